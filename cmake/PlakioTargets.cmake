@@ -1,0 +1,63 @@
+# Helpers that keep every target of the project built the same way.
+
+set(PLAKIO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+set_property(GLOBAL PROPERTY PLAKIO_CORE_TARGETS "")
+
+function(plakio_warnings target)
+  target_compile_options(${target} PRIVATE ${PLAKIO_WARNINGS})
+endfunction()
+
+# A library of the plain C++ core: no Qt, tested headless.
+function(plakio_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  plakio_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY PLAKIO_CORE_TARGETS ${name})
+endfunction()
+
+function(plakio_check_core_has_no_qt)
+  get_property(core GLOBAL PROPERTY PLAKIO_CORE_TARGETS)
+  foreach(target IN LISTS core)
+    set(pending ${target})
+    set(seen "")
+    while(pending)
+      list(POP_FRONT pending current)
+      if(current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      if(current MATCHES "^Qt[0-9]*::" OR current MATCHES "[Qq]t6")
+        message(FATAL_ERROR "${target} is part of the core and must not link Qt (found ${current})")
+      endif()
+      if(TARGET ${current})
+        get_target_property(libs ${current} INTERFACE_LINK_LIBRARIES)
+        if(libs)
+          list(APPEND pending ${libs})
+        endif()
+        get_target_property(type ${current} TYPE)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+          get_target_property(plibs ${current} LINK_LIBRARIES)
+          if(plibs)
+            list(APPEND pending ${plibs})
+          endif()
+        endif()
+      endif()
+    endwhile()
+  endforeach()
+endfunction()
+
+# One GoogleTest binary per subsystem.
+function(plakio_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+      PLAKIO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      PLAKIO_CORPORA_DIR="${PROJECT_SOURCE_DIR}/tests/corpora")
+  plakio_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,96 @@
+#pragma once
+// The services the logic asks of the platform. Each has a Qt implementation and a recording fake.
+#include "platform/files.h"
+#include "platform/image.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plakio {
+
+// --- Alerts -------------------------------------------------------------------------------------
+enum class AlertStyle { Plain, Info, Warning, Error, Success, Edit };
+enum class AlertActionStyle { Default, Cancel, Destructive };
+
+struct AlertTextField {
+    std::string placeholder;
+    std::string text;
+    bool numeric = false;
+};
+
+struct AlertAction {
+    std::string title;
+    AlertActionStyle style = AlertActionStyle::Default;
+    // Receives the current texts of the alert's fields.
+    std::function<void(const std::vector<std::string>& fieldTexts)> handler;
+};
+
+struct AlertRequest {
+    std::string title;
+    std::string message;
+    AlertStyle style = AlertStyle::Plain;
+    std::vector<AlertTextField> textFields;
+    std::vector<AlertAction> actions;
+    // Checked before an action that is not a cancel runs; a non-empty answer is shown and the alert stays.
+    std::function<std::string(const std::vector<std::string>& fieldTexts)> validation;
+};
+
+class AlertService {
+public:
+    virtual ~AlertService() = default;
+    virtual void show(AlertRequest request) = 0;
+};
+
+// --- Progress overlay ---------------------------------------------------------------------------
+class ProgressOverlay {
+public:
+    virtual ~ProgressOverlay() = default;
+    virtual void showProgress(const std::string& status) = 0;
+    virtual void showSuccess(const std::string& text) = 0;
+    virtual void showError(const std::string& text) = 0;
+    virtual void dismiss() = 0;
+};
+
+// --- URLs, mail, review -------------------------------------------------------------------------
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool canOpen(const std::string& url) const = 0;
+    virtual bool open(const std::string& url) = 0;
+};
+
+struct MailAttachment {
+    Bytes data;
+    std::string mimeType;
+    std::string fileName;
+};
+
+struct MailRequest {
+    std::vector<std::string> recipients;
+    std::string subject;
+    std::string body;
+    bool bodyIsHtml = false;
+    std::vector<MailAttachment> attachments;
+};
+
+enum class MailResult { Cancelled, Saved, Sent, Failed };
+
+class MailComposer {
+public:
+    virtual ~MailComposer() = default;
+    // False where no mail client or account exists: then nothing can be composed.
+    virtual bool canSendMail() const = 0;
+    virtual void compose(MailRequest request, std::function<void(MailResult, const std::string& error)> done) = 0;
+};
+
+class ReviewRequester {
+public:
+    virtual ~ReviewRequester() = default;
+    virtual bool isAvailable() const = 0;
+    virtual void requestReview() = 0;
+};
+
+} // namespace plakio
