@@ -19,15 +19,23 @@ TEST(ScreenLayoutChoice, ByDeviceKindAndBounds) {
     using enum ScreenLayout;
     const std::optional<std::string_view> plus = "KVKorvel_iPhone6+", small = "KVKorvel_iPhone45",
                                           pro = "KVKorvel_iPadPRO", none;
+    // clang-format off
     const LayoutCase cases[] = {
-        {Idiom::Phone, {375, 667}, LargePhone, plus},    {Idiom::Phone, {414, 896}, LargePhone, plus},
-        {Idiom::Phone, {371, 640}, LargePhone, plus},    {Idiom::Phone, {370, 640}, CompactPhone, small},
-        {Idiom::Phone, {320, 568}, CompactPhone, small}, {std::nullopt, {375, 667}, LargePhone, plus},
-        {std::nullopt, {320, 480}, CompactPhone, small}, {Idiom::Pad, {1024, 1366}, LargeTablet, pro},
-        {Idiom::Pad, {1366, 1024}, LargeTablet, pro},    {Idiom::Pad, {768, 1024}, Default, none},
-        {Idiom::Pad, {834, 1194}, Default, none},        {Idiom::Unspecified, {1024, 1366}, Default, none},
-        {Idiom::Unspecified, {375, 667}, Default, none},
+        {Idiom::Phone,       {375, 667},   LargePhone,   plus},
+        {Idiom::Phone,       {414, 896},   LargePhone,   plus},
+        {Idiom::Phone,       {371, 640},   LargePhone,   plus},
+        {Idiom::Phone,       {370, 640},   CompactPhone, small},
+        {Idiom::Phone,       {320, 568},   CompactPhone, small},
+        {std::nullopt,       {375, 667},   LargePhone,   plus},
+        {std::nullopt,       {320, 480},   CompactPhone, small},
+        {Idiom::Pad,         {1024, 1366}, LargeTablet,  pro},
+        {Idiom::Pad,         {1366, 1024}, LargeTablet,  pro},
+        {Idiom::Pad,         {768, 1024},  Default,      none},
+        {Idiom::Pad,         {834, 1194},  Default,      none},
+        {Idiom::Unspecified, {1024, 1366}, Default,      none},
+        {Idiom::Unspecified, {375, 667},   Default,      none},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.idiom ? static_cast<int>(*c.idiom) : -1) << " "
                                           << c.bounds.width << "x" << c.bounds.height);
