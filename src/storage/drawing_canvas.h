@@ -1,0 +1,35 @@
+#pragma once
+// What a project folder saves and loads: the layer records, the layer container with the layers' image
+// views and the text labels, and the canvas colour bookkeeping. The editor owns one of these.
+#include "platform/color.h"
+#include "platform/view.h"
+#include "storage/drawing_layer.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plakio::storage {
+
+struct DrawingCanvas {
+    // The canvas view: its background is the canvas colour.
+    std::shared_ptr<View> layerContainerViewMain = std::make_shared<View>();
+    // Inside the canvas view; holds the layers' image views and the labels; clips to its bounds.
+    std::shared_ptr<View> layerContainerView = std::make_shared<View>();
+    // Element 0 is the front-most layer.
+    std::vector<LayerRef> layers;
+    std::vector<std::shared_ptr<TextStickerView>> labels;
+    // The tool settings' primary colour, which is the canvas colour. Its identity matters: only the shared
+    // default white counts as "white" when saving.
+    Color primaryColor = Color::defaultWhite();
+    bool setUpBackgroundColor = false;
+    bool userDidChangeBackgroundColor = false;
+    std::optional<std::string> drawingTitle;
+
+    // A canvas of the given size in points, with the container filling it.
+    static DrawingCanvas withSize(Size points);
+    void setCanvasColor(const Color& color);
+};
+
+} // namespace plakio::storage

@@ -1,0 +1,238 @@
+#include "storage/drawing_folder.h"
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "storage/project_store.h"
+#include "storage/save_transaction.h"
+
+#include <fstream>
+
+namespace plakio::storage {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool writeFile(const fs::path& path, const Bytes& bytes) {
+    saveStep("file");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string quoteName(const std::string& name) { return "\"" + name + "\""; }
+
+std::string labelFileName(const std::string& layerID) { return layerID + "Label"; }
+
+} // namespace
+
+StorageStatus DrawingFolder::saveDrawingToDirectory(const fs::path& folder, DrawingCanvas& canvas,
+                                                    bool saveFlatCopy) {
+    // The documents directory holds "drawings", which holds the folder.
+    const fs::path documents = folder.parent_path().parent_path();
+    SaveTransaction transaction(documents, folder);
+    std::string error;
+    if (!transaction.begin(&error)) return StorageStatus::failure(error);
+    const fs::path& staging = transaction.stagingFolder();
+
+    if (auto status = saveDrawingLayers(staging, canvas); !status) return status;
+    if (!saveDrawingTitle(staging, canvas)) return StorageStatus::failure("Could not write \"title.txt\".");
+    if (saveFlatCopy && !saveFlatDrawing(staging / kFlatFileName, canvas))
+        return StorageStatus::failure("Could not write \"flat.png\".");
+    if (!transaction.commit(&error)) return StorageStatus::failure(error);
+    return StorageStatus::success();
+}
+
+StorageStatus DrawingFolder::saveDrawingLayers(const fs::path& folder, const DrawingCanvas& canvas) {
+    for (const auto& layer : canvas.layers)
+        if (!layer || !isSafePathComponent(layer->layerID) || !isSafePathComponent(labelFileName(layer->layerID)))
+            return StorageStatus::failure("A layer has no usable identifier; nothing was saved.");
+    if (!writeFile(folder / kLayersFileName, archiveLayerList(canvas.layers)))
+        return StorageStatus::failure("Could not write \"layers.txt\".");
+
+    const std::vector<LayerRef> layers = canvas.layers;
+    const auto labels = canvas.labels;
+    for (const auto& layer : layers) {
+        const auto imageView = layer->imageView.lock();
+        if (!writeImageStateView(imageView.get(), folder / layer->layerID, canvas))
+            return StorageStatus::failure("Could not write the state of layer " + quoteName(layer->layerID) + ".");
+        if (imageView && imageView->image()) {
+            auto png = s_.codec.encodePng(*imageView->image());
+            if (!png || !writeFile(folder / (layer->layerID + ".png"), *png))
+                return StorageStatus::failure("Could not write the image of layer " + quoteName(layer->layerID) + ".");
+        }
+        // A label belongs to the layer whose image view has exactly its centre; the later one wins.
+        const TextStickerView* match = nullptr;
+        if (imageView)
+            for (const auto& label : labels)
+                if (label && label->center().x == imageView->center().x && label->center().y == imageView->center().y)
+                    match = label.get();
+        if (match && !writeLabelStateView(*match, folder / labelFileName(layer->layerID)))
+            return StorageStatus::failure("Could not write the text of layer " + quoteName(layer->layerID) + ".");
+    }
+    return StorageStatus::success();
+}
+
+bool DrawingFolder::writeImageStateView(const View* imageView, const fs::path& file, const DrawingCanvas& canvas) {
+    ImageState state = ImageState::fromView(imageView);
+    state.recordCanvasColor(canvas.primaryColor, canvas.userDidChangeBackgroundColor);
+    return writeFile(file, archiveStateDictionary(state.entries()));
+}
+
+bool DrawingFolder::writeLabelStateView(const TextStickerView& label, const fs::path& file) {
+    return writeFile(file, archiveStateDictionary(LabelState::fromView(label).entries()));
+}
+
+bool DrawingFolder::saveDrawingTitle(const fs::path& folder, const DrawingCanvas& canvas) {
+    if (!canvas.drawingTitle) return true;
+    const std::string& title = *canvas.drawingTitle;
+    return writeFile(folder / kTitleFileName, Bytes(title.begin(), title.end()));
+}
+
+Image DrawingFolder::renderFlatImage(DrawingCanvas& canvas) const {
+    canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
+    RenderOptions options;
+    options.scale = s_.screenScale;
+    options.opaque = false;
+    return s_.renderer.render(*canvas.layerContainerView, options);
+}
+
+bool DrawingFolder::saveFlatDrawing(const fs::path& file, DrawingCanvas& canvas) {
+    const Image flat = renderFlatImage(canvas);
+    auto png = s_.codec.encodePng(flat);
+    return png && writeFile(file, *png);
+}
+
+void DrawingFolder::setupLayerVisibility(KVDrawingLayer& layer) {
+    auto view = layer.imageView.lock();
+    if (!view) return;
+    view->setHidden(!layer.visible);
+    view->setAlpha(1.0 - layer.transparency / 100.0);
+}
+
+void DrawingFolder::setupImageViewForLayer(const LayerRef& layer, DrawingCanvas& canvas,
+                                           const std::optional<ImageState>& state) {
+    auto view = std::make_shared<ImageView>(canvas.layerContainerView->bounds());
+    canvas.layerContainerView->addSubview(view);
+    layer->imageView = view;
+    if (!state) return;
+    view->setBounds(state->bounds);
+    view->setCenter(state->center);
+    view->setTransform(state->transform);
+    plakioLog("koi %f %f", view->frame().size.width, view->frame().size.height);
+    if (!canvas.setUpBackgroundColor) {
+        if (state->layerBackgroundColor) {
+            canvas.setCanvasColor(getUIColorObjectFromHexString(*state->layerBackgroundColor, 1));
+            canvas.userDidChangeBackgroundColor = true;
+        } else {
+            canvas.setCanvasColor(Color::defaultWhite());
+        }
+        canvas.setUpBackgroundColor = true;
+    }
+}
+
+namespace {
+
+// Everything a load needs, read and decoded before the canvas is touched.
+struct DecodedLayer {
+    LayerRef layer;
+    std::optional<ImageState> imageState;
+    ImageRef image;
+    std::optional<LabelState> label;
+};
+
+std::optional<StateDictionary> readState(const fs::path& file, std::string* error, bool* present) {
+    std::error_code ec;
+    *present = fs::exists(file, ec);
+    if (!*present) return std::nullopt;
+    auto bytes = readFile(file, 64u << 20);
+    if (!bytes) {
+        *error = "Could not read " + quoteName(file.filename().string()) + ".";
+        return std::nullopt;
+    }
+    std::string why;
+    auto d = unarchiveStateDictionary(*bytes, &why);
+    if (!d) *error = quoteName(file.filename().string()) + " is damaged: " + why;
+    return d;
+}
+
+} // namespace
+
+StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCanvas& canvas,
+                                               std::function<void()> updateLayerTapGestures) {
+    const fs::path layersFile = folder / kLayersFileName;
+    plakioLog("%s", layersFile.c_str());
+    auto bytes = readFile(layersFile, 64u << 20);
+    if (!bytes) return StorageStatus::failure("Could not read \"layers.txt\" of this project.");
+    std::string why;
+    auto records = unarchiveLayerList(*bytes, &why);
+    if (!records) return StorageStatus::failure("\"layers.txt\" is damaged: " + why);
+
+    std::vector<DecodedLayer> decoded;
+    decoded.reserve(records->size());
+    for (const auto& layer : *records) {
+        if (!isSafePathComponent(layer->layerID) || !isSafePathComponent(labelFileName(layer->layerID)))
+            return StorageStatus::failure("\"layers.txt\" names a layer with an invalid identifier.");
+        DecodedLayer d{layer, std::nullopt, nullptr, std::nullopt};
+        std::string error;
+        bool present = false;
+        auto imageState = readState(folder / layer->layerID, &error, &present);
+        if (present && !imageState) return StorageStatus::failure(error);
+        if (imageState) d.imageState = ImageState::fromDictionary(*imageState);
+
+        const fs::path png = folder / (layer->layerID + ".png");
+        if (fs::exists(png)) {
+            auto data = readFile(png);
+            CodecError codecError;
+            auto image = data ? s_.codec.decode(*data, kDefaultMaxDecodePixels, &codecError) : std::nullopt;
+            if (!image)
+                return StorageStatus::failure(quoteName(png.filename().string()) + " could not be read: " +
+                                              (data ? codecError.message : std::string("unreadable file")));
+            d.image = std::make_shared<const Image>(std::move(*image));
+        }
+
+        auto labelState = readState(folder / labelFileName(layer->layerID), &error, &present);
+        if (present && !labelState) return StorageStatus::failure(error);
+        if (labelState) d.label = LabelState::fromDictionary(*labelState);
+        decoded.push_back(std::move(d));
+    }
+
+    // Apply, back-most layer first.
+    canvas.layers = std::move(*records);
+    canvas.layerContainerView->removeAllSubviews();
+    canvas.labels.clear();
+    for (auto it = decoded.rbegin(); it != decoded.rend(); ++it) {
+        setupImageViewForLayer(it->layer, canvas, it->imageState);
+        setupLayerVisibility(*it->layer);
+        auto imageView = it->layer->imageView.lock();
+        imageView->setImage(it->image);
+        if (!it->label) continue;
+        const double width = canvas.layerContainerView->frame().size.width / s_.screenScale;
+        auto sticker = it->label->makeView(width);
+        canvas.labels.insert(canvas.labels.begin(), sticker);
+        canvas.layerContainerView->addSubview(sticker);
+        if (it->layer == canvas.layers.front()) {
+            // The front-most layer's view takes the label's geometry a moment later, once it has settled.
+            const AffineTransform storedTransform = it->label->viewTransform;
+            std::weak_ptr<ImageView> weakView = imageView;
+            std::weak_ptr<TextStickerView> weakLabel = sticker;
+            s_.queue.after(1.0, [weakView, weakLabel, storedTransform] {
+                auto view = weakView.lock();
+                auto label = weakLabel.lock();
+                if (!view || !label) return;
+                view->setBounds(label->label().bounds());
+                view->setCenter(label->center());
+                view->setTransform(storedTransform);
+            });
+        }
+    }
+    if (updateLayerTapGestures) s_.queue.after(2.0, std::move(updateLayerTapGestures));
+    return StorageStatus::success();
+}
+
+void DrawingFolder::loadDrawingTitle(const fs::path& folder, DrawingCanvas& canvas) {
+    canvas.drawingTitle = readTextFile(folder / kTitleFileName, 1u << 20);
+}
+
+} // namespace plakio::storage

@@ -1,0 +1,66 @@
+#pragma once
+// Saving a project into its folder and loading it back into a canvas: "layers.txt", one image state,
+// PNG and label state per layer, "title.txt" and "flat.png".
+#include "platform/image.h"
+#include "platform/queue.h"
+#include "storage/drawing_canvas.h"
+#include "storage/image_state.h"
+#include "storage/label_state.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace plakio::storage {
+
+// Load and save report a status with a message for the person using the app.
+struct StorageStatus {
+    bool ok = true;
+    std::string message;
+    static StorageStatus success() { return {}; }
+    static StorageStatus failure(std::string text) { return {false, std::move(text)}; }
+    explicit operator bool() const { return ok; }
+};
+
+struct FormatServices {
+    const ImageCodec& codec;
+    const Renderer& renderer;
+    MainQueue& queue;
+    double screenScale = 2;
+};
+
+class DrawingFolder {
+public:
+    explicit DrawingFolder(FormatServices services) : s_(services) {}
+
+    // Saving. The folder is drawings/<identifier>; the project there is replaced as a whole only when
+    // every file was written, so a failed or interrupted save leaves the previous version in place.
+    StorageStatus saveDrawingToDirectory(const std::filesystem::path& folder, DrawingCanvas& canvas,
+                                         bool saveFlatCopy);
+    // Write into an existing folder; each returns false when a file could not be written.
+    StorageStatus saveDrawingLayers(const std::filesystem::path& folder, const DrawingCanvas& canvas);
+    bool writeImageStateView(const View* imageView, const std::filesystem::path& file,
+                             const DrawingCanvas& canvas);
+    bool writeLabelStateView(const TextStickerView& label, const std::filesystem::path& file);
+    bool saveDrawingTitle(const std::filesystem::path& folder, const DrawingCanvas& canvas);
+    bool saveFlatDrawing(const std::filesystem::path& file, DrawingCanvas& canvas);
+    // The canvas as "flat.png" shows it: the layer container on the canvas colour at the screen scale.
+    Image renderFlatImage(DrawingCanvas& canvas) const;
+
+    // Loading. Everything is read and decoded first: when "layers.txt" or an existing state or image file
+    // cannot be decoded, the load fails naming the file and the canvas is left untouched.
+    // `updateLayerTapGestures` runs 2.0 s after a successful load.
+    StorageStatus loadDrawingLayers(const std::filesystem::path& folder, DrawingCanvas& canvas,
+                                    std::function<void()> updateLayerTapGestures = {});
+    static void loadDrawingTitle(const std::filesystem::path& folder, DrawingCanvas& canvas);
+    // Creates a layer's image view on top of the container; applies an image state when one is given.
+    void setupImageViewForLayer(const LayerRef& layer, DrawingCanvas& canvas,
+                                const std::optional<ImageState>& state);
+    static void setupLayerVisibility(KVDrawingLayer& layer);
+
+private:
+    FormatServices s_;
+};
+
+} // namespace plakio::storage

@@ -1,0 +1,29 @@
+#pragma once
+// The record of one layer, as "layers.txt" keeps it.
+#include "platform/view.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plakio::storage {
+
+inline constexpr const char* kLayerWallpaper = "Wallpaper";
+inline constexpr const char* kLayerBrand = "Brand";
+inline constexpr const char* kLayerText = "Text";
+inline constexpr const char* kLayerExtra = "Extra";
+
+struct KVDrawingLayer {
+    bool visible = true;
+    // Percent transparent: 0 is opaque.
+    std::int32_t transparency = 0;
+    std::string layerID;
+    std::string layerName;
+    // Not persisted.
+    std::weak_ptr<ImageView> imageView;
+    std::weak_ptr<View> view;
+};
+
+using LayerRef = std::shared_ptr<KVDrawingLayer>;
+
+} // namespace plakio::storage

@@ -1,0 +1,149 @@
+#include "storage/label_state.h"
+
+#include <cstdio>
+
+namespace plakio::storage {
+
+using namespace labelkeys;
+
+std::string formatFixed6(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%f", value);
+    return buf;
+}
+
+LabelState LabelState::fromView(const TextStickerView& sticker) {
+    const LabelView& label = sticker.label();
+    const LayerShadow& shadow = sticker.layerShadow();
+    LabelState s;
+    s.viewTransform = sticker.transform();
+    s.viewCenter = sticker.center();
+    s.viewBounds = sticker.bounds();
+    s.labelBounds = label.bounds();
+    s.text = label.text;
+    s.textColor = stringFromColor(label.textColor);
+    s.font = label.font;
+    s.alignment = label.alignment;
+    s.fontName = label.font.name;
+    s.textShadow = label.textShadow;
+    s.textAlpha = static_cast<float>(label.alpha());
+    s.fontSize = static_cast<float>(label.font.pointSize);
+    s.shadowOffsetX = static_cast<float>(shadow.offset.width);
+    s.shadowOffsetY = static_cast<float>(shadow.offset.height);
+    if (label.strokeColor) {
+        s.strokeColor = stringFromColor(*label.strokeColor);
+        s.strokeTransparency = static_cast<float>(label.strokeColor->alpha());
+    }
+    s.strokeSize = static_cast<float>(label.strokeWidth);
+    s.shadowColorIsClear = shadow.color.isSharedClear();
+    s.shadowColor = stringFromColor(shadow.color);
+    s.shadowTransparency = static_cast<float>(shadow.opacity);
+    s.shadowSize = static_cast<float>(shadow.radius);
+    s.underlineStyle = label.underlineStyle;
+    return s;
+}
+
+StateEntries LabelState::entries() const {
+    StateEntries e;
+    e.emplace_back(kViewTransform, toString(viewTransform));
+    e.emplace_back(kViewCenter, toString(viewCenter));
+    e.emplace_back(kViewFrame, toString(viewBounds));
+    e.emplace_back(kLabelFrame, toString(labelBounds));
+    e.emplace_back(kText, text);
+    e.emplace_back(kTextColor, textColor);
+    e.emplace_back(kTextFont, font ? StateValue(*font) : StateValue());
+    e.emplace_back(kTextAlignment, static_cast<double>(alignment));
+    e.emplace_back(kTextFontName, fontName);
+    e.emplace_back(kTextShadow, textShadow ? StateValue(*textShadow) : StateValue());
+    e.emplace_back(kTextAlpha, formatFixed6(textAlpha));
+    e.emplace_back(kTextFontSize, static_cast<double>(fontSize));
+    e.emplace_back(kShadowOffsetX, formatFixed6(shadowOffsetX));
+    e.emplace_back(kShadowOffsetY, formatFixed6(shadowOffsetY));
+    if (strokeColor) e.emplace_back(kStrokeColor, *strokeColor);
+    e.emplace_back(kStrokeTransparency, static_cast<double>(strokeTransparency));
+    e.emplace_back(kStrokeSize, static_cast<double>(strokeSize));
+    if (shadowColorIsClear) e.emplace_back(kShadowColorTransparent, std::string("YES"));
+    else e.emplace_back(kShadowColor, shadowColor);
+    e.emplace_back(kShadowTransparency, static_cast<double>(shadowTransparency));
+    e.emplace_back(kShadowSize, static_cast<double>(shadowSize));
+    e.emplace_back(kTextUnderlineStyle, std::to_string(underlineStyle));
+    return e;
+}
+
+namespace {
+float single(const StateDictionary& d, const char* key, float fallback = 0) {
+    auto v = stateNumber(d, key);
+    return v ? static_cast<float>(*v) : fallback;
+}
+long integerCode(const StateDictionary& d, const char* key) {
+    auto v = stateNumber(d, key);
+    if (!v || !(*v > -1e9 && *v < 1e9)) return 0;
+    return static_cast<long>(*v);
+}
+} // namespace
+
+LabelState LabelState::fromDictionary(const StateDictionary& d) {
+    LabelState s;
+    if (auto t = stateString(d, kViewTransform)) s.viewTransform = transformFromStringOrIdentity(*t);
+    if (auto c = stateString(d, kViewCenter)) s.viewCenter = pointFromStringOrZero(*c);
+    if (auto b = stateString(d, kViewFrame)) s.viewBounds = rectFromStringOrZero(*b);
+    if (auto b = stateString(d, kLabelFrame)) s.labelBounds = rectFromStringOrZero(*b);
+    if (auto t = stateString(d, kText)) s.text = *t;
+    if (auto c = stateString(d, kTextColor)) s.textColor = *c;
+    if (auto it = d.find(kTextFont); it != d.end())
+        if (auto f = std::get_if<Font>(&it->second)) s.font = *f;
+    s.alignment = static_cast<int>(integerCode(d, kTextAlignment));
+    if (auto n = stateString(d, kTextFontName)) s.fontName = *n;
+    if (auto it = d.find(kTextShadow); it != d.end())
+        if (auto sh = std::get_if<TextShadow>(&it->second)) s.textShadow = *sh;
+    s.textAlpha = single(d, kTextAlpha, 1);
+    s.fontSize = single(d, kTextFontSize, 17);
+    s.shadowOffsetX = single(d, kShadowOffsetX);
+    s.shadowOffsetY = single(d, kShadowOffsetY);
+    if (auto c = stateString(d, kStrokeColor)) s.strokeColor = *c;
+    s.strokeTransparency = single(d, kStrokeTransparency);
+    s.strokeSize = single(d, kStrokeSize);
+    auto clear = stateString(d, kShadowColorTransparent);
+    s.shadowColorIsClear = clear && *clear == "YES";
+    if (auto c = stateString(d, kShadowColor)) s.shadowColor = *c;
+    s.shadowTransparency = single(d, kShadowTransparency);
+    s.shadowSize = single(d, kShadowSize);
+    s.underlineStyle = integerCode(d, kTextUnderlineStyle);
+    return s;
+}
+
+std::shared_ptr<TextStickerView> LabelState::makeView(double initialWidth) const {
+    auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, initialWidth, initialWidth));
+    sticker->setUserInteractionEnabled(false);
+    applyTo(*sticker);
+    return sticker;
+}
+
+void LabelState::applyTo(TextStickerView& sticker) const {
+    LabelView& label = sticker.label();
+    LayerShadow& shadow = sticker.layerShadow();
+    label.text = text;
+    label.font.name = fontName;
+    label.textShadow = textShadow;
+    label.setAlpha(textAlpha);
+    label.textColor = getUIColorObjectFromHexString(textColor, 1);
+    if (strokeColor) label.strokeColor = getUIColorObjectFromHexString(*strokeColor, strokeTransparency);
+    shadow.offset = {shadowOffsetX, shadowOffsetY};
+    shadow.opacity = shadowTransparency;
+    shadow.color = shadowColorIsClear ? Color::clear() : getUIColorObjectFromHexString(shadowColor, 1);
+    label.underlineStyle = static_cast<int>(underlineStyle);
+    label.strokeWidth = strokeSize;
+    shadow.radius = shadowSize;
+    label.alignment = alignment;
+    sticker.setBounds(viewBounds);
+    sticker.setTransform(viewTransform);
+    sticker.setCenter(viewCenter);
+    label.setBounds(labelBounds);
+    // The sticker keeps its text view in its middle.
+    label.setCenter(viewBounds.center());
+    label.font.pointSize = fontSize;
+    // The stored font object comes last and wins, as on the platform.
+    if (font) label.font = *font;
+}
+
+} // namespace plakio::storage

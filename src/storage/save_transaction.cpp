@@ -1,0 +1,177 @@
+#include "storage/save_transaction.h"
+
+#include "platform/files.h"
+#include "platform/uuid.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
+
+namespace plakio::storage {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SaveStepHook& stepHook() {
+    static SaveStepHook hook;
+    return hook;
+}
+
+bool exchangePaths(const fs::path& a, const fs::path& b) {
+#ifdef SYS_renameat2
+    return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
+// Flushes every regular file of a folder (one level) and the folder itself.
+bool syncFolder(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool ok = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!ok) return false;
+    }
+    return !ec && syncDirectory(folder);
+}
+
+std::string describe(const char* what, const fs::path& path) {
+    return std::string(what) + " \"" + path.filename().string() + "\": " + std::strerror(errno);
+}
+
+fs::path parkedPathFor(const fs::path& staging, const fs::path& project) {
+    return staging / (project.filename().string() + ".previous");
+}
+
+} // namespace
+
+void setSaveStepHook(SaveStepHook hook) { stepHook() = std::move(hook); }
+void saveStep(const char* step) {
+    if (stepHook()) stepHook()(step);
+}
+
+SaveTransaction::SaveTransaction(fs::path documentsDirectory, fs::path projectFolder)
+    : documents_(std::move(documentsDirectory)), project_(std::move(projectFolder)) {}
+
+SaveTransaction::~SaveTransaction() {
+    if (!staging_.empty() && !committed_) {
+        std::error_code ec;
+        fs::remove_all(staging_, ec);
+    }
+}
+
+bool SaveTransaction::begin(std::string* error) {
+    std::error_code ec;
+    const fs::path area = documents_ / kStagingFolderName;
+    fs::create_directories(area, ec);
+    fs::create_directories(project_.parent_path(), ec);
+    staging_ = area / (project_.filename().string() + "." + makeUuidString());
+    if (!fs::create_directory(staging_, ec) || ec) {
+        if (error) *error = "Could not create a folder to save into: " + ec.message();
+        staging_.clear();
+        return false;
+    }
+    saveStep("staging created");
+    return true;
+}
+
+bool SaveTransaction::commit(std::string* error) {
+    if (staging_.empty()) return false;
+    saveStep("before flush");
+    if (!syncFolder(staging_)) {
+        if (error) *error = describe("Could not write the project files to the disk", staging_);
+        return false;
+    }
+    saveStep("flushed");
+    std::error_code ec;
+    const bool hadProject = fs::exists(project_, ec);
+    if (hadProject && exchangePaths(staging_, project_)) {
+        saveStep("exchanged");
+        syncDirectory(project_.parent_path());
+        committed_ = true;
+        fs::remove_all(staging_, ec); // now holds the previous version
+        return true;
+    }
+    if (hadProject) {
+        // No atomic exchange here: park the old folder where the gallery does not look, then move the new
+        // one in. A crash in between is undone by repairInterruptedSaves.
+        const fs::path parked = parkedPathFor(staging_.parent_path(), project_);
+        fs::remove_all(parked, ec);
+        if (std::rename(project_.c_str(), parked.c_str()) != 0) {
+            if (error) *error = describe("Could not replace the project folder", project_);
+            return false;
+        }
+        saveStep("parked");
+        if (std::rename(staging_.c_str(), project_.c_str()) != 0) {
+            const std::string message = describe("Could not move the saved project into place", project_);
+            std::rename(parked.c_str(), project_.c_str());
+            if (error) *error = message;
+            return false;
+        }
+        saveStep("moved");
+        syncDirectory(project_.parent_path());
+        committed_ = true;
+        fs::remove_all(parked, ec);
+        return true;
+    }
+    if (std::rename(staging_.c_str(), project_.c_str()) != 0) {
+        if (error) *error = describe("Could not move the saved project into place", project_);
+        return false;
+    }
+    saveStep("moved");
+    syncDirectory(project_.parent_path());
+    committed_ = true;
+    return true;
+}
+
+namespace {
+std::vector<fs::path> entriesOf(const fs::path& dir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.push_back(it->path());
+    return out;
+}
+} // namespace
+
+void SaveTransaction::repairInterruptedSaves(const fs::path& documentsDirectory) {
+    std::error_code ec;
+    const fs::path area = documentsDirectory / kStagingFolderName;
+    const fs::path drawings = documentsDirectory / "drawings";
+    static const std::string parkedSuffix = ".previous";
+    for (const fs::path& entry : entriesOf(area)) {
+        const std::string name = entry.filename().string();
+        if (name.size() <= parkedSuffix.size() || !name.ends_with(parkedSuffix)) continue;
+        const std::string id = name.substr(0, name.size() - parkedSuffix.size());
+        const fs::path target = drawings / id;
+        if (isSafePathComponent(id) && !fs::exists(target, ec)) {
+            fs::create_directories(drawings, ec);
+            std::rename(entry.c_str(), target.c_str());
+        }
+    }
+    // Whatever is left in the staging area is an unfinished save or an old version already replaced.
+    fs::remove_all(area, ec);
+    // Older versions saved by moving the folder to "<identifier>_bak" first; bring such a backup back when
+    // the project itself is gone, instead of listing it as a second project.
+    for (const fs::path& entry : entriesOf(drawings)) {
+        const std::string name = entry.filename().string();
+        if (name.size() <= 4 || !name.ends_with("_bak")) continue;
+        const fs::path target = drawings / name.substr(0, name.size() - 4);
+        if (!fs::exists(target, ec) && fs::exists(entry / "layers.txt", ec)) std::rename(entry.c_str(), target.c_str());
+    }
+}
+
+} // namespace plakio::storage

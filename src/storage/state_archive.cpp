@@ -1,0 +1,140 @@
+#include "storage/state_archive.h"
+
+#include "platform/keyed_archive.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace plakio::storage {
+
+namespace {
+
+archive::Value toArchive(const StateValue& v) {
+    return std::visit(
+        [](const auto& x) -> archive::Value {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return archive::Null{};
+            else return archive::Value(x);
+        },
+        v);
+}
+
+std::optional<StateValue> fromArchive(const archive::Value& v) {
+    if (v.isNull()) return StateValue{};
+    if (auto s = v.asString()) return *s;
+    if (auto d = v.asReal()) return *d;
+    if (auto i = v.asInteger()) return *i;
+    if (auto b = v.asBool()) return *b;
+    if (auto f = v.asFont()) return *f;
+    if (auto t = v.asTextShadow()) return *t;
+    if (auto c = v.asColor()) return *c;
+    return std::nullopt; // other kinds have no meaning in a state file and are skipped
+}
+
+} // namespace
+
+Bytes archiveStateDictionary(const StateEntries& entries) {
+    archive::Dictionary d;
+    d.reserve(entries.size());
+    for (const auto& [key, value] : entries) d.emplace_back(key, toArchive(value));
+    return archive::archivedDataWithRootObject(archive::Value(std::move(d)));
+}
+
+std::optional<StateDictionary> unarchiveStateDictionary(const Bytes& bytes, std::string* error) {
+    auto result = archive::unarchiveObjectWithData(bytes);
+    if (auto e = archive::errorOf(result)) {
+        if (error) *error = e->message;
+        return std::nullopt;
+    }
+    const archive::Dictionary* dict = archive::get(result)->asDictionary();
+    if (!dict) {
+        if (error) *error = "the archive does not hold a dictionary";
+        return std::nullopt;
+    }
+    StateDictionary out;
+    for (const auto& [key, value] : *dict)
+        if (auto v = fromArchive(value)) out.emplace(key, std::move(*v));
+    return out;
+}
+
+Bytes archiveLayerList(const std::vector<LayerRef>& layers) {
+    archive::Array list;
+    list.reserve(layers.size());
+    for (const auto& layer : layers) {
+        archive::Object o;
+        o.className = "KVDrawingLayer";
+        o.set("layerID", archive::Value(layer->layerID));
+        o.set("layerName", archive::Value(layer->layerName));
+        o.set("visible", archive::Value(layer->visible));
+        o.set("transparency", archive::Value(static_cast<std::int64_t>(layer->transparency)));
+        list.emplace_back(std::move(o));
+    }
+    return archive::archivedDataWithRootObject(archive::Value(std::move(list)));
+}
+
+std::optional<std::vector<LayerRef>> unarchiveLayerList(const Bytes& bytes, std::string* error) {
+    auto fail = [&](std::string message) -> std::optional<std::vector<LayerRef>> {
+        if (error) *error = std::move(message);
+        return std::nullopt;
+    };
+    auto result = archive::unarchiveObjectWithData(bytes);
+    if (auto e = archive::errorOf(result)) return fail(e->message);
+    const archive::Array* list = archive::get(result)->asArray();
+    if (!list) return fail("the archive does not hold a list of layers");
+    std::vector<LayerRef> out;
+    out.reserve(list->size());
+    for (const auto& item : *list) {
+        const archive::Object* o = item.asObject();
+        if (!o || o->className != "KVDrawingLayer") return fail("an entry of the list is not a layer record");
+        auto layer = std::make_shared<KVDrawingLayer>();
+        // Missing keys decode as nothing, NO and 0; a key of the wrong kind makes the record unusable.
+        if (auto v = o->find("layerID"); v && !v->isNull()) {
+            if (!v->asString()) return fail("a layer's \"layerID\" is not a string");
+            layer->layerID = *v->asString();
+        }
+        if (auto v = o->find("layerName"); v && !v->isNull()) {
+            if (!v->asString()) return fail("a layer's \"layerName\" is not a string");
+            layer->layerName = *v->asString();
+        }
+        layer->visible = false;
+        if (auto v = o->find("visible")) {
+            if (auto b = v->asBool()) layer->visible = *b;
+            else if (auto n = v->asNumber()) layer->visible = *n != 0;
+            else return fail("a layer's \"visible\" is not a boolean");
+        }
+        if (auto v = o->find("transparency")) {
+            auto n = v->asNumber();
+            if (!n || !std::isfinite(*n)) return fail("a layer's \"transparency\" is not a number");
+            // Stored as a 32-bit integer.
+            layer->transparency = static_cast<std::int32_t>(static_cast<std::int64_t>(std::trunc(*n)));
+        }
+        out.push_back(std::move(layer));
+    }
+    return out;
+}
+
+const std::string* stateString(const StateDictionary& d, const std::string& key) {
+    auto it = d.find(key);
+    return it == d.end() ? nullptr : std::get_if<std::string>(&it->second);
+}
+
+std::optional<double> stateNumber(const StateDictionary& d, const std::string& key) {
+    auto it = d.find(key);
+    if (it == d.end()) return std::nullopt;
+    if (auto x = std::get_if<double>(&it->second)) return *x;
+    if (auto i = std::get_if<std::int64_t>(&it->second)) return static_cast<double>(*i);
+    if (auto b = std::get_if<bool>(&it->second)) return *b ? 1.0 : 0.0;
+    if (auto s = std::get_if<std::string>(&it->second)) {
+        // Any decimal text, as the platform's number reading of a string takes it.
+        const char* begin = s->c_str();
+        while (*begin == ' ' || *begin == '\t') ++begin;
+        char* end = nullptr;
+        const double v = std::strtod(begin, &end);
+        if (end == begin || !std::isfinite(v)) return std::nullopt;
+        return v;
+    }
+    return std::nullopt;
+}
+
+} // namespace plakio::storage

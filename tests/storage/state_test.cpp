@@ -1,0 +1,157 @@
+#include "storage/image_state.h"
+#include "storage/label_state.h"
+
+#include <gtest/gtest.h>
+
+using namespace plakio;
+using namespace plakio::storage;
+
+namespace {
+std::vector<std::string> keysOf(const StateEntries& e) {
+    std::vector<std::string> out;
+    for (auto& [k, v] : e) out.push_back(k);
+    return out;
+}
+StateDictionary toDictionary(const StateEntries& e) { return StateDictionary(e.begin(), e.end()); }
+
+std::shared_ptr<TextStickerView> styledSticker() {
+    auto s = std::make_shared<TextStickerView>(Rect::make(0, 0, 300, 120));
+    s->setCenter({270, 135.5});
+    s->setTransform(AffineTransform::makeRotation(0.25).scaled(1.5, 1.5));
+    LabelView& l = s->label();
+    l.setBounds(Rect::make(0, 0, 280, 100));
+    l.text = "SALE -50%\nToday only";
+    l.textColor = Color::rgb(0.2, 0.4, 0.6);
+    l.font = {"Georgia-Bold", 42.5};
+    l.alignment = kTextAlignRight;
+    l.textShadow = TextShadow{{1, 2}, 3, Color::rgb(1, 0, 0)};
+    l.setAlpha(0.75);
+    l.strokeColor = Color::rgb(1, 1, 0, 0.5);
+    l.strokeWidth = -3;
+    l.underlineStyle = kUnderlineDouble;
+    s->layerShadow() = LayerShadow{Color::rgb(0, 0, 1), 0.8, {4, -6}, 5};
+    return s;
+}
+} // namespace
+
+TEST(LabelStateTest, WritesTheKeysInOrderWithTheirEncodings) {
+    auto sticker = styledSticker();
+    const StateEntries e = LabelState::fromView(*sticker).entries();
+    EXPECT_EQ(keysOf(e), (std::vector<std::string>{
+                             "viewTransformView", "viewCenterView", "viewFrameView", "labelFrameView", "labelText",
+                             "labelTextColor", "labelTextFont", "labelTextAlignment", "labelTextFontName",
+                             "labelTextShadow", "labelTextAlpha", "labelTextFontSize", "labelShadowOffsetX",
+                             "labelShadowOffsetY", "labelStrokeColor", "labelStrokeTransparency", "labelStrokeSize",
+                             "labelShadowColor", "labelShadowTransparency", "labelShadowSize",
+                             "labelTextUnderlineStyle"}));
+    const StateDictionary d = toDictionary(e);
+    EXPECT_EQ(*stateString(d, "viewCenterView"), "{270, 135.5}");
+    EXPECT_EQ(*stateString(d, "viewFrameView"), "{{0, 0}, {300, 120}}"); // bounds, despite the name
+    EXPECT_EQ(*stateString(d, "labelTextColor"), "#336699");
+    EXPECT_EQ(*stateString(d, "labelTextAlpha"), "0.750000");
+    EXPECT_EQ(*stateString(d, "labelShadowOffsetY"), "-6.000000");
+    EXPECT_EQ(*stateString(d, "labelStrokeColor"), "#FFFF00");
+    EXPECT_EQ(std::get<double>(d.at("labelStrokeTransparency")), 0.5);
+    EXPECT_EQ(std::get<double>(d.at("labelTextAlignment")), 2.0);
+    EXPECT_EQ(*stateString(d, "labelTextUnderlineStyle"), "9");
+    EXPECT_EQ(std::get<Font>(d.at("labelTextFont")), (Font{"Georgia-Bold", 42.5}));
+}
+
+TEST(LabelStateTest, ReloadsEveryPropertyAsSinglePrecision) {
+    auto original = styledSticker();
+    const auto d = toDictionary(LabelState::fromView(*original).entries());
+    auto loaded = LabelState::fromDictionary(d).makeView(540);
+    const LabelView& l = loaded->label();
+    EXPECT_EQ(loaded->center(), original->center());
+    EXPECT_EQ(loaded->bounds(), original->bounds());
+    EXPECT_EQ(loaded->transform(), original->transform());
+    EXPECT_EQ(l.bounds(), original->label().bounds());
+    EXPECT_EQ(l.text, "SALE -50%\nToday only");
+    EXPECT_EQ(stringFromColor(l.textColor), "#336699");
+    EXPECT_EQ(l.textColor.alpha(), 1.0);
+    EXPECT_EQ(l.font, (Font{"Georgia-Bold", 42.5}));
+    EXPECT_EQ(l.alignment, kTextAlignRight);
+    EXPECT_EQ(l.textShadow, original->label().textShadow);
+    EXPECT_EQ(l.alpha(), 0.75);
+    ASSERT_TRUE(l.strokeColor);
+    EXPECT_EQ(stringFromColor(*l.strokeColor), "#FFFF00");
+    EXPECT_EQ(l.strokeColor->alpha(), 0.5);
+    EXPECT_EQ(l.strokeWidth, -3);
+    EXPECT_EQ(l.underlineStyle, kUnderlineDouble);
+    EXPECT_EQ(stringFromColor(loaded->layerShadow().color), "#0000FF");
+    EXPECT_FLOAT_EQ(static_cast<float>(loaded->layerShadow().opacity), 0.8f);
+    EXPECT_EQ(loaded->layerShadow().offset, (Size{4, -6}));
+    EXPECT_EQ(loaded->layerShadow().radius, 5);
+    EXPECT_FALSE(loaded->isUserInteractionEnabled());
+    // Values are single precision after a load.
+    EXPECT_EQ(loaded->layerShadow().opacity, static_cast<double>(0.8f));
+}
+
+TEST(LabelStateTest, ClearShadowIsWrittenAsTheTransparentMarker) {
+    auto sticker = styledSticker();
+    sticker->layerShadow().color = Color::clear();
+    auto d = toDictionary(LabelState::fromView(*sticker).entries());
+    EXPECT_EQ(d.count("labelShadowColor"), 0u);
+    EXPECT_EQ(*stateString(d, "labelShadowColorTransparent"), "YES");
+    EXPECT_TRUE(LabelState::fromDictionary(d).makeView(100)->layerShadow().color.isSharedClear());
+
+    // Any other colour, even one with alpha 0, is written as a colour.
+    sticker->layerShadow().color = Color::rgb(0, 0, 0, 0);
+    d = toDictionary(LabelState::fromView(*sticker).entries());
+    EXPECT_EQ(*stateString(d, "labelShadowColor"), "#000000");
+    EXPECT_EQ(d.count("labelShadowColorTransparent"), 0u);
+    EXPECT_EQ(LabelState::fromDictionary(d).makeView(100)->layerShadow().color.alpha(), 1.0);
+}
+
+TEST(LabelStateTest, MissingOrOddValuesFallBackQuietly) {
+    StateDictionary d{{"labelText", std::string("Hi")},
+                      {"labelTextAlpha", std::string("garbage")},
+                      {"labelTextAlignment", std::string("1")},
+                      {"labelTextUnderlineStyle", std::string("2")},
+                      {"viewCenterView", std::string("{1e3, -4.5E1}")}};
+    auto v = LabelState::fromDictionary(d).makeView(100);
+    EXPECT_EQ(v->label().text, "Hi");
+    EXPECT_EQ(v->label().alignment, 1);
+    EXPECT_EQ(v->label().underlineStyle, kUnderlineThick);
+    EXPECT_EQ(v->center(), (Point{1000, -45}));
+    EXPECT_FALSE(v->label().strokeColor);
+}
+
+TEST(ImageStateTest, CanvasColourIsRecordedByIdentityNotValue) {
+    View view(Rect::make(10, 20, 300, 200));
+    struct Case {
+        const char* what;
+        Color colour;
+        bool userChanged;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"shared default white", Color::defaultWhite(), false, std::nullopt},
+        {"shared white, user opened the panel", Color::defaultWhite(), true, "#FFFFFF"},
+        {"a picked pure white", Color::rgb(1, 1, 1), false, "#FFFFFF"},
+        {"a loaded white", getUIColorObjectFromHexString("#FFFFFF", 1), false, "#FFFFFF"},
+        {"a colour", Color::rgb(0.5, 0, 1), false, "#7F00FF"},
+    };
+    for (const auto& c : cases) {
+        ImageState s = ImageState::fromView(&view);
+        s.recordCanvasColor(c.colour, c.userChanged);
+        const auto d = toDictionary(s.entries());
+        const std::string* written = stateString(d, "layerBackgroundColor");
+        EXPECT_EQ(written ? std::optional<std::string>(*written) : std::nullopt, c.expected) << c.what;
+    }
+}
+
+TEST(ImageStateTest, GeometryRoundTripsAndAMissingViewIsAllZero) {
+    View view(Rect::make(10, 20, 300, 200));
+    view.setTransform(AffineTransform::makeRotation(-1.1).scaled(0.3, 0.3));
+    const auto d = toDictionary(ImageState::fromView(&view).entries());
+    const ImageState back = ImageState::fromDictionary(d);
+    EXPECT_EQ(back.transform, view.transform());
+    EXPECT_EQ(back.center, view.center());
+    EXPECT_EQ(back.bounds, view.bounds());
+
+    const auto none = toDictionary(ImageState::fromView(nullptr).entries());
+    EXPECT_EQ(*stateString(none, "transform"), "[0, 0, 0, 0, 0, 0]");
+    EXPECT_EQ(*stateString(none, "center"), "{0, 0}");
+    EXPECT_EQ(*stateString(none, "bounds"), "{{0, 0}, {0, 0}}");
+}
