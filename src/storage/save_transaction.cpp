@@ -26,7 +26,13 @@ SaveStepHook& stepHook() {
     return hook;
 }
 
+bool& exchangeEnabled() {
+    static bool enabled = true;
+    return enabled;
+}
+
 bool exchangePaths(const fs::path& a, const fs::path& b) {
+    if (!exchangeEnabled()) return false;
 #ifdef SYS_renameat2
     return ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 #else
@@ -60,6 +66,7 @@ fs::path parkedPathFor(const fs::path& staging, const fs::path& project) {
 } // namespace
 
 void setSaveStepHook(SaveStepHook hook) { stepHook() = std::move(hook); }
+void setAtomicExchangeEnabled(bool enabled) { exchangeEnabled() = enabled; }
 void saveStep(const char* step) {
     if (stepHook()) stepHook()(step);
 }

@@ -50,5 +50,7 @@ private:
 using SaveStepHook = std::function<void(const char* step)>;
 void setSaveStepHook(SaveStepHook hook);
 void saveStep(const char* step);
+// Test hook: pretend the file system cannot exchange two folders atomically.
+void setAtomicExchangeEnabled(bool enabled);
 
 } // namespace plakio::storage

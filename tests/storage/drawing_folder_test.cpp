@@ -1,0 +1,350 @@
+#include "storage/drawing_folder.h"
+
+#include "platform/keyed_archive.h"
+#include "platform/testing/fake_graphics.h"
+#include "platform/testing/manual_clock.h"
+#include "storage/project_store.h"
+#include "storage/save_transaction.h"
+#include "storage_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+using namespace plakio;
+using namespace plakio::storage;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Fixture {
+    TempDir dir;
+    plakio::testing::ManualClock clock;
+    plakio::testing::FakeCodec codec;
+    plakio::testing::FakeRenderer renderer;
+    ProjectStore store{dir.path};
+    double scale = 2;
+
+    DrawingFolder format() { return DrawingFolder({codec, renderer, clock, scale}); }
+    fs::path folder(const std::string& id = "P1") { return *store.photoDirectory(id); }
+    static DrawingCanvas canvas(double points = 540) { return DrawingCanvas::withSize({points, points}); }
+};
+
+LayerRef addLayer(DrawingCanvas& canvas, const std::string& id, const std::string& kind, Rect frame,
+                  std::optional<std::uint32_t> pixel = std::nullopt) {
+    auto layer = std::make_shared<KVDrawingLayer>();
+    layer->layerID = id;
+    layer->layerName = kind;
+    auto view = std::make_shared<ImageView>(frame);
+    if (pixel) view->setImage(std::make_shared<Image>(Image::filled(4, 3, *pixel)));
+    canvas.layerContainerView->addSubview(view);
+    layer->imageView = view;
+    canvas.layers.insert(canvas.layers.begin(), layer); // new layers go in front
+    return layer;
+}
+
+std::shared_ptr<TextStickerView> addLabel(DrawingCanvas& canvas, Point center, const std::string& text) {
+    auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 200, 60));
+    sticker->setCenter(center);
+    sticker->label().text = text;
+    canvas.layerContainerView->addSubview(sticker);
+    canvas.labels.push_back(sticker);
+    return sticker;
+}
+
+std::set<std::string> filesIn(const fs::path& dir) {
+    std::set<std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+
+} // namespace
+
+TEST(DrawingFolderTest, EmptyProjectSavesAnEmptyListAndLoadsBackEmpty) {
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    EXPECT_EQ(filesIn(f.folder()), (std::set<std::string>{"layers.txt", "flat.png"}));
+    DrawingCanvas loaded = Fixture::canvas();
+    ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
+    EXPECT_TRUE(loaded.layers.empty());
+    EXPECT_TRUE(loaded.layerContainerView->subviews().empty());
+}
+
+TEST(DrawingFolderTest, RoundTripsLayersGeometryImagesAndLabels) {
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    auto wallpaper = addLayer(canvas, "AAAA", kLayerWallpaper, Rect::make(0, 0, 540, 540), 0xFF336699u);
+    auto brand = addLayer(canvas, "BBBB", kLayerBrand, Rect::make(100, 50, 200, 100), 0x80FF0000u);
+    brand->transparency = 40;
+    brand->visible = false;
+    brand->imageView.lock()->setTransform(AffineTransform::makeRotation(0.5).scaled(1.35, 1.35));
+    auto text = addLayer(canvas, "CCCC", kLayerText, Rect::make(170, 340, 200, 60));
+    addLabel(canvas, text->imageView.lock()->center(), "Hello");
+    canvas.drawingTitle = "Summer sale";
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    EXPECT_EQ(filesIn(f.folder()), (std::set<std::string>{"layers.txt", "flat.png", "title.txt", "AAAA", "AAAA.png",
+                                                          "BBBB", "BBBB.png", "CCCC", "CCCCLabel"}));
+
+    DrawingCanvas loaded = Fixture::canvas();
+    ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
+    DrawingFolder::loadDrawingTitle(f.folder(), loaded);
+    ASSERT_EQ(loaded.layers.size(), 3u);
+    EXPECT_EQ(loaded.drawingTitle, "Summer sale");
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& a = *canvas.layers[i];
+        const auto& b = *loaded.layers[i];
+        EXPECT_EQ(b.layerID, a.layerID);
+        EXPECT_EQ(b.layerName, a.layerName);
+        EXPECT_EQ(b.visible, a.visible);
+        EXPECT_EQ(b.transparency, a.transparency);
+        auto va = a.imageView.lock(), vb = b.imageView.lock();
+        ASSERT_TRUE(vb);
+        EXPECT_EQ(vb->center(), va->center());
+        EXPECT_EQ(vb->bounds(), va->bounds());
+        EXPECT_EQ(vb->transform(), va->transform());
+        EXPECT_EQ(static_cast<bool>(vb->image()), static_cast<bool>(va->image()));
+        if (va->image()) {
+            EXPECT_EQ(vb->image()->pixels, va->image()->pixels);
+        }
+    }
+    // Transparency 40 gives alpha 0.6; a hidden layer keeps its image and state.
+    auto brandView = loaded.layers[1]->imageView.lock();
+    EXPECT_DOUBLE_EQ(brandView->alpha(), 0.6);
+    EXPECT_TRUE(brandView->isHidden());
+    // Back-most first: the container holds wallpaper, brand, text view, then the text's label above it.
+    const auto& subviews = loaded.layerContainerView->subviews();
+    ASSERT_EQ(subviews.size(), 4u);
+    EXPECT_EQ(subviews[0], loaded.layers[2]->imageView.lock());
+    EXPECT_EQ(subviews[2], loaded.layers[0]->imageView.lock());
+    ASSERT_EQ(loaded.labels.size(), 1u);
+    EXPECT_EQ(subviews[3], loaded.labels[0]);
+    EXPECT_EQ(loaded.labels[0]->label().text, "Hello");
+}
+
+TEST(DrawingFolderTest, LabelsAreLinkedToLayersByExactCentre) {
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    auto text = addLayer(canvas, "T1", kLayerText, Rect::make(100, 100, 200, 60));
+    auto moved = addLayer(canvas, "T2", kLayerText, Rect::make(100, 300, 200, 60));
+    const Point c1 = text->imageView.lock()->center();
+    addLabel(canvas, c1, "first");
+    addLabel(canvas, c1, "second"); // the later one in the list wins
+    addLabel(canvas, moved->imageView.lock()->center().translated(0.001, 0), "moved away");
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    EXPECT_TRUE(fs::exists(f.folder() / "T1Label"));
+    EXPECT_FALSE(fs::exists(f.folder() / "T2Label"));
+
+    DrawingCanvas loaded = Fixture::canvas();
+    ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
+    ASSERT_EQ(loaded.labels.size(), 1u);
+    EXPECT_EQ(loaded.labels[0]->label().text, "second");
+}
+
+TEST(DrawingFolderTest, CanvasColourComesFromTheBackMostImageState) {
+    struct Case {
+        const char* what;
+        Color colour;
+        bool userChanged;
+        bool expectWritten;
+    };
+    const Case cases[] = {
+        {"default white", Color::defaultWhite(), false, false},
+        {"picked white", Color::rgb(1, 1, 1), false, true},
+        {"blue", Color::rgb(0, 0, 1), false, true},
+        {"default white after the user opened the panel", Color::defaultWhite(), true, true},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        DrawingCanvas canvas = Fixture::canvas();
+        canvas.setCanvasColor(c.colour);
+        canvas.userDidChangeBackgroundColor = c.userChanged;
+        addLayer(canvas, "L", kLayerExtra, Rect::make(0, 0, 10, 10));
+        ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+        DrawingCanvas loaded = Fixture::canvas();
+        loaded.setCanvasColor(Color::rgb(0.5, 0.5, 0.5));
+        ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
+        EXPECT_TRUE(loaded.setUpBackgroundColor) << c.what;
+        EXPECT_EQ(loaded.userDidChangeBackgroundColor, c.expectWritten) << c.what;
+        EXPECT_EQ(loaded.primaryColor.isSharedDefaultWhite(), !c.expectWritten) << c.what;
+        EXPECT_EQ(stringFromColor(loaded.primaryColor), stringFromColor(c.colour)) << c.what;
+        EXPECT_EQ(loaded.layerContainerViewMain->backgroundColor(), loaded.primaryColor) << c.what;
+    }
+}
+
+TEST(DrawingFolderTest, SavingAgainLeavesNoBackupAndDropsDeletedLayers) {
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    addLayer(canvas, "GONE", kLayerBrand, Rect::make(0, 0, 10, 10), 0xFF000000u);
+    addLayer(canvas, "STAYS", kLayerBrand, Rect::make(0, 0, 10, 10), 0xFF000000u);
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    canvas.layers.pop_back(); // GONE was at the back
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    EXPECT_EQ(filesIn(f.folder()), (std::set<std::string>{"layers.txt", "flat.png", "STAYS", "STAYS.png"}));
+    EXPECT_EQ(filesIn(f.store.drawingsDirectory()), std::set<std::string>{"P1"});
+    EXPECT_EQ(f.store.populateDrawings().size(), 1u);
+}
+
+TEST(DrawingFolderTest, FlatCopyHasTheProjectsPixelSizeAtEveryScale) {
+    for (double scale : {1.0, 2.0, 3.0}) {
+        Fixture f;
+        f.scale = scale;
+        DrawingCanvas canvas = DrawingCanvas::withSize({1080 / scale, 1080 / scale});
+        canvas.setCanvasColor(Color::rgb(1, 0, 0));
+        ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+        auto flat = f.codec.decode(*readFile(f.folder() / "flat.png"));
+        ASSERT_TRUE(flat);
+        EXPECT_EQ(flat->width, 1080) << scale;
+        EXPECT_EQ(flat->height, 1080) << scale;
+        EXPECT_EQ(flat->pixel(0, 0), 0xFFFF0000u) << "the canvas colour is the background";
+    }
+}
+
+TEST(DrawingFolderTest, AFailedSaveReportsFailureAndKeepsTheOldProject) {
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    addLayer(canvas, "OLD", kLayerBrand, Rect::make(0, 0, 10, 10), 0xFF000000u);
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    const auto before = filesIn(f.folder());
+    addLayer(canvas, "NEW", kLayerBrand, Rect::make(0, 0, 10, 10), 0xFF000000u);
+    f.codec.failEncoding = true;
+    const StorageStatus status = f.format().saveDrawingToDirectory(f.folder(), canvas, true);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.message.find("NEW"), std::string::npos) << status.message;
+    EXPECT_EQ(filesIn(f.folder()), before);
+    EXPECT_EQ(filesIn(f.store.drawingsDirectory()), std::set<std::string>{"P1"});
+    EXPECT_FALSE(fs::exists(f.dir.path / kStagingFolderName / "P1")) << "nothing staged is left behind";
+}
+
+TEST(DrawingFolderTest, UndecodableFilesFailTheLoadNamingTheFileAndTouchNothing) {
+    struct Case {
+        const char* file;
+        std::string content;
+        const char* expectedInMessage;
+    };
+    const Bytes notAnArchive{'b', 'p', 'l', 'i', 's', 't', '0', '0', 1, 2, 3};
+    const Bytes aString = archive::archivedDataWithRootObject(archive::Value("a string"));
+    const Case cases[] = {
+        {"layers.txt", "bplist00", "\"layers.txt\""},
+        {"layers.txt", std::string(aString.begin(), aString.end()), "\"layers.txt\""},
+        {"L1", "garbage", "\"L1\""},
+        {"L1Label", std::string(notAnArchive.begin(), notAnArchive.end()), "\"L1Label\""},
+        {"L1.png", "not a png", "\"L1.png\""},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        DrawingCanvas canvas = Fixture::canvas();
+        auto layer = addLayer(canvas, "L1", kLayerText, Rect::make(0, 0, 10, 10), 0xFF000000u);
+        addLabel(canvas, layer->imageView.lock()->center(), "x");
+        ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+        std::ofstream(f.folder() / c.file, std::ios::binary | std::ios::trunc) << c.content;
+
+        DrawingCanvas loaded = Fixture::canvas();
+        auto untouched = std::make_shared<View>();
+        loaded.layerContainerView->addSubview(untouched);
+        const StorageStatus status = f.format().loadDrawingLayers(f.folder(), loaded);
+        EXPECT_FALSE(status) << c.file;
+        EXPECT_NE(status.message.find(c.expectedInMessage), std::string::npos) << status.message;
+        EXPECT_TRUE(loaded.layers.empty()) << c.file;
+        ASSERT_EQ(loaded.layerContainerView->subviews().size(), 1u) << c.file;
+        EXPECT_FALSE(loaded.setUpBackgroundColor);
+    }
+}
+
+TEST(DrawingFolderTest, MissingPartsLoadAsDefaults) {
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    auto layer = addLayer(canvas, "L1", kLayerText, Rect::make(10, 10, 100, 100), 0xFF000000u);
+    addLabel(canvas, layer->imageView.lock()->center(), "x");
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    fs::remove(f.folder() / "L1");
+    fs::remove(f.folder() / "L1.png");
+    fs::remove(f.folder() / "L1Label");
+    DrawingCanvas loaded = Fixture::canvas();
+    ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
+    DrawingFolder::loadDrawingTitle(f.folder(), loaded);
+    auto view = loaded.layers[0]->imageView.lock();
+    EXPECT_EQ(view->frame(), loaded.layerContainerView->bounds());
+    EXPECT_TRUE(view->transform().isIdentity());
+    EXPECT_FALSE(view->image());
+    EXPECT_TRUE(loaded.labels.empty());
+    EXPECT_FALSE(loaded.drawingTitle);
+}
+
+TEST(DrawingFolderTest, HostileLayerIdentifiersAreRefused) {
+    for (const char* id : {"../../escape", "a/b", "..", ""}) {
+        Fixture f;
+        fs::create_directories(f.folder());
+        archive::Object o;
+        o.className = "KVDrawingLayer";
+        o.set("layerID", archive::Value(id)).set("layerName", archive::Value("Brand"));
+        const Bytes bytes = archive::archivedDataWithRootObject(archive::Value(archive::Array{archive::Value(o)}));
+        std::ofstream(f.folder() / "layers.txt", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        DrawingCanvas loaded = Fixture::canvas();
+        const StorageStatus status = f.format().loadDrawingLayers(f.folder(), loaded);
+        EXPECT_FALSE(status) << id;
+        EXPECT_NE(status.message.find("identifier"), std::string::npos) << status.message;
+    }
+}
+
+TEST(DrawingFolderTest, PositionsAreStoredInPointsWithoutAScale) {
+    // Saved on a scale-2 screen (canvas 540 points), loaded on a scale-3 screen (canvas 360 points).
+    Fixture f;
+    DrawingCanvas canvas = DrawingCanvas::withSize({540, 540});
+    addLayer(canvas, "L", kLayerBrand, Rect::make(170, 170, 200, 200));
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    f.scale = 3;
+    DrawingCanvas loaded = DrawingCanvas::withSize({360, 360});
+    ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
+    EXPECT_EQ(loaded.layers[0]->imageView.lock()->center(), (Point{270, 270}));
+}
+
+TEST(DrawingFolderTest, DelayedStepsOfTheLoad) {
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    auto layer = addLayer(canvas, "FRONT", kLayerText, Rect::make(100, 100, 300, 300));
+    auto label = addLabel(canvas, layer->imageView.lock()->center(), "x");
+    label->setTransform(AffineTransform::makeScale(2, 2));
+    label->label().setBounds(Rect::make(0, 0, 180, 50));
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+
+    DrawingCanvas loaded = Fixture::canvas();
+    int tapRebuilds = 0;
+    ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded, [&] { ++tapRebuilds; }));
+    auto view = loaded.layers[0]->imageView.lock();
+    EXPECT_EQ(view->bounds(), Rect::make(0, 0, 300, 300));
+    f.clock.advance(0.99);
+    EXPECT_EQ(view->bounds(), Rect::make(0, 0, 300, 300));
+    f.clock.advance(0.01);
+    // The front-most layer's view takes its label's text bounds, centre and transform.
+    EXPECT_EQ(view->bounds(), Rect::make(0, 0, 180, 50));
+    EXPECT_EQ(view->transform(), AffineTransform::makeScale(2, 2));
+    EXPECT_EQ(tapRebuilds, 0);
+    f.clock.advance(1.0);
+    EXPECT_EQ(tapRebuilds, 1);
+}
+
+TEST(SaveRepairTest, PutsBackWhatAnInterruptedSaveParked) {
+    TempDir dir;
+    const fs::path drawings = dir.path / "drawings";
+    const fs::path staging = dir.path / kStagingFolderName;
+    fs::create_directories(staging / "PARKED.previous");
+    std::ofstream(staging / "PARKED.previous" / "layers.txt") << "old";
+    fs::create_directories(staging / "HALF.1234"); // an unfinished staging folder
+    fs::create_directories(drawings / "LEGACY_bak");
+    std::ofstream(drawings / "LEGACY_bak" / "layers.txt") << "old";
+    fs::create_directories(drawings / "BOTH");
+    std::ofstream(drawings / "BOTH" / "layers.txt") << "new";
+    fs::create_directories(drawings / "BOTH_bak");
+    std::ofstream(drawings / "BOTH_bak" / "layers.txt") << "old";
+
+    SaveTransaction::repairInterruptedSaves(dir.path);
+    EXPECT_TRUE(fs::exists(drawings / "PARKED" / "layers.txt"));
+    EXPECT_TRUE(fs::exists(drawings / "LEGACY" / "layers.txt"));
+    EXPECT_FALSE(fs::exists(staging));
+    // Where both exist, nothing is guessed.
+    EXPECT_TRUE(fs::exists(drawings / "BOTH_bak"));
+    EXPECT_EQ(filesIn(drawings), (std::set<std::string>{"PARKED", "LEGACY", "BOTH", "BOTH_bak"}));
+}
