@@ -1,0 +1,341 @@
+#include "cli/cli.h"
+
+#include "platform/json.h"
+#include "platform/paths.h"
+#include "platform/testing/manual_clock.h"
+#include "storage/drawing_folder.h"
+#include "storage/project_store.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <optional>
+#include <ostream>
+
+namespace plakio::cli {
+
+namespace fs = std::filesystem;
+using namespace plakio::storage;
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: plakio-cli [--data-dir DIR] COMMAND [ARGS]
+
+Commands:
+  list                              the projects, newest first: identifier, pixel size, layers, date
+  info FOLDER                       one project as JSON
+  render FOLDER -o FILE.png [--scale N]
+                                    rebuild the canvas from the folder's layer files and write what
+                                    "flat.png" would hold (scale: points to pixels, default 2)
+
+FOLDER is a project folder path, or the identifier of a project in the data directory.
+Options:
+  --data-dir DIR   where the projects live (also PLAKIO_DATA_DIR)
+  -h, --help       this text
+)";
+
+struct Usage {
+    std::string message;
+};
+
+json::Value colorJson(const std::string& colourString) { return colourString; }
+
+json::Value number(double v) {
+    // Whole numbers print without a fraction.
+    if (std::abs(v) < 1e15 && v == std::floor(v)) return static_cast<std::int64_t>(v);
+    return v;
+}
+
+json::Value pointJson(Point p) { return json::Array{number(p.x), number(p.y)}; }
+json::Value rectJson(const Rect& r) {
+    return json::Array{number(r.origin.x), number(r.origin.y), number(r.size.width), number(r.size.height)};
+}
+json::Value transformJson(const AffineTransform& t) {
+    return json::Array{number(t.a), number(t.b), number(t.c), number(t.d), number(t.tx), number(t.ty)};
+}
+
+json::Value fontJson(const std::optional<Font>& font) {
+    if (!font) return nullptr;
+    return json::Object{{"name", font->name}, {"size", number(font->pointSize)}};
+}
+
+json::Value textShadowJson(const std::optional<TextShadow>& shadow) {
+    if (!shadow) return nullptr;
+    return json::Object{{"offset", json::Array{number(shadow->offset.width), number(shadow->offset.height)}},
+                        {"blur", number(shadow->blurRadius)},
+                        {"color", shadow->color ? json::Value(stringFromColor(*shadow->color)) : json::Value()}};
+}
+
+// One member per label-state key, named as the key.
+json::Value labelJson(const StateDictionary& d) {
+    json::Object out;
+    const LabelState s = LabelState::fromDictionary(d);
+    for (const auto& [key, value] : d) {
+        using namespace labelkeys;
+        json::Value v;
+        if (key == kViewTransform) v = transformJson(s.viewTransform);
+        else if (key == kViewCenter) v = pointJson(s.viewCenter);
+        else if (key == kViewFrame) v = rectJson(s.viewBounds);
+        else if (key == kLabelFrame) v = rectJson(s.labelBounds);
+        else if (key == kTextColor || key == kStrokeColor || key == kShadowColor) {
+            auto str = stateString(d, key);
+            v = str ? colorJson(stringFromColor(getUIColorObjectFromHexString(*str, 1))) : json::Value();
+        } else if (key == kTextFont) v = fontJson(s.font);
+        else if (key == kTextShadow) v = textShadowJson(s.textShadow);
+        else if (key == kTextAlignment || key == kTextUnderlineStyle) {
+            auto n = stateNumber(d, key);
+            v = n ? json::Value(static_cast<std::int64_t>(*n)) : json::Value();
+        } else if (auto str = std::get_if<std::string>(&value)) {
+            auto n = stateNumber(d, key);
+            // Numbers kept as "%f" text come out as numbers; plain texts stay texts.
+            v = (n && key != kText && key != kTextFontName && key != kShadowColorTransparent)
+                    ? number(static_cast<float>(*n))
+                    : json::Value(*str);
+        } else if (auto n = stateNumber(d, key)) {
+            v = number(static_cast<float>(*n));
+        }
+        out.emplace_back(key, std::move(v));
+    }
+    return out;
+}
+
+struct Context {
+    std::optional<fs::path> dataDir;
+    std::vector<std::string> rest;
+};
+
+fs::path resolveFolder(const std::string& arg, const Context& ctx) {
+    fs::path p(arg);
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return p;
+    // An identifier of the data directory.
+    if (isSafePathComponent(arg)) {
+        ProjectStore store(DataLocations::resolve(ctx.dataDir).documents);
+        if (auto folder = store.photoDirectory(arg); folder && fs::is_directory(*folder, ec)) return *folder;
+    }
+    return p;
+}
+
+std::string formatDate(fs::file_time_type time) {
+    const auto sys = std::chrono::time_point_cast<std::chrono::seconds>(
+        time - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
+    const std::time_t t = std::chrono::system_clock::to_time_t(sys);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+std::optional<std::vector<LayerRef>> readLayers(const fs::path& folder, std::string* error) {
+    auto bytes = readFile(folder / kLayersFileName, 64u << 20);
+    if (!bytes) {
+        *error = "no readable \"layers.txt\" in " + folder.string();
+        return std::nullopt;
+    }
+    std::string why;
+    auto layers = unarchiveLayerList(*bytes, &why);
+    if (!layers) *error = "\"layers.txt\" is damaged: " + why;
+    return layers;
+}
+
+// From the PNG header alone; other encodings (only tests make them) go through the codec.
+std::optional<Size> flatPixelSize(const fs::path& folder, const CliServices& services) {
+    if (auto size = pngPixelSizeOfFile(folder / kFlatFileName)) return size;
+    auto bytes = readFile(folder / kFlatFileName);
+    return bytes ? services.codec.pixelSize(*bytes) : std::nullopt;
+}
+
+int list(const Context& ctx, std::ostream& out, const CliServices& services) {
+    if (!ctx.rest.empty()) throw Usage{"list takes no arguments"};
+    ProjectStore store(DataLocations::resolve(ctx.dataDir).documents);
+    for (const auto& folder : store.populateDrawings()) {
+        const auto size = flatPixelSize(folder, services);
+        std::string why;
+        const auto layers = readLayers(folder, &why);
+        const auto date = ProjectStore::modDateForFileAtPath(folder / kLayersFileName);
+        out << folder.filename().string() << '\t';
+        if (size) out << static_cast<long>(size->width) << 'x' << static_cast<long>(size->height);
+        else out << '-';
+        out << '\t' << (layers ? std::to_string(layers->size()) + " layers" : std::string("damaged")) << '\t'
+            << (date ? formatDate(*date) : std::string("-")) << '\n';
+    }
+    return 0;
+}
+
+std::optional<StateDictionary> readOptionalState(const fs::path& file, std::string* error) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return std::nullopt;
+    auto bytes = readFile(file, 64u << 20);
+    std::string why;
+    auto d = bytes ? unarchiveStateDictionary(*bytes, &why) : std::nullopt;
+    if (!d) *error = "\"" + file.filename().string() + "\" is damaged" + (why.empty() ? "" : ": " + why);
+    return d;
+}
+
+int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServices& services) {
+    if (ctx.rest.size() != 1) throw Usage{"info takes one FOLDER"};
+    const fs::path folder = resolveFolder(ctx.rest[0], ctx);
+    std::string error;
+    auto layers = readLayers(folder, &error);
+    if (!layers) {
+        err << "plakio-cli: " << error << '\n';
+        return 1;
+    }
+    json::Object root;
+    root.emplace_back("identifier", fs::absolute(folder).lexically_normal().filename().string());
+    auto title = readTextFile(folder / kTitleFileName, 1u << 20);
+    root.emplace_back("title", title ? json::Value(*title) : json::Value());
+    const auto size = flatPixelSize(folder, services);
+    root.emplace_back("width", size ? number(size->width) : json::Value());
+    root.emplace_back("height", size ? number(size->height) : json::Value());
+
+    json::Value canvasColor;
+    json::Array layerList;
+    // The back-most layer with an image state decides the canvas colour, as a load does.
+    bool colourDecided = false;
+    std::vector<json::Value> built;
+    for (auto it = layers->rbegin(); it != layers->rend(); ++it) {
+        const auto& layer = *it;
+        if (!isSafePathComponent(layer->layerID)) {
+            err << "plakio-cli: \"layers.txt\" names a layer with an invalid identifier\n";
+            return 1;
+        }
+        json::Object l;
+        l.emplace_back("layerID", layer->layerID);
+        l.emplace_back("layerName", layer->layerName);
+        l.emplace_back("visible", layer->visible);
+        l.emplace_back("transparency", static_cast<std::int64_t>(layer->transparency));
+        auto imageDict = readOptionalState(folder / layer->layerID, &error);
+        if (!error.empty()) {
+            err << "plakio-cli: " << error << '\n';
+            return 1;
+        }
+        ImageState state;
+        if (imageDict) state = ImageState::fromDictionary(*imageDict);
+        if (imageDict && !colourDecided) {
+            colourDecided = true;
+            if (state.layerBackgroundColor)
+                canvasColor = stringFromColor(getUIColorObjectFromHexString(*state.layerBackgroundColor, 1));
+        }
+        l.emplace_back("center", pointJson(state.center));
+        l.emplace_back("bounds", rectJson(state.bounds));
+        l.emplace_back("transform", transformJson(state.transform));
+        json::Value image;
+        const fs::path png = folder / (layer->layerID + ".png");
+        if (auto bytes = readFile(png)) {
+            auto px = services.codec.pixelSize(*bytes);
+            if (!px) px = pngPixelSize(*bytes);
+            if (px) image = json::Array{number(px->width), number(px->height)};
+        }
+        l.emplace_back("image", image);
+        auto labelDict = readOptionalState(folder / (layer->layerID + "Label"), &error);
+        if (!error.empty()) {
+            err << "plakio-cli: " << error << '\n';
+            return 1;
+        }
+        l.emplace_back("label", labelDict ? labelJson(*labelDict) : json::Value());
+        built.emplace_back(std::move(l));
+    }
+    for (auto it = built.rbegin(); it != built.rend(); ++it) layerList.push_back(*it);
+    root.emplace_back("canvasColor", canvasColor);
+    root.emplace_back("layers", layerList);
+    out << json::serialize(root) << '\n';
+    return 0;
+}
+
+int render(const Context& ctx, std::ostream& err, const CliServices& services) {
+    std::optional<std::string> folderArg, output;
+    double scale = 2;
+    for (size_t i = 0; i < ctx.rest.size(); ++i) {
+        const std::string& a = ctx.rest[i];
+        if (a == "-o" || a == "--output") {
+            if (++i >= ctx.rest.size()) throw Usage{"-o needs a file name"};
+            output = ctx.rest[i];
+        } else if (a == "--scale") {
+            if (++i >= ctx.rest.size()) throw Usage{"--scale needs a number"};
+            const std::string& v = ctx.rest[i];
+            auto r = std::from_chars(v.data(), v.data() + v.size(), scale);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(scale > 0 && scale <= 8))
+                throw Usage{"--scale must be a number above 0 and at most 8"};
+        } else if (!a.empty() && a[0] == '-') {
+            throw Usage{"unknown option " + a};
+        } else if (!folderArg) {
+            folderArg = a;
+        } else {
+            throw Usage{"render takes one FOLDER"};
+        }
+    }
+    if (!folderArg || !output) throw Usage{"render needs FOLDER and -o FILE.png"};
+    const fs::path folder = resolveFolder(*folderArg, ctx);
+    // The canvas measures the project's pixels divided by the scale; without "flat.png" the layers'
+    // states are all there is, so the canvas then spans the union of the layers' frames.
+    auto pixelSize = flatPixelSize(folder, services);
+    plakio::testing::ManualClock clock;
+    DrawingFolder format({services.codec, services.renderer, clock, scale});
+    Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
+    DrawingCanvas canvas = DrawingCanvas::withSize(points);
+    if (auto status = format.loadDrawingLayers(folder, canvas); !status) {
+        err << "plakio-cli: " << folder.string() << ": " << status.message << '\n';
+        return 1;
+    }
+    clock.advance(2.0); // let the delayed steps of the load settle
+    if (!pixelSize) {
+        Rect all;
+        for (const auto& v : canvas.layerContainerView->subviews()) all = all.unionWith(v->frame());
+        points = Size{all.maxX(), all.maxY()};
+        canvas.layerContainerViewMain->setFrame(Rect{{0, 0}, points});
+        canvas.layerContainerView->setFrame(Rect{{0, 0}, points});
+    }
+    if (points.width <= 0 || points.height <= 0) {
+        err << "plakio-cli: " << folder.string() << ": the project has no size to render\n";
+        return 1;
+    }
+    if (!format.saveFlatDrawing(*output, canvas)) {
+        err << "plakio-cli: could not write " << *output << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliServices& services) {
+    Context ctx;
+    std::optional<std::string> command;
+    try {
+        for (size_t i = 0; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (!command && (a == "-h" || a == "--help")) {
+                out << kUsage;
+                return 0;
+            }
+            if (!command && a == "--data-dir") {
+                if (++i >= args.size()) throw Usage{"--data-dir needs a directory"};
+                ctx.dataDir = fs::path(args[i]);
+            } else if (!command && a.rfind("--data-dir=", 0) == 0) {
+                ctx.dataDir = fs::path(a.substr(11));
+            } else if (!command) {
+                if (!a.empty() && a[0] == '-') throw Usage{"unknown option " + a};
+                command = a;
+            } else if (a == "-h" || a == "--help") {
+                out << kUsage;
+                return 0;
+            } else {
+                ctx.rest.push_back(a);
+            }
+        }
+        if (!command) throw Usage{"no command given"};
+        if (*command == "list") return list(ctx, out, services);
+        if (*command == "info") return info(ctx, out, err, services);
+        if (*command == "render") return render(ctx, err, services);
+        throw Usage{"unknown command " + *command};
+    } catch (const Usage& usage) {
+        err << "plakio-cli: " << usage.message << "\nTry 'plakio-cli --help'.\n";
+        return 2;
+    }
+}
+
+} // namespace plakio::cli

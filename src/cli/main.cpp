@@ -1,0 +1,23 @@
+// plakio-cli: list, inspect and render the projects of a data directory.
+#include "cli/cli.h"
+#include "platform/log.h"
+#include "platform/qt/qt_codec.h"
+#include "platform/qt/qt_renderer.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    // Text is laid out with real fonts, which needs a GUI application but never a display.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The store's log lines are for the app's console, not for a tool whose output is parsed.
+    plakio::setLogSink({});
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    plakio::qt::QtImageCodec codec;
+    plakio::qt::QtRenderer renderer;
+    return plakio::cli::run(args, std::cout, std::cerr, {codec, renderer});
+}
