@@ -1,0 +1,741 @@
+#include "platform/qt/qt_renderer.h"
+
+#include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_image.h"
+#include "platform/view.h"
+
+#include <QBuffer>
+#include <QGlyphRun>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
+
+namespace plakio::qt {
+
+namespace {
+
+// Pixels per point below which an image is drawn from a smoothly pre-scaled copy. Pre-scaled copies
+// come in steps of this factor, so a pinch reuses one copy for many frames and bilinear sampling never
+// shrinks by more than it (beyond which it starts to alias).
+constexpr double kScaleStep = 0.8;
+constexpr std::size_t kScaledImageBudgetBytes = 256u << 20;
+constexpr std::size_t kTextLayoutCapacity = 512;
+
+bool finite(const AffineTransform& t) {
+    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
+           std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+QRectF toQRect(const Rect& r) {
+    const Rect s = r.standardized();
+    return {s.origin.x, s.origin.y, s.size.width, s.size.height};
+}
+
+// Maps a child's bounds coordinates into its parent's, as View::convertPointToSuperview does: about
+// the middle of the bounds, then the transform, then onto the centre.
+QTransform childToParent(const View& v) {
+    const Point mid = v.bounds().center();
+    const AffineTransform& t = v.transform();
+    return QTransform::fromTranslate(-mid.x, -mid.y) * QTransform(t.a, t.b, t.c, t.d, 0, 0) *
+           QTransform::fromTranslate(v.center().x + t.tx, v.center().y + t.ty);
+}
+
+double linearScale(const QTransform& t) {
+    return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
+}
+
+bool visible(const Color& c) {
+    return c.alpha() > 0;
+}
+
+bool hasLayerShadow(const View& v) {
+    const LayerShadow& s = v.layerShadow();
+    return s.opacity > 0 && visible(s.color);
+}
+
+QRect deviceRect(const QPainter& p) {
+    const QPaintDevice* device = p.device();
+    if (device->devType() == QInternal::Image) return static_cast<const QImage*>(device)->rect();
+    const qreal dpr = device->devicePixelRatioF();
+    return {0, 0, static_cast<int>(std::ceil(device->width() * dpr)),
+            static_cast<int>(std::ceil(device->height() * dpr))};
+}
+
+// The part of the device that drawing can still reach: the device, narrowed by the current clip.
+QRect reachableRect(const QPainter& p) {
+    QRect r = deviceRect(p);
+    if (p.hasClipping()) r &= p.deviceTransform().mapRect(p.clipBoundingRect()).toAlignedRect();
+    return r;
+}
+
+// ---- Offscreen layers and blurred shadows -------------------------------------------------------
+
+// Pixels in device space, with their position on the device.
+struct DeviceLayer {
+    QImage image;
+    QPoint origin;
+};
+
+// Renders `draw` (in the painter's current coordinates) into a transparent device-space image covering
+// `localExtent`, limited to `area` (device pixels).
+std::optional<DeviceLayer> renderLayer(const QPainter& p, const QRectF& localExtent, const QRect& area,
+                                       const std::function<void(QPainter&)>& draw) {
+    const QTransform dt = p.deviceTransform();
+    const QRect rect = dt.mapRect(localExtent).toAlignedRect().adjusted(-1, -1, 1, 1) & area;
+    if (rect.isEmpty()) return std::nullopt;
+    DeviceLayer layer{QImage(rect.size(), QImage::Format_ARGB32_Premultiplied), rect.topLeft()};
+    if (layer.image.isNull()) return std::nullopt;
+    layer.image.fill(Qt::transparent);
+    QPainter q(&layer.image);
+    q.setRenderHints(p.renderHints());
+    q.setTransform(dt * QTransform::fromTranslate(-rect.x(), -rect.y()));
+    draw(q);
+    return layer;
+}
+
+// Draws device-space pixels at a device position, whatever the painter's transform; the clip and the
+// opacity of the painter still apply.
+void drawDeviceImage(QPainter& p, const QImage& image, QPointF origin) {
+    p.save();
+    const qreal dpr = p.device()->devType() == QInternal::Image ? 1.0 : p.device()->devicePixelRatioF();
+    p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    p.drawImage(origin, image);
+    p.restore();
+}
+
+// Box sizes whose three passes approximate a Gaussian of the given deviation.
+std::array<int, 3> boxesForGauss(double sigma) {
+    const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+    int lower = static_cast<int>(std::floor(ideal));
+    if (lower % 2 == 0) --lower;
+    const int upper = lower + 2;
+    const double m =
+        std::round((12 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9) / (-4.0 * lower - 4));
+    std::array<int, 3> sizes{};
+    for (int i = 0; i < 3; ++i)
+        sizes[static_cast<size_t>(i)] = i < m ? lower : upper;
+    return sizes;
+}
+
+// One box pass over rows (or columns, with the strides swapped) of an alpha plane.
+void boxPass(std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int lines, int length,
+             int lineStride, int step, int radius) {
+    if (radius <= 0) {
+        dst = src;
+        return;
+    }
+    const int window = 2 * radius + 1;
+    for (int line = 0; line < lines; ++line) {
+        const std::uint16_t* in = src.data() + static_cast<std::ptrdiff_t>(line) * lineStride;
+        std::uint16_t* out = dst.data() + static_cast<std::ptrdiff_t>(line) * lineStride;
+        auto at = [&](int i) -> int {
+            return (i < 0 || i >= length) ? 0 : in[static_cast<std::ptrdiff_t>(i) * step];
+        };
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += at(i);
+        for (int i = 0; i < length; ++i) {
+            out[static_cast<std::ptrdiff_t>(i) * step] =
+                static_cast<std::uint16_t>((sum + window / 2) / window);
+            sum += at(i + radius + 1) - at(i - radius);
+        }
+    }
+}
+
+// Blurs the alpha of `image` in place and drops its colour (premultiplied black of that alpha).
+void blurAlpha(QImage& image, double sigma) {
+    const int w = image.width(), h = image.height();
+    std::vector<std::uint16_t> a(static_cast<size_t>(w) * h), b(a.size());
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            a[static_cast<size_t>(y) * w + x] = static_cast<std::uint16_t>(qAlpha(row[x]));
+    }
+    if (sigma >= 0.5) {
+        for (int size : boxesForGauss(sigma)) {
+            const int r = (size - 1) / 2;
+            boxPass(a, b, h, w, w, 1, r);
+            boxPass(b, a, w, h, 1, w, r);
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = qRgba(0, 0, 0, std::min<int>(255, a[static_cast<size_t>(y) * w + x]));
+    }
+}
+
+// A shadow of `source`'s alpha, blurred, tinted and drawn at an offset given in the painter's current
+// coordinates (so it turns with a rotated view, as the platform's does).
+void drawShadow(QPainter& p, const DeviceLayer& source, QPointF localOffset, double localSigma,
+                const QColor& color) {
+    if (color.alpha() == 0) return;
+    const QTransform dt = p.deviceTransform();
+    const QPointF offset = dt.map(localOffset) - dt.map(QPointF(0, 0));
+    const double sigma = std::max(0.0, localSigma * linearScale(dt));
+    const int margin = sigma >= 0.5 ? static_cast<int>(std::ceil(3 * sigma)) : 0;
+    QImage mask(source.image.width() + 2 * margin, source.image.height() + 2 * margin,
+                QImage::Format_ARGB32_Premultiplied);
+    if (mask.isNull()) return;
+    mask.fill(Qt::transparent);
+    {
+        QPainter q(&mask);
+        q.setCompositionMode(QPainter::CompositionMode_Source);
+        q.drawImage(margin, margin, source.image);
+    }
+    blurAlpha(mask, sigma);
+    {
+        QPainter q(&mask);
+        q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        q.fillRect(mask.rect(), color);
+    }
+    drawDeviceImage(p, mask, QPointF(source.origin) + offset - QPointF(margin, margin));
+}
+
+// How far a shadow reaches beyond what casts it, in the painter's current coordinates.
+double shadowReach(QPointF offset, double sigma) {
+    return std::hypot(offset.x(), offset.y()) + 3 * std::max(0.0, sigma) + 1;
+}
+
+// The layer shadow's blur radius works like a Gaussian deviation of the same size; a text shadow's blur
+// radius covers about two deviations.
+double layerShadowSigma(const LayerShadow& s) {
+    return std::max(0.0, s.radius);
+}
+double textShadowSigma(const TextShadow& s) {
+    return std::max(0.0, s.blurRadius) / 2;
+}
+
+QColor textShadowColor(const TextShadow& s) {
+    // The platform's text shadow without a colour is black at one third.
+    return s.color ? toQColor(*s.color) : QColor(0, 0, 0, 85);
+}
+
+// ---- Text ------------------------------------------------------------------------------------------
+
+struct UnderlineMetrics {
+    double offset; // below the baseline, to the middle of the bar
+    double thickness;
+};
+
+// The font's own underline from its 'post' table, which is what the platform draws; Qt's metrics
+// only estimate the position from the thickness.
+UnderlineMetrics underlineMetrics(const QFont& font, double pointSize) {
+    UnderlineMetrics m{pointSize / 10, pointSize / 20};
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray post = raw.isValid() ? raw.fontTable("post") : QByteArray();
+    const double unitsPerEm = raw.isValid() ? raw.unitsPerEm() : 0;
+    if (post.size() >= 12 && unitsPerEm > 0) {
+        auto fword = [&](int at) {
+            const auto hi = static_cast<std::uint8_t>(post[at]), lo = static_cast<std::uint8_t>(post[at + 1]);
+            return static_cast<std::int16_t>(static_cast<std::uint16_t>(hi << 8 | lo));
+        };
+        // The table gives the top of the bar, negative below the baseline.
+        const double top = -fword(8) * pointSize / unitsPerEm;
+        const double thickness = fword(10) * pointSize / unitsPerEm;
+        if (top >= 0 && top < pointSize / 2 && thickness > 0 && thickness < pointSize / 4)
+            m = {top + thickness / 2, thickness};
+    }
+    return m;
+}
+
+struct TextKey {
+    std::string text;
+    std::string fontName;
+    double pointSize = 0;
+    QRectF bounds;
+    int alignment = 0;
+    int underline = 0;
+    bool operator==(const TextKey& o) const {
+        return text == o.text && fontName == o.fontName && pointSize == o.pointSize && bounds == o.bounds &&
+               alignment == o.alignment && underline == o.underline;
+    }
+};
+
+struct TextLayout {
+    QPainterPath glyphs;     // label bounds coordinates
+    QPainterPath underlines; // filled rectangles
+    QRectF ink;              // glyphs and underlines together
+};
+
+TextKey textKey(const LabelView& label) {
+    return {label.text,      label.font.name,     label.font.pointSize, toQRect(label.bounds()),
+            label.alignment, label.underlineStyle};
+}
+
+// Lays the text out like a label: wrapped at words (at any character when a word is too long), each
+// line aligned within the bounds, the block centred vertically.
+TextLayout layoutText(const TextKey& key) {
+    TextLayout out;
+    out.glyphs.setFillRule(Qt::WindingFill);
+    out.underlines.setFillRule(Qt::WindingFill);
+    if (key.text.empty()) return out;
+
+    // A 72 dpi device makes one point of font size one unit of the label's coordinates.
+    static const QImage pointDevice = [] {
+        QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
+        img.setDotsPerMeterX(2835);
+        img.setDotsPerMeterY(2835);
+        return img;
+    }();
+    const QFont font = qtFont(Font{key.fontName, key.pointSize});
+    QString text = QString::fromUtf8(key.text.data(), static_cast<qsizetype>(key.text.size()));
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+
+    QTextLayout layout(text, font, const_cast<QImage*>(&pointDevice));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    const double width = std::max(1.0, key.bounds.width());
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+
+    const UnderlineMetrics underline = underlineMetrics(font, key.pointSize);
+    const double top = key.bounds.y() + (key.bounds.height() - height) / 2;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const double natural = line.naturalTextWidth();
+        double dx = key.bounds.x();
+        if (key.alignment == kTextAlignCenter)
+            dx += (width - natural) / 2;
+        else if (key.alignment == kTextAlignRight)
+            dx += width - natural;
+        const QPointF shift(dx, top);
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g) {
+                QPainterPath glyph = raw.pathForGlyph(indexes[g]);
+                if (!glyph.isEmpty()) out.glyphs.addPath(glyph.translated(positions[g] + shift));
+            }
+        }
+        if (key.underline == kUnderlineNone || natural <= 0) continue;
+        const double baseline = top + line.y() + line.ascent();
+        const double x = dx + line.x();
+        auto bar = [&](double centreY, double t) {
+            out.underlines.addRect(QRectF(x, centreY - t / 2, natural, t));
+        };
+        const double y = baseline + underline.offset, t = underline.thickness;
+        // A thick bar grows downwards from where the single one starts; a double adds one below it.
+        if (key.underline == kUnderlineThick)
+            bar(y + t / 2, 2 * t);
+        else if (key.underline == kUnderlineDouble) {
+            bar(y, t);
+            bar(y + 2 * t, t);
+        } else
+            bar(y, t);
+    }
+    out.ink = out.glyphs.boundingRect() | out.underlines.boundingRect();
+    return out;
+}
+
+struct TextStyle {
+    bool fill = true;
+    double strokeWidth = 0; // 0: not stroked
+    QColor fillColor;
+    QColor strokeColor;
+};
+
+TextStyle textStyle(const LabelView& label) {
+    TextStyle s;
+    s.fillColor = toQColor(label.textColor);
+    // The stroke width is a percentage of the font size; positive outlines only, negative fills too.
+    s.strokeWidth = std::abs(label.strokeWidth) * label.font.pointSize / 100;
+    s.fill = label.strokeWidth <= 0;
+    s.strokeColor = label.strokeColor ? toQColor(*label.strokeColor) : s.fillColor;
+    return s;
+}
+
+void paintText(QPainter& p, const TextLayout& layout, const TextStyle& style) {
+    if (style.fill && style.fillColor.alpha() > 0) {
+        p.fillPath(layout.glyphs, style.fillColor);
+        p.fillPath(layout.underlines, style.fillColor);
+    }
+    if (style.strokeWidth > 0 && style.strokeColor.alpha() > 0) {
+        const QPen pen(style.strokeColor, style.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.strokePath(layout.glyphs, pen);
+        p.strokePath(layout.underlines, pen);
+    }
+}
+
+// ---- Caches ----------------------------------------------------------------------------------------
+
+struct ScaledKey {
+    const Image* image;
+    int width;
+    int height;
+    bool operator<(const ScaledKey& o) const {
+        return std::tie(image, width, height) < std::tie(o.image, o.width, o.height);
+    }
+};
+
+struct ScaledEntry {
+    std::weak_ptr<const Image> source;
+    QImage scaled;
+    std::uint64_t lastUse = 0;
+};
+
+struct TextEntry {
+    TextKey key;
+    std::shared_ptr<const TextLayout> layout;
+    std::uint64_t lastUse = 0;
+};
+
+} // namespace
+
+struct RendererCaches {
+    std::mutex mutex;
+    std::uint64_t tick = 0;
+    std::map<ScaledKey, ScaledEntry> scaled;
+    std::size_t scaledBytes = 0;
+    std::unordered_map<const LabelView*, TextEntry> texts;
+
+    // A smooth down-scaled copy of `image` at `size`; shared between the views that show it.
+    QImage scaledImage(const ImageRef& image, QSize size) {
+        const ScaledKey key{image.get(), size.width(), size.height()};
+        {
+            std::lock_guard lock(mutex);
+            auto it = scaled.find(key);
+            if (it != scaled.end() && it->second.source.lock() == image) {
+                it->second.lastUse = ++tick;
+                return it->second.scaled;
+            }
+        }
+        QImage result = wrapImage(*image).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (result.isNull()) return result;
+        std::lock_guard lock(mutex);
+        auto bytes = [](const QImage& img) { return static_cast<std::size_t>(img.sizeInBytes()); };
+        if (auto old = scaled.find(key); old != scaled.end()) {
+            scaledBytes -= bytes(old->second.scaled);
+            scaled.erase(old);
+        }
+        // Forget copies of images nobody holds any more, then the least recently used over budget.
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            if (it->second.source.expired()) {
+                scaledBytes -= bytes(it->second.scaled);
+                it = scaled.erase(it);
+            } else
+                ++it;
+        }
+        while (!scaled.empty() && scaledBytes + bytes(result) > kScaledImageBudgetBytes) {
+            auto oldest = std::min_element(scaled.begin(), scaled.end(), [](const auto& x, const auto& y) {
+                return x.second.lastUse < y.second.lastUse;
+            });
+            scaledBytes -= bytes(oldest->second.scaled);
+            scaled.erase(oldest);
+        }
+        scaled[key] = ScaledEntry{image, result, ++tick};
+        scaledBytes += bytes(result);
+        return result;
+    }
+
+    std::shared_ptr<const TextLayout> textLayout(const LabelView& label) {
+        TextKey key = textKey(label);
+        {
+            std::lock_guard lock(mutex);
+            auto it = texts.find(&label);
+            if (it != texts.end() && it->second.key == key) {
+                it->second.lastUse = ++tick;
+                return it->second.layout;
+            }
+        }
+        auto layout = std::make_shared<const TextLayout>(layoutText(key));
+        std::lock_guard lock(mutex);
+        if (texts.size() >= kTextLayoutCapacity && !texts.count(&label)) {
+            auto oldest = std::min_element(texts.begin(), texts.end(), [](const auto& x, const auto& y) {
+                return x.second.lastUse < y.second.lastUse;
+            });
+            texts.erase(oldest);
+        }
+        texts[&label] = TextEntry{std::move(key), layout, ++tick};
+        return layout;
+    }
+
+    void clear() {
+        std::lock_guard lock(mutex);
+        scaled.clear();
+        scaledBytes = 0;
+        texts.clear();
+    }
+};
+
+namespace {
+
+class TreePainter {
+  public:
+    explicit TreePainter(RendererCaches& caches) : caches_(caches) {}
+
+    void paintRoot(QPainter& p, const View& root) {
+        if (root.isHidden() || root.alpha() <= 0) return;
+        p.save();
+        paintWithOpacityAndShadow(p, root);
+        p.restore();
+    }
+
+  private:
+    RendererCaches& caches_;
+
+    void paintView(QPainter& p, const View& v) {
+        if (v.isHidden() || v.alpha() <= 0 || !finite(v.transform())) return;
+        const QTransform m = childToParent(v);
+        if (!m.isInvertible()) return; // collapsed to a line or a point: nothing shows
+        p.save();
+        p.setTransform(m, true);
+        paintWithOpacityAndShadow(p, v);
+        p.restore();
+    }
+
+    // Alpha applies to a view and its subviews as one picture, as the platform's group opacity does;
+    // a picture goes offscreen only when that differs from fading each part alone, or for a shadow.
+    void paintWithOpacityAndShadow(QPainter& p, const View& v) {
+        const double alpha = std::min(1.0, v.alpha());
+        const bool shadow = hasLayerShadow(v);
+        if (!shadow && (alpha >= 1 || !overlapsWhenFaded(v))) {
+            p.setOpacity(p.opacity() * alpha);
+            paintContents(p, v);
+            return;
+        }
+        const LayerShadow& s = v.layerShadow();
+        const QPointF offset(s.offset.width, s.offset.height);
+        QRect area = reachableRect(p);
+        if (shadow) {
+            // Content just outside the visible area can cast a shadow into it.
+            const double reach = shadowReach(offset, layerShadowSigma(s)) * linearScale(p.deviceTransform());
+            const int r = static_cast<int>(std::ceil(reach));
+            area.adjust(-r, -r, r, r);
+        }
+        const auto layer = renderLayer(p, extent(v), area, [&](QPainter& q) { paintContents(q, v); });
+        if (!layer) return;
+        p.setOpacity(p.opacity() * alpha);
+        if (shadow) {
+            QColor color = toQColor(s.color);
+            color.setAlphaF(static_cast<float>(color.alphaF() * std::clamp(s.opacity, 0.0, 1.0)));
+            drawShadow(p, *layer, offset, layerShadowSigma(s), color);
+        }
+        drawDeviceImage(p, layer->image, layer->origin);
+    }
+
+    // Whether fading each drawn part separately would show overlaps that a faded group hides.
+    static bool overlapsWhenFaded(const View& v) {
+        for (const auto& child : v.subviews())
+            if (!child->isHidden() && child->alpha() > 0) return true;
+        if (v.kind() == View::Kind::Label) return true;
+        int parts = 0;
+        if (v.backgroundColor() && visible(*v.backgroundColor())) ++parts;
+        if (v.patternImage()) ++parts;
+        if (v.kind() == View::Kind::Image && static_cast<const ImageView&>(v).image()) ++parts;
+        if (v.borderWidth() > 0 && visible(v.borderColor())) ++parts;
+        return parts > 1;
+    }
+
+    // Where a view and its subviews may draw, in its own coordinates (generous, never too small).
+    QRectF extent(const View& v) {
+        const QRectF bounds = toQRect(v.bounds());
+        QRectF r = bounds;
+        if (v.kind() == View::Kind::Label) {
+            const auto& label = static_cast<const LabelView&>(v);
+            const auto layout = caches_.textLayout(label);
+            if (!layout->ink.isEmpty()) {
+                double grow = textStyle(label).strokeWidth / 2 + 1;
+                if (label.textShadow) {
+                    const QPointF o(label.textShadow->offset.width, label.textShadow->offset.height);
+                    grow += shadowReach(o, textShadowSigma(*label.textShadow));
+                }
+                r |= layout->ink.adjusted(-grow, -grow, grow, grow);
+            }
+        }
+        if (v.clipsToBounds()) return bounds;
+        for (const auto& child : v.subviews()) {
+            if (child->isHidden() || child->alpha() <= 0 || !finite(child->transform())) continue;
+            QRectF c = extent(*child);
+            if (hasLayerShadow(*child)) {
+                const LayerShadow& s = child->layerShadow();
+                const double g = shadowReach(QPointF(s.offset.width, s.offset.height), layerShadowSigma(s));
+                c.adjust(-g, -g, g, g);
+            }
+            r |= childToParent(*child).mapRect(c);
+        }
+        return r;
+    }
+
+    void paintContents(QPainter& p, const View& v) {
+        const QRectF bounds = toQRect(v.bounds());
+        const bool clip = v.clipsToBounds();
+        if (clip) {
+            p.save();
+            p.setClipRect(bounds, Qt::IntersectClip);
+        }
+        if (v.backgroundColor() && visible(*v.backgroundColor()))
+            p.fillRect(bounds, toQColor(*v.backgroundColor()));
+        if (const ImageRef& pattern = v.patternImage(); pattern && !pattern->isNull())
+            paintPattern(p, bounds, *pattern);
+        if (v.kind() == View::Kind::Image) paintImage(p, bounds, static_cast<const ImageView&>(v).image());
+        if (v.kind() == View::Kind::Label) paintLabel(p, static_cast<const LabelView&>(v));
+        for (const auto& child : v.subviews())
+            paintView(p, *child);
+        if (v.borderWidth() > 0 && visible(v.borderColor())) {
+            // The border lies inside the bounds, over the subviews.
+            const double w = v.borderWidth();
+            p.save();
+            p.setPen(QPen(toQColor(v.borderColor()), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(bounds.adjusted(w / 2, w / 2, -w / 2, -w / 2));
+            p.restore();
+        }
+        if (clip) p.restore();
+    }
+
+    static void paintPattern(QPainter& p, const QRectF& bounds, const Image& pattern) {
+        // Tiles are the pattern's size in points, starting at the bounds' origin.
+        QBrush brush(wrapImage(pattern));
+        const double tileScale = pattern.scale > 0 ? 1 / pattern.scale : 1;
+        const QTransform tile =
+            QTransform::fromScale(tileScale, tileScale) * QTransform::fromTranslate(bounds.x(), bounds.y());
+        brush.setTransform(tile);
+        p.save();
+        // Enlarged tiles stay crisp (a checkerboard must not turn into grey mush); reduced ones are smoothed.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, linearScale(tile * p.deviceTransform()) < 1);
+        p.fillRect(bounds, brush);
+        p.restore();
+    }
+
+    void paintImage(QPainter& p, const QRectF& bounds, const ImageRef& image) {
+        if (!image || image->isNull() || bounds.isEmpty()) return;
+        const QTransform dt = p.deviceTransform();
+        const double fx = std::hypot(dt.m11(), dt.m12()) * bounds.width() / image->width;
+        const double fy = std::hypot(dt.m21(), dt.m22()) * bounds.height() / image->height;
+        // Bilinear sampling only shrinks well by a little: larger reductions draw from a copy scaled
+        // smoothly to the nearest step above the size on the device.
+        auto step = [](double f) {
+            if (f >= kScaleStep || f <= 0) return 1.0;
+            return std::pow(kScaleStep, std::floor(std::log(f) / std::log(kScaleStep)));
+        };
+        const double sx = step(fx), sy = step(fy);
+        if (sx >= 1 && sy >= 1) {
+            p.drawImage(bounds, wrapImage(*image));
+            return;
+        }
+        const QSize size(std::max(1, static_cast<int>(std::ceil(image->width * sx))),
+                         std::max(1, static_cast<int>(std::ceil(image->height * sy))));
+        const QImage scaled = caches_.scaledImage(image, size);
+        if (scaled.isNull())
+            p.drawImage(bounds, wrapImage(*image));
+        else
+            p.drawImage(bounds, scaled);
+    }
+
+    void paintLabel(QPainter& p, const LabelView& label) {
+        const auto layout = caches_.textLayout(label);
+        if (layout->glyphs.isEmpty() && layout->underlines.isEmpty()) return;
+        const TextStyle style = textStyle(label);
+        if (label.textShadow) {
+            const TextShadow& s = *label.textShadow;
+            const QColor color = textShadowColor(s);
+            if (color.alpha() > 0) {
+                const QPointF offset(s.offset.width, s.offset.height);
+                const double grow = style.strokeWidth / 2 + 1;
+                QRect area = reachableRect(p);
+                const int r = static_cast<int>(
+                    std::ceil(shadowReach(offset, textShadowSigma(s)) * linearScale(p.deviceTransform())));
+                area.adjust(-r, -r, r, r);
+                const auto shape = renderLayer(p, layout->ink.adjusted(-grow, -grow, grow, grow), area,
+                                               [&](QPainter& q) { paintText(q, *layout, style); });
+                if (shape) drawShadow(p, *shape, offset, textShadowSigma(s), color);
+            }
+        }
+        paintText(p, *layout, style);
+    }
+};
+
+int pixelExtent(double points, double scale) {
+    // 628 / 3 * 3 must give 628, not 629: forgive the rounding error of the division.
+    const double v = points * scale;
+    return std::max(0, static_cast<int>(std::ceil(v - 1e-6 * std::max(1.0, v))));
+}
+
+} // namespace
+
+QtRenderer::QtRenderer() : caches_(std::make_unique<RendererCaches>()) {}
+QtRenderer::~QtRenderer() = default;
+
+void QtRenderer::clearCaches() const {
+    caches_->clear();
+}
+
+void QtRenderer::paint(QPainter& painter, const View& root) const {
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                           QPainter::TextAntialiasing);
+    const Rect& b = root.bounds();
+    painter.translate(-b.origin.x, -b.origin.y);
+    TreePainter(*caches_).paintRoot(painter, root);
+    painter.restore();
+}
+
+Image QtRenderer::render(const View& root, const RenderOptions& options) const {
+    const double scale = options.scale > 0 ? options.scale : 1.0;
+    const Size size = root.bounds().standardized().size;
+    const int w = pixelExtent(size.width, scale), h = pixelExtent(size.height, scale);
+    Image result;
+    result.scale = scale;
+    if (w <= 0 || h <= 0) return result;
+    QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (target.isNull()) return result;
+    target.fill(options.opaque ? Qt::black : Qt::transparent);
+    {
+        QPainter painter(&target);
+        if (options.background) painter.fillRect(target.rect(), toQColor(*options.background));
+        painter.scale(scale, scale);
+        paint(painter, root);
+    }
+    return fromQImage(target, scale);
+}
+
+std::optional<Bytes> QtRenderer::onePagePdf(const Image& image, Size pageSize) const {
+    if (image.isNull() || !(pageSize.width > 0) || !(pageSize.height > 0)) return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return std::nullopt;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("Plakio"));
+        writer.setPageSize(QPageSize(QSizeF(pageSize.width, pageSize.height), QPageSize::Point, QString(),
+                                     QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        constexpr int kDpi = 1200; // fine enough that a fractional page size still fills exactly
+        writer.setResolution(kDpi);
+        QPainter painter;
+        if (!painter.begin(&writer)) return std::nullopt;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF page(0, 0, pageSize.width * kDpi / 72.0, pageSize.height * kDpi / 72.0);
+        painter.drawImage(page, wrapImage(image));
+        painter.end();
+    }
+    if (bytes.isEmpty()) return std::nullopt;
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+} // namespace plakio::qt
