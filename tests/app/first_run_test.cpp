@@ -2,6 +2,7 @@
 #include "app/archived_color.h"
 #include "app/settings_registry.h"
 #include "app_harness.h"
+#include "platform/keyed_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,18 @@ TEST(SettingsRegistry, SettingOrDefaultPrefersTheStoredValue) {
 }
 
 // --- The archived colour ------------------------------------------------------------------------
+
+// The editor reads the surround colour back through the keyed unarchiver, not through our helper.
+TEST(ArchivedColor, IsAKeyedArchiveWithAColourAtItsRoot) {
+    const SettingsData data = archivedColorData(Color::darkGrey());
+    ASSERT_GE(data.size(), 8u);
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 8), "bplist00");
+    const archive::Result result = archive::unarchiveObjectWithData(data);
+    const archive::Value* root = archive::get(result);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->asColor(), nullptr);
+    EXPECT_EQ(*root->asColor(), Color::darkGrey());
+}
 
 TEST(ArchivedColor, RestoresColourAndAlphaExactly) {
     for (const Color& c :
