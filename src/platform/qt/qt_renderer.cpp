@@ -33,6 +33,11 @@ namespace {
 constexpr double kScaleStep = 0.8;
 constexpr std::size_t kScaledImageBudgetBytes = 256u << 20;
 constexpr std::size_t kTextLayoutCapacity = 512;
+constexpr std::size_t kTextRasterBudgetBytes = 128u << 20;
+// Text bitmaps larger than this are drawn straight from their outlines instead of being kept.
+constexpr std::int64_t kTextRasterMaxPixels = 4096LL * 4096LL;
+// Sub-pixel positions of a text bitmap are kept to this fraction of a device pixel.
+constexpr double kSubpixelSteps = 16;
 
 bool finite(const AffineTransform& t) {
     return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
@@ -108,11 +113,14 @@ std::optional<DeviceLayer> renderLayer(const QPainter& p, const QRectF& localExt
 
 // Draws device-space pixels at a device position, whatever the painter's transform; the clip and the
 // opacity of the painter still apply.
-void drawDeviceImage(QPainter& p, const QImage& image, QPointF origin) {
+void drawDeviceImage(QPainter& p, const QImage& image, const QRectF& target) {
     p.save();
     const qreal dpr = p.device()->devType() == QInternal::Image ? 1.0 : p.device()->devicePixelRatioF();
     p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
-    p.drawImage(origin, image);
+    if (target.size() == QSizeF(image.size()))
+        p.drawImage(target.topLeft(), image);
+    else
+        p.drawImage(target, image);
     p.restore();
 }
 
@@ -130,52 +138,111 @@ std::array<int, 3> boxesForGauss(double sigma) {
     return sizes;
 }
 
-// One box pass over rows (or columns, with the strides swapped) of an alpha plane.
-void boxPass(std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int lines, int length,
-             int lineStride, int step, int radius) {
-    if (radius <= 0) {
-        dst = src;
-        return;
+// An alpha plane, possibly at a reduced resolution.
+struct AlphaPlane {
+    int width = 0, height = 0;
+    std::vector<std::uint16_t> values;
+};
+
+// The alpha of `image`, framed by `margin` empty pixels, averaged over `factor` x `factor` blocks.
+AlphaPlane alphaPlane(const QImage& image, int margin, int factor) {
+    AlphaPlane plane;
+    plane.width = (image.width() + 2 * margin + factor - 1) / factor;
+    plane.height = (image.height() + 2 * margin + factor - 1) / factor;
+    plane.values.assign(static_cast<size_t>(plane.width) * plane.height, 0);
+    std::vector<std::uint32_t> row(static_cast<size_t>(plane.width));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const int py = (y + margin) / factor;
+        auto* out = plane.values.data() + static_cast<std::ptrdiff_t>(py) * plane.width;
+        if (factor == 1) {
+            for (int x = 0; x < image.width(); ++x)
+                out[x + margin] = static_cast<std::uint16_t>(qAlpha(line[x]));
+            continue;
+        }
+        std::fill(row.begin(), row.end(), 0u);
+        for (int x = 0; x < image.width(); ++x)
+            row[static_cast<size_t>((x + margin) / factor)] += qAlpha(line[x]);
+        for (int x = 0; x < plane.width; ++x)
+            out[x] = static_cast<std::uint16_t>(out[x] + row[static_cast<size_t>(x)]);
     }
-    const int window = 2 * radius + 1;
-    for (int line = 0; line < lines; ++line) {
-        const std::uint16_t* in = src.data() + static_cast<std::ptrdiff_t>(line) * lineStride;
-        std::uint16_t* out = dst.data() + static_cast<std::ptrdiff_t>(line) * lineStride;
-        auto at = [&](int i) -> int {
-            return (i < 0 || i >= length) ? 0 : in[static_cast<std::ptrdiff_t>(i) * step];
-        };
-        int sum = 0;
-        for (int i = -radius; i <= radius; ++i)
-            sum += at(i);
-        for (int i = 0; i < length; ++i) {
-            out[static_cast<std::ptrdiff_t>(i) * step] =
-                static_cast<std::uint16_t>((sum + window / 2) / window);
-            sum += at(i + radius + 1) - at(i - radius);
+    if (factor > 1) {
+        const std::uint32_t area = static_cast<std::uint32_t>(factor * factor);
+        for (auto& v : plane.values)
+            v = static_cast<std::uint16_t>((v + area / 2) / area);
+    }
+    return plane;
+}
+
+// One horizontal box pass: each value becomes the mean of the 2r + 1 values around it (zero outside).
+void boxRows(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int w, int h, int r) {
+    const std::uint32_t window = static_cast<std::uint32_t>(2 * r + 1);
+    std::vector<std::uint32_t> padded(static_cast<size_t>(w + 2 * r + 1), 0);
+    for (int y = 0; y < h; ++y) {
+        const auto* in = src.data() + static_cast<std::ptrdiff_t>(y) * w;
+        auto* out = dst.data() + static_cast<std::ptrdiff_t>(y) * w;
+        std::copy(in, in + w, padded.begin() + r);
+        std::uint32_t sum = 0;
+        for (int i = 0; i < 2 * r + 1; ++i)
+            sum += padded[static_cast<size_t>(i)];
+        for (int x = 0; x < w; ++x) {
+            out[x] = static_cast<std::uint16_t>((sum + window / 2) / window);
+            sum += padded[static_cast<size_t>(x + 2 * r + 1)] - padded[static_cast<size_t>(x)];
         }
     }
 }
 
-// Blurs the alpha of `image` in place and drops its colour (premultiplied black of that alpha).
-void blurAlpha(QImage& image, double sigma) {
-    const int w = image.width(), h = image.height();
-    std::vector<std::uint16_t> a(static_cast<size_t>(w) * h), b(a.size());
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+// One vertical box pass, row by row with a running sum per column (so memory is read in order).
+void boxColumns(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int w, int h, int r) {
+    const std::uint32_t window = static_cast<std::uint32_t>(2 * r + 1);
+    std::vector<std::uint32_t> sums(static_cast<size_t>(w), 0);
+    auto row = [&](int y) { return src.data() + static_cast<std::ptrdiff_t>(y) * w; };
+    for (int y = 0; y <= std::min(r, h - 1); ++y)
         for (int x = 0; x < w; ++x)
-            a[static_cast<size_t>(y) * w + x] = static_cast<std::uint16_t>(qAlpha(row[x]));
+            sums[static_cast<size_t>(x)] += row(y)[x];
+    for (int y = 0; y < h; ++y) {
+        auto* out = dst.data() + static_cast<std::ptrdiff_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+            out[x] = static_cast<std::uint16_t>((sums[static_cast<size_t>(x)] + window / 2) / window);
+        if (y + r + 1 < h)
+            for (int x = 0; x < w; ++x)
+                sums[static_cast<size_t>(x)] += row(y + r + 1)[x];
+        if (y - r >= 0)
+            for (int x = 0; x < w; ++x)
+                sums[static_cast<size_t>(x)] -= row(y - r)[x];
     }
-    if (sigma >= 0.5) {
-        for (int size : boxesForGauss(sigma)) {
-            const int r = (size - 1) / 2;
-            boxPass(a, b, h, w, w, 1, r);
-            boxPass(b, a, w, h, 1, w, r);
+}
+
+// Three box passes each way: close to a Gaussian blur of the given deviation.
+void blurPlane(AlphaPlane& plane, double sigma) {
+    if (sigma < 0.5 || plane.values.empty()) return;
+    std::vector<std::uint16_t> scratch(plane.values.size());
+    for (int size : boxesForGauss(sigma)) {
+        const int r = (size - 1) / 2;
+        if (r <= 0) continue;
+        boxRows(plane.values, scratch, plane.width, plane.height, r);
+        boxColumns(scratch, plane.values, plane.width, plane.height, r);
+    }
+}
+
+// The plane as premultiplied pixels of one colour.
+QImage tinted(const AlphaPlane& plane, const QColor& color) {
+    QImage out(plane.width, plane.height, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull()) return out;
+    const QRgb rgb = color.rgba();
+    const std::uint32_t ca = static_cast<std::uint32_t>(qAlpha(rgb));
+    for (int y = 0; y < plane.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* in = plane.values.data() + static_cast<std::ptrdiff_t>(y) * plane.width;
+        for (int x = 0; x < plane.width; ++x) {
+            const std::uint32_t a = (std::min<std::uint32_t>(in[x], 255) * ca + 127) / 255;
+            line[x] = qRgba(static_cast<int>(static_cast<std::uint32_t>(qRed(rgb)) * a / 255),
+                            static_cast<int>(static_cast<std::uint32_t>(qGreen(rgb)) * a / 255),
+                            static_cast<int>(static_cast<std::uint32_t>(qBlue(rgb)) * a / 255),
+                            static_cast<int>(a));
         }
     }
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            row[x] = qRgba(0, 0, 0, std::min<int>(255, a[static_cast<size_t>(y) * w + x]));
-    }
+    return out;
 }
 
 // A shadow of `source`'s alpha, blurred, tinted and drawn at an offset given in the painter's current
@@ -187,22 +254,14 @@ void drawShadow(QPainter& p, const DeviceLayer& source, QPointF localOffset, dou
     const QPointF offset = dt.map(localOffset) - dt.map(QPointF(0, 0));
     const double sigma = std::max(0.0, localSigma * linearScale(dt));
     const int margin = sigma >= 0.5 ? static_cast<int>(std::ceil(3 * sigma)) : 0;
-    QImage mask(source.image.width() + 2 * margin, source.image.height() + 2 * margin,
-                QImage::Format_ARGB32_Premultiplied);
-    if (mask.isNull()) return;
-    mask.fill(Qt::transparent);
-    {
-        QPainter q(&mask);
-        q.setCompositionMode(QPainter::CompositionMode_Source);
-        q.drawImage(margin, margin, source.image);
-    }
-    blurAlpha(mask, sigma);
-    {
-        QPainter q(&mask);
-        q.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        q.fillRect(mask.rect(), color);
-    }
-    drawDeviceImage(p, mask, QPointF(source.origin) + offset - QPointF(margin, margin));
+    // A wide blur loses nothing when computed at a lower resolution and drawn enlarged.
+    const int factor = sigma >= 8 ? 4 : sigma >= 4 ? 2 : 1;
+    AlphaPlane plane = alphaPlane(source.image, margin, factor);
+    blurPlane(plane, sigma / factor);
+    const QImage shadow = tinted(plane, color);
+    if (shadow.isNull()) return;
+    const QPointF origin = QPointF(source.origin) + offset - QPointF(margin, margin);
+    drawDeviceImage(p, shadow, QRectF(origin, QSizeF(plane.width * factor, plane.height * factor)));
 }
 
 // How far a shadow reaches beyond what casts it, in the painter's current coordinates.
@@ -259,21 +318,29 @@ struct TextKey {
     QRectF bounds;
     int alignment = 0;
     int underline = 0;
+    double strokeWidth = 0; // in points; 0 when not stroked
     bool operator==(const TextKey& o) const {
         return text == o.text && fontName == o.fontName && pointSize == o.pointSize && bounds == o.bounds &&
-               alignment == o.alignment && underline == o.underline;
+               alignment == o.alignment && underline == o.underline && strokeWidth == o.strokeWidth;
     }
 };
 
 struct TextLayout {
     QPainterPath glyphs;     // label bounds coordinates
     QPainterPath underlines; // filled rectangles
+    QPainterPath outline;    // the stroke around both, as an area to fill (stroking anew each frame is slow)
     QRectF ink;              // glyphs and underlines together
 };
 
+// The stroke width is a percentage of the font size; positive outlines only, negative fills too.
+double strokePoints(const LabelView& label) {
+    const double w = std::abs(label.strokeWidth) * label.font.pointSize / 100;
+    return std::isfinite(w) ? w : 0;
+}
+
 TextKey textKey(const LabelView& label) {
-    return {label.text,      label.font.name,     label.font.pointSize, toQRect(label.bounds()),
-            label.alignment, label.underlineStyle};
+    return {label.text,      label.font.name,      label.font.pointSize, toQRect(label.bounds()),
+            label.alignment, label.underlineStyle, strokePoints(label)};
 }
 
 // Lays the text out like a label: wrapped at words (at any character when a word is too long), each
@@ -349,6 +416,15 @@ TextLayout layoutText(const TextKey& key) {
             bar(y, t);
     }
     out.ink = out.glyphs.boundingRect() | out.underlines.boundingRect();
+    if (key.strokeWidth > 0) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(key.strokeWidth);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        out.outline = stroker.createStroke(out.glyphs);
+        out.outline.addPath(stroker.createStroke(out.underlines));
+        out.outline.setFillRule(Qt::WindingFill);
+    }
     return out;
 }
 
@@ -362,8 +438,7 @@ struct TextStyle {
 TextStyle textStyle(const LabelView& label) {
     TextStyle s;
     s.fillColor = toQColor(label.textColor);
-    // The stroke width is a percentage of the font size; positive outlines only, negative fills too.
-    s.strokeWidth = std::abs(label.strokeWidth) * label.font.pointSize / 100;
+    s.strokeWidth = strokePoints(label);
     s.fill = label.strokeWidth <= 0;
     s.strokeColor = label.strokeColor ? toQColor(*label.strokeColor) : s.fillColor;
     return s;
@@ -374,11 +449,7 @@ void paintText(QPainter& p, const TextLayout& layout, const TextStyle& style) {
         p.fillPath(layout.glyphs, style.fillColor);
         p.fillPath(layout.underlines, style.fillColor);
     }
-    if (style.strokeWidth > 0 && style.strokeColor.alpha() > 0) {
-        const QPen pen(style.strokeColor, style.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        p.strokePath(layout.glyphs, pen);
-        p.strokePath(layout.underlines, pen);
-    }
+    if (style.strokeWidth > 0 && style.strokeColor.alpha() > 0) p.fillPath(layout.outline, style.strokeColor);
 }
 
 // ---- Caches ----------------------------------------------------------------------------------------
@@ -398,9 +469,28 @@ struct ScaledEntry {
     std::uint64_t lastUse = 0;
 };
 
+// Filled glyph outlines, strokes above all, are slow to rasterise: a label keeps its last bitmap and
+// redraws it while its text, style and scale on the device stay the same (a label that is not being
+// dragged, turned or edited costs one blit).
+struct RasterKey {
+    const TextLayout* layout = nullptr;
+    std::array<double, 6> transform{}; // linear part, then the sub-pixel position
+    QRgb fill = 0, stroke = 0;
+    bool filled = true;
+    double strokeWidth = 0;
+    bool operator==(const RasterKey&) const = default;
+};
+
+struct TextRaster {
+    RasterKey key;
+    QImage image;
+    QRect rect; // where the image goes, relative to the whole-pixel part of the device position
+};
+
 struct TextEntry {
     TextKey key;
     std::shared_ptr<const TextLayout> layout;
+    std::shared_ptr<const TextRaster> raster;
     std::uint64_t lastUse = 0;
 };
 
@@ -412,6 +502,7 @@ struct RendererCaches {
     std::map<ScaledKey, ScaledEntry> scaled;
     std::size_t scaledBytes = 0;
     std::unordered_map<const LabelView*, TextEntry> texts;
+    std::size_t rasterBytes = 0;
 
     // A smooth down-scaled copy of `image` at `size`; shared between the views that show it.
     QImage scaledImage(const ImageRef& image, QSize size) {
@@ -468,10 +559,42 @@ struct RendererCaches {
             auto oldest = std::min_element(texts.begin(), texts.end(), [](const auto& x, const auto& y) {
                 return x.second.lastUse < y.second.lastUse;
             });
+            if (oldest->second.raster)
+                rasterBytes -= static_cast<std::size_t>(oldest->second.raster->image.sizeInBytes());
             texts.erase(oldest);
         }
-        texts[&label] = TextEntry{std::move(key), layout, ++tick};
+        if (auto old = texts.find(&label); old != texts.end() && old->second.raster)
+            rasterBytes -= static_cast<std::size_t>(old->second.raster->image.sizeInBytes());
+        texts[&label] = TextEntry{std::move(key), layout, nullptr, ++tick};
         return layout;
+    }
+
+    std::shared_ptr<const TextRaster> textRaster(const LabelView& label, const RasterKey& key) {
+        std::lock_guard lock(mutex);
+        auto it = texts.find(&label);
+        if (it == texts.end() || !it->second.raster || !(it->second.raster->key == key)) return nullptr;
+        return it->second.raster;
+    }
+
+    void keepTextRaster(const LabelView& label, std::shared_ptr<const TextRaster> raster) {
+        std::lock_guard lock(mutex);
+        auto it = texts.find(&label);
+        if (it == texts.end() || it->second.layout.get() != raster->key.layout) return;
+        auto bytes = [](const std::shared_ptr<const TextRaster>& r) {
+            return r ? static_cast<std::size_t>(r->image.sizeInBytes()) : 0u;
+        };
+        rasterBytes -= bytes(it->second.raster);
+        it->second.raster = std::move(raster);
+        rasterBytes += bytes(it->second.raster);
+        while (rasterBytes > kTextRasterBudgetBytes) {
+            TextEntry* oldest = nullptr;
+            for (auto& [view, entry] : texts)
+                if (entry.raster && &entry != &it->second && (!oldest || entry.lastUse < oldest->lastUse))
+                    oldest = &entry;
+            if (!oldest) break;
+            rasterBytes -= bytes(oldest->raster);
+            oldest->raster.reset();
+        }
     }
 
     void clear() {
@@ -479,6 +602,7 @@ struct RendererCaches {
         scaled.clear();
         scaledBytes = 0;
         texts.clear();
+        rasterBytes = 0;
     }
 };
 
@@ -535,7 +659,7 @@ class TreePainter {
             color.setAlphaF(static_cast<float>(color.alphaF() * std::clamp(s.opacity, 0.0, 1.0)));
             drawShadow(p, *layer, offset, layerShadowSigma(s), color);
         }
-        drawDeviceImage(p, layer->image, layer->origin);
+        drawDeviceImage(p, layer->image, QRectF(layer->origin, layer->image.size()));
     }
 
     // Whether fading each drawn part separately would show overlaps that a faded group hides.
@@ -661,12 +785,54 @@ class TreePainter {
                 const int r = static_cast<int>(
                     std::ceil(shadowReach(offset, textShadowSigma(s)) * linearScale(p.deviceTransform())));
                 area.adjust(-r, -r, r, r);
-                const auto shape = renderLayer(p, layout->ink.adjusted(-grow, -grow, grow, grow), area,
-                                               [&](QPainter& q) { paintText(q, *layout, style); });
+                const auto shape =
+                    renderLayer(p, layout->ink.adjusted(-grow, -grow, grow, grow), area,
+                                [&](QPainter& q) { paintTextCached(q, label, layout, style); });
                 if (shape) drawShadow(p, *shape, offset, textShadowSigma(s), color);
             }
         }
-        paintText(p, *layout, style);
+        paintTextCached(p, label, layout, style);
+    }
+
+    void paintTextCached(QPainter& p, const LabelView& label, const std::shared_ptr<const TextLayout>& layout,
+                         const TextStyle& style) {
+        const QTransform dt = p.deviceTransform();
+        if (!dt.isAffine()) return paintText(p, *layout, style);
+        // Whole device pixels move the bitmap; the rest of the position is part of what it shows.
+        const double wholeX = std::floor(dt.dx()), wholeY = std::floor(dt.dy());
+        const double subX = std::round((dt.dx() - wholeX) * kSubpixelSteps) / kSubpixelSteps;
+        const double subY = std::round((dt.dy() - wholeY) * kSubpixelSteps) / kSubpixelSteps;
+        const RasterKey key{layout.get(),
+                            {dt.m11(), dt.m12(), dt.m21(), dt.m22(), subX, subY},
+                            style.fillColor.rgba(),
+                            style.strokeColor.rgba(),
+                            style.fill,
+                            style.strokeWidth};
+        auto raster = caches_.textRaster(label, key);
+        if (!raster) {
+            const QTransform local(dt.m11(), dt.m12(), dt.m21(), dt.m22(), subX, subY);
+            const double grow = style.strokeWidth / 2 + 1;
+            const QRect rect = local.mapRect(layout->ink.adjusted(-grow, -grow, grow, grow)).toAlignedRect();
+            if (rect.isEmpty() || std::int64_t{rect.width()} * rect.height() > kTextRasterMaxPixels)
+                return paintText(p, *layout, style);
+            auto made = std::make_shared<TextRaster>();
+            made->key = key;
+            made->rect = rect;
+            made->image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+            if (made->image.isNull()) return paintText(p, *layout, style);
+            made->image.fill(Qt::transparent);
+            {
+                QPainter q(&made->image);
+                q.setRenderHints(p.renderHints());
+                q.setTransform(local * QTransform::fromTranslate(-rect.x(), -rect.y()));
+                paintText(q, *layout, style);
+            }
+            raster = made;
+            caches_.keepTextRaster(label, std::move(made));
+        }
+        drawDeviceImage(p, raster->image,
+                        QRectF(wholeX + raster->rect.x(), wholeY + raster->rect.y(), raster->rect.width(),
+                               raster->rect.height()));
     }
 };
 
