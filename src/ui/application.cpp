@@ -1,0 +1,159 @@
+#include "application.h"
+
+#include "app/app_delegate.h"
+#include "app/tweet_kit_credentials.h"
+#include "bridges/device_profile.h"
+#include "bridges/gallery_model.h"
+#include "qml_alert_service.h"
+#include "qml_progress_overlay.h"
+#include "platform/qt/qt_queue.h"
+#include "platform/qt/qt_services.h"
+#include "platform/settings.h"
+#include "storage/project_store.h"
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace plakio::ui {
+
+namespace fs = std::filesystem;
+
+Application::Application(LaunchOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), locations_(locationsForOptions(options_)) {
+    settings_ = std::make_unique<FileSettingsStore>(locations_.settingsFile);
+    store_ = std::make_unique<storage::ProjectStore>(locations_.documents);
+    backgroundQueue_ = std::make_unique<qt::QtBackgroundQueue>();
+    mainQueue_ = std::make_unique<qt::QtMainQueue>();
+    mail_ = std::make_unique<qt::QtMailComposer>();
+    urls_ = std::make_unique<qt::QtUrlOpener>();
+    review_ = std::make_unique<qt::NoReviewRequester>();
+    tweetKit_ = std::make_unique<DesktopTweetComposerKit>();
+    shellWindow_ = std::make_unique<Window>();
+    device_ = new DeviceProfile(deviceNameForOptions(options_), deviceForOptions(options_), this);
+    gallery_ = new GalleryModel(*store_, device_->info(), this);
+    alerts_ = new QmlAlertService(this);
+    overlay_ = new QmlProgressOverlay(this);
+
+    delegate_ = std::make_unique<KVAppDelegate>(AppDelegateServices{
+        *settings_,
+        *mainQueue_,
+        *alerts_,
+        *mail_,
+        *review_,
+        *urls_,
+        device_->info(),
+        *shellWindow_,
+        *tweetKit_,
+        // Every layout starts with the same QML navigation stack; the node stands for it.
+        [](ScreenLayout) { return std::make_shared<Screen>("navigation"); },
+        loadTweetKitCredentials(processEnvironment(), locations_.settingsFile.parent_path()),
+    });
+}
+
+Application::~Application() {
+    // The screens go first: they still hold the bridges.
+    engine_.reset();
+    delegate_.reset();
+}
+
+bool Application::start() {
+    // Our own look everywhere, never the desktop's: the screens are drawn for touch.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(11);
+    QGuiApplication::setFont(font);
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath(QStringLiteral("qrc:/"));
+    engine_->setInitialProperties({
+        {QStringLiteral("device"), QVariant::fromValue(device_)},
+        {QStringLiteral("gallery"), QVariant::fromValue(gallery_)},
+        {QStringLiteral("alerts"), QVariant::fromValue(alerts_)},
+        {QStringLiteral("overlay"), QVariant::fromValue(overlay_)},
+    });
+    gallery_->reload();
+    engine_->load(QUrl(QStringLiteral("qrc:/Plakio/qml/Main.qml")));
+    if (!window()) {
+        std::fprintf(stderr, "plakio: the main window could not be loaded\n");
+        return false;
+    }
+
+    delegate_->didFinishLaunchingWithOptions({});
+    // The gallery has loaded: folders that are not projects go a few seconds later.
+    store_->scheduleOrphanCleanup(*mainQueue_, *backgroundQueue_);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Application::onApplicationStateChanged);
+    return true;
+}
+
+QQuickWindow* Application::window() const {
+    if (!engine_ || engine_->rootObjects().isEmpty()) return nullptr;
+    return qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+}
+
+void Application::onApplicationStateChanged(Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) {
+        // Becoming active for the first time is the launch, not a return.
+        wasInactive_ = hasBeenActive_;
+        return;
+    }
+    hasBeenActive_ = true;
+    if (!wasInactive_) return;
+    wasInactive_ = false;
+    delegate_->applicationWillEnterForeground();
+    gallery_->reload();
+}
+
+QImage Application::grab() const {
+    QQuickWindow* w = window();
+    return w ? w->grabWindow() : QImage();
+}
+
+void Application::runDemo(const fs::path& directory, std::function<void(int)> done) {
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    const QDir dir(QString::fromStdString(fs::absolute(directory).string()));
+    auto failures = std::make_shared<int>(0);
+    auto save = [this, dir, failures](const QString& name) {
+        const QString path = dir.filePath(name);
+        if (grab().save(path)) {
+            std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+        } else {
+            std::fprintf(stderr, "plakio: could not save %s\n", qPrintable(path));
+            ++*failures;
+        }
+        std::fflush(stdout);
+    };
+
+    // Waits for the gallery's opening animation, polling so that a slow machine is not caught mid-way.
+    auto waitUntilSettled = std::make_shared<std::function<void(int, std::function<void()>)>>();
+    *waitUntilSettled = [this, waitUntilSettled](int triesLeft, std::function<void()> then) {
+        QObject* page = window() ? window()->findChild<QObject*>(QStringLiteral("galleryPage")) : nullptr;
+        if (triesLeft <= 0 || (page && page->property("settled").toBool())) {
+            QTimer::singleShot(400, this, then);
+            return;
+        }
+        QTimer::singleShot(100, this, [waitUntilSettled, triesLeft, then] { (*waitUntilSettled)(triesLeft - 1, then); });
+    };
+
+    (*waitUntilSettled)(100, [this, save, done, failures, dir] {
+        save(QStringLiteral("gallery.png"));
+        gallery_->activate(0);
+        QTimer::singleShot(900, this, [this, save, done, failures, dir] {
+            save(QStringLiteral("new-project.png"));
+            if (QQuickWindow* w = window()) QMetaObject::invokeMethod(w, "closeOverlays");
+            std::printf("Screenshots saved in %s\n", qPrintable(QDir::toNativeSeparators(dir.absolutePath())));
+            std::fflush(stdout);
+            QTimer::singleShot(500, this, [done, failures] { done(*failures == 0 ? 0 : 1); });
+        });
+    });
+}
+
+} // namespace plakio::ui

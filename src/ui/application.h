@@ -1,0 +1,98 @@
+#pragma once
+// Start-up of the application: the core objects (settings, queues, project store, services, the
+// application delegate), the QML engine with the main window, and the unattended demo run.
+#include "launch_options.h"
+#include "platform/paths.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace plakio {
+class DesktopTweetComposerKit;
+class FileSettingsStore;
+class KVAppDelegate;
+class Window;
+namespace qt {
+class QtBackgroundQueue;
+class QtMailComposer;
+class QtMainQueue;
+class QtUrlOpener;
+class NoReviewRequester;
+} // namespace qt
+namespace storage {
+class ProjectStore;
+}
+} // namespace plakio
+
+namespace plakio::ui {
+
+class DeviceProfile;
+class GalleryModel;
+class QmlAlertService;
+class QmlProgressOverlay;
+
+class Application : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Application(LaunchOptions options, QObject* parent = nullptr);
+    ~Application() override;
+
+    // Loads the main window and runs the launch sequence; false (with the reason on stderr) when the
+    // screens could not be loaded.
+    bool start();
+
+    QQuickWindow* window() const;
+    QQmlApplicationEngine& engine() const { return *engine_; }
+    const DataLocations& locations() const { return locations_; }
+    DeviceProfile& device() const { return *device_; }
+    GalleryModel& gallery() const { return *gallery_; }
+    QmlAlertService& alerts() const { return *alerts_; }
+    QmlProgressOverlay& overlay() const { return *overlay_; }
+    KVAppDelegate& delegate() const { return *delegate_; }
+
+    // The window as it looks now, at its device pixel ratio.
+    QImage grab() const;
+
+    // Shows the gallery and the new-project picker, saves a screenshot of each into `directory`
+    // (printing each path), then calls `done` with the exit status.
+    void runDemo(const std::filesystem::path& directory, std::function<void(int)> done);
+
+    // Follows QGuiApplication::applicationStateChanged: becoming active again after having been
+    // inactive is a return to the foreground.
+    void onApplicationStateChanged(Qt::ApplicationState state);
+
+private:
+
+    // Declared in the order they may be destroyed backwards: the delegate and the queues go before the
+    // stores their pending work refers to.
+    LaunchOptions options_;
+    DataLocations locations_;
+    std::unique_ptr<FileSettingsStore> settings_;
+    std::unique_ptr<storage::ProjectStore> store_;
+    std::unique_ptr<qt::QtBackgroundQueue> backgroundQueue_;
+    std::unique_ptr<qt::QtMainQueue> mainQueue_;
+    std::unique_ptr<qt::QtMailComposer> mail_;
+    std::unique_ptr<qt::QtUrlOpener> urls_;
+    std::unique_ptr<qt::NoReviewRequester> review_;
+    std::unique_ptr<DesktopTweetComposerKit> tweetKit_;
+    std::unique_ptr<Window> shellWindow_;
+    DeviceProfile* device_ = nullptr;
+    GalleryModel* gallery_ = nullptr;
+    QmlAlertService* alerts_ = nullptr;
+    QmlProgressOverlay* overlay_ = nullptr;
+    std::unique_ptr<KVAppDelegate> delegate_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    bool hasBeenActive_ = false;
+    bool wasInactive_ = false;
+};
+
+} // namespace plakio::ui

@@ -1,0 +1,85 @@
+#include "launch_options.h"
+
+#include <string>
+#include <vector>
+
+namespace plakio::ui {
+
+namespace {
+
+constexpr const char* kDefaultDevice = "phone";
+
+QString deviceNames() {
+    QStringList names;
+    for (const auto& d : namedDevices())
+        names << QString::fromStdString(d.name);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+LaunchOptionsResult parseLaunchOptions(const QStringList& arguments) {
+    LaunchOptionsResult result;
+    LaunchOptions& o = result.options;
+    std::vector<std::string> args;
+    for (const QString& a : arguments)
+        args.push_back(a.toStdString());
+    o.common = qt::parseCommonOptions(args);
+    if (!o.common.ok()) {
+        result.error = QString::fromStdString(o.common.error);
+        return result;
+    }
+    // What the shared options left over: ours, as "--name value" or "--name=value".
+    const std::vector<std::string>& rest = o.common.remaining;
+    for (size_t i = 1; i < rest.size(); ++i) {
+        std::string name = rest[i];
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        if (name == "--help" || name == "-h") {
+            o.help = true;
+        } else if (name == "--demo") {
+            o.demo = true;
+        } else if (name == "--screenshot-dir") {
+            if (!value && i + 1 < rest.size()) value = rest[++i];
+            if (!value || value->empty()) {
+                result.error = QStringLiteral("--screenshot-dir needs a directory");
+                return result;
+            }
+            o.screenshotDir = std::filesystem::path(*value);
+        } else {
+            result.error = QStringLiteral("unknown option %1").arg(QString::fromStdString(rest[i]));
+            return result;
+        }
+    }
+    return result;
+}
+
+QString launchUsage(const QString& program) {
+    return QStringLiteral(
+               "Usage: %1 [options]\n"
+               "Plakio: make ad banners, brand posters and logos.\n\n"
+               "  --device NAME          imitate a device (default phone):\n"
+               "                         %2\n"
+               "  --scale N              pixels per point, 1 to 4 (default: the device's)\n"
+               "  --data-dir DIR         keep projects, settings and pictures under DIR\n"
+               "                         (also PLAKIO_DATA_DIR)\n"
+               "  --demo                 show the gallery, save screenshots and quit\n"
+               "  --screenshot-dir DIR   where --demo saves its screenshots (default: screenshots)\n"
+               "  --help                 show this text\n")
+        .arg(program, deviceNames());
+}
+
+DeviceInfo deviceForOptions(const LaunchOptions& options) {
+    return qt::qtDeviceInfo(options.common.device.value_or(kDefaultDevice), options.common.scale);
+}
+
+QString deviceNameForOptions(const LaunchOptions& options) {
+    return QString::fromStdString(options.common.device.value_or(kDefaultDevice));
+}
+
+DataLocations locationsForOptions(const LaunchOptions& options) { return qt::dataLocations(options.common); }
+
+} // namespace plakio::ui

@@ -1,0 +1,39 @@
+#pragma once
+// The command line of the application: the options every Plakio program shares (--device, --scale,
+// --data-dir) plus the unattended demo run and help.
+#include "platform/device.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_device.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <optional>
+
+namespace plakio::ui {
+
+struct LaunchOptions {
+    qt::CommonOptions common;
+    std::optional<std::filesystem::path> screenshotDir;
+    bool demo = false;
+    bool help = false;
+};
+
+struct LaunchOptionsResult {
+    LaunchOptions options;
+    QString error; // empty when the command line was understood
+};
+
+// Reads the arguments (the first one is the program). Unknown options, a device that does not exist
+// and a scale outside 1..4 are errors.
+LaunchOptionsResult parseLaunchOptions(const QStringList& arguments);
+QString launchUsage(const QString& program);
+
+// The device the window imitates: the named one, or a phone when none is named (a desktop screen says
+// nothing about which device to imitate). An explicit scale replaces the device's own.
+DeviceInfo deviceForOptions(const LaunchOptions& options);
+QString deviceNameForOptions(const LaunchOptions& options);
+DataLocations locationsForOptions(const LaunchOptions& options);
+
+} // namespace plakio::ui

@@ -1,0 +1,95 @@
+// plakio: the Qt Quick application.
+#include "application.h"
+
+#include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+Q_IMPORT_QML_PLUGIN(PlakioPlugin)
+
+namespace {
+
+// Qt's own options (and their values), which QGuiApplication takes out of the arguments itself.
+QStringList withoutQtOptions(const QStringList& arguments) {
+    static const QStringList withValue{
+        QStringLiteral("-platform"), QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"),   QStringLiteral("-qwindowgeometry"),    QStringLiteral("-qwindowtitle"),
+        QStringLiteral("-qwindowicon"), QStringLiteral("-display"),         QStringLiteral("-geometry"),
+        QStringLiteral("-style"),    QStringLiteral("-stylesheet"),         QStringLiteral("-session"),
+        QStringLiteral("-name"),     QStringLiteral("-title"),
+    };
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const bool single = a.startsWith(QLatin1Char('-')) && !a.startsWith(QLatin1String("--")) && a != QLatin1String("-h");
+        if (i > 0 && single) {
+            if (withValue.contains(a)) ++i;
+            continue;
+        }
+        kept << a;
+    }
+    return kept;
+}
+
+bool hasDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace plakio::ui;
+
+    // Some options act before Qt starts: help needs no display, and the scale decides how Qt draws.
+    QStringList raw;
+    for (int i = 0; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    const QString program = QStringLiteral("plakio");
+    const LaunchOptionsResult early = parseLaunchOptions(withoutQtOptions(raw));
+    if (early.options.help) {
+        std::fputs(qPrintable(launchUsage(program)), stdout);
+        return 0;
+    }
+    if (!early.error.isEmpty()) {
+        std::fprintf(stderr, "plakio: %s\n\n%s", qPrintable(early.error), qPrintable(launchUsage(program)));
+        return 2;
+    }
+    if (early.options.common.scale && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(*early.options.common.scale));
+    if (!hasDisplay()) {
+        if (!early.options.demo) {
+            std::fprintf(stderr,
+                         "plakio: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                         "Run `plakio --demo` to draw the screens offscreen and save screenshots, or\n"
+                         "start it from a desktop session.\n");
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Plakio"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Plakio"));
+
+    // Qt has taken its own options out; what is left must be ours.
+    const LaunchOptionsResult parsed = parseLaunchOptions(QGuiApplication::arguments());
+    if (!parsed.error.isEmpty()) {
+        std::fprintf(stderr, "plakio: %s\n\n%s", qPrintable(parsed.error), qPrintable(launchUsage(program)));
+        return 2;
+    }
+
+    Application plakio(parsed.options);
+    if (!plakio.start()) return 1;
+    if (parsed.options.demo) {
+        plakio.runDemo(parsed.options.screenshotDir.value_or(std::filesystem::path("screenshots")),
+                       [](int status) { QCoreApplication::exit(status); });
+    }
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls
+import Plakio
+import "private"
+
+// The home screen: a vertical carousel of projects on colour bands, behind the new-project item.
+Page {
+    id: page
+    objectName: "galleryPage"
+
+    required property DeviceProfile device
+    required property GalleryModel gallery
+    // True once the opening animation has come to rest.
+    property bool settled: false
+    // Arrow keys show which item Enter would open; a touch or click hides the ring again.
+    property bool keyboardMode: false
+
+    background: Rectangle { color: Theme.background }
+
+    header: TitleBar {
+        device: page.device
+        title: qsTr("Plakio")
+    }
+
+    // The list is rebuilt every time the gallery comes into view.
+    StackView.onActivated: gallery.reload()
+
+    Item {
+        id: stage
+        anchors.fill: parent
+        clip: true
+
+        ListView {
+            id: list
+            objectName: "galleryList"
+            anchors.fill: parent
+            model: page.gallery
+            focus: true
+            opacity: 0
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            flickDeceleration: 2400
+            highlightMoveDuration: 250
+            keyNavigationEnabled: true
+            cacheBuffer: page.gallery.bandHeight * 2
+            transform: Translate { id: rise }
+
+            delegate: GalleryItem {
+                width: ListView.view.width
+                height: page.gallery.bandHeight
+                side: page.gallery.thumbnailSide
+                focused: page.keyboardMode && ListView.isCurrentItem && list.activeFocus
+                onActivated: {
+                    page.keyboardMode = false
+                    list.currentIndex = index
+                    page.gallery.activate(index)
+                }
+            }
+
+            footer: Item {
+                width: ListView.view.width
+                height: page.gallery.projectCount === 0 ? Math.max(160, list.height - page.gallery.bandHeight) : 24
+
+                Column {
+                    visible: page.gallery.projectCount === 0
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 64, 360)
+                    spacing: 10
+
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: qsTr("No projects yet")
+                        color: Theme.ink
+                        font.pixelSize: 20
+                        font.bold: true
+                    }
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Tap New Project to make your first ad banner, brand poster or logo.")
+                        color: Theme.mutedInk
+                        font.pixelSize: 15
+                        lineHeight: 1.15
+                    }
+                }
+            }
+
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Up || event.key === Qt.Key_Down
+                        || event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown)
+                    page.keyboardMode = true
+                if (event.key === Qt.Key_Home) {
+                    page.keyboardMode = true
+                    list.currentIndex = 0
+                    event.accepted = true
+                } else if (event.key === Qt.Key_End) {
+                    page.keyboardMode = true
+                    list.currentIndex = list.count - 1
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                           || event.key === Qt.Key_Space) {
+                    page.gallery.activate(list.currentIndex)
+                    event.accepted = true
+                }
+            }
+
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
+
+        // Once per screen: the list rises from below the window, overshoots and settles.
+        SequentialAnimation {
+            running: true
+            PauseAnimation { duration: 500 }
+            ScriptAction {
+                script: {
+                    rise.y = stage.height * 1.8
+                    list.opacity = 1
+                }
+            }
+            NumberAnimation { target: rise; property: "y"; to: -150; duration: 1300; easing.type: Easing.OutCubic }
+            NumberAnimation { target: rise; property: "y"; to: 20; duration: 600; easing.type: Easing.InOutQuad }
+            NumberAnimation { target: rise; property: "y"; to: 0; duration: 400; easing.type: Easing.OutQuad }
+            ScriptAction { script: page.settled = true }
+        }
+    }
+
+    // A pointer anywhere on the page leaves keyboard mode.
+    TapHandler {
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchScreen
+        grabPermissions: PointerHandler.ApprovesTakeOverByAnything
+        gesturePolicy: TapHandler.DragThreshold
+        onPressedChanged: if (pressed) page.keyboardMode = false
+    }
+}

@@ -1,0 +1,354 @@
+// Starts the real main window offscreen against a data directory of our own, drives it with the mouse
+// and the keyboard as a user would, and saves screenshots for people to look at.
+#include "application.h"
+#include "bridges/gallery_model.h"
+#include "qml_alert_service.h"
+#include "qml_progress_overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace plakio::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A flat copy that looks like a banner: a gradient with a headline.
+QImage bannerImage(QSize size, QColor from, QColor to, const QString& headline) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    p.fillRect(image.rect(), g);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setBold(true);
+    f.setPixelSize(size.height() / 6);
+    p.setFont(f);
+    p.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap, headline);
+    return image;
+}
+
+// A project folder as a save leaves it: "layers.txt" (its date orders the list) and "flat.png".
+void writeProject(const fs::path& drawings, const std::string& id, const QImage& flat, fs::file_time_type savedAt) {
+    const fs::path folder = drawings / id;
+    fs::create_directories(folder);
+    std::ofstream(folder / "layers.txt") << "layer\n";
+    ASSERT_TRUE(flat.save(QString::fromStdString((folder / "flat.png").string())));
+    fs::last_write_time(folder / "layers.txt", savedAt);
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+const std::string kOlder = "0B5F3C1E-7A2D-4C39-9E61-2F8A44D0C1A7";
+const std::string kNewer = "F3A9D2B4-1C6E-4E8F-A0B7-5D2C9E1F3A60";
+
+class MainWindow : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataDir_.isValid());
+        const fs::path drawings = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings";
+        const auto now = fs::file_time_type::clock::now();
+        writeProject(drawings, kOlder,
+                     bannerImage({1200, 628}, QColor(0xf3, 0x9c, 0x12), QColor(0xe7, 0x4c, 0x3c),
+                                 QStringLiteral("SUMMER SALE\n-40%")),
+                     now - 2h);
+        writeProject(drawings, kNewer,
+                     bannerImage({1080, 1080}, QColor(0x1a, 0xbc, 0x9c), QColor(0x2c, 0x3e, 0x50),
+                                 QStringLiteral("Fresh\nCoffee")),
+                     now - 1h);
+        // A folder without "layers.txt" is not a project and never shows.
+        fs::create_directories(drawings / "leftover");
+    }
+
+    void start(const std::string& device) {
+        LaunchOptions options;
+        options.common.device = device;
+        options.common.dataDir = fs::path(dataDir_.path().toStdString());
+        app_ = std::make_unique<Application>(options);
+        ASSERT_TRUE(app_->start());
+        window_ = app_->window();
+        ASSERT_NE(window_, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+    }
+
+    void startSettled(const std::string& device) {
+        start(device);
+        QQuickItem* page = item("galleryPage");
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("settled").toBool(); }, 10000))
+            << "the gallery's opening animation never came to rest";
+    }
+
+    QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
+
+    void click(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // Waits until the alert has finished appearing, so that a click lands where the user would see it.
+    void waitForAlert() {
+        QQuickItem* card = item("alertCard");
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1.0 && card->scale() == 1.0; }, 5000));
+        QTest::qWait(250); // the card's last move
+    }
+
+    void screenshot(const QString& what) {
+        const QDir dir(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        const QImage image = app_->grab();
+        ASSERT_FALSE(image.isNull());
+        const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(QString::fromStdString(GetParam()), what));
+        EXPECT_TRUE(image.save(file)) << file.toStdString();
+    }
+
+    QTemporaryDir dataDir_;
+    std::unique_ptr<Application> app_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_P(MainWindow, ListsTheNewProjectItemThenProjectsNewestFirst) {
+    startSettled(GetParam());
+    const DeviceInfo device = *deviceNamed(GetParam());
+    EXPECT_EQ(window_->width(), static_cast<int>(device.screenSize.width));
+    EXPECT_EQ(window_->height(), static_cast<int>(device.screenSize.height));
+
+    QQuickItem* list = item("galleryList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), 3);
+    const GalleryModel& gallery = app_->gallery();
+    EXPECT_EQ(gallery.identifierAt(1).toStdString(), kNewer);
+    EXPECT_EQ(gallery.identifierAt(2).toStdString(), kOlder);
+    EXPECT_TRUE(gallery.data(gallery.index(0), GalleryModel::IsNewProjectRole).toBool());
+
+    // What the user sees: the new-project card first, and the newest project's flat copy loaded.
+    QQuickItem* first = item("newProjectItem");
+    QQuickItem* newest = item(QString::fromStdString("projectItem_" + kNewer));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_LT(first->mapToScene({0, 0}).y(), newest->mapToScene({0, 0}).y());
+    QQuickItem* picture = findItem(newest, QStringLiteral("thumbnail"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture->property("status").toInt() == 1; }, 5000))
+        << "the flat copy did not load";
+    screenshot(QStringLiteral("gallery"));
+}
+
+TEST_P(MainWindow, AlertAnswersAMouseClick) {
+    start(GetParam());
+    std::vector<std::string> pressed;
+    AlertRequest request;
+    request.title = "Your opinion matters";
+    request.message = "Do you like our app? Want to send a feedback?";
+    request.style = AlertStyle::Info;
+    request.actions = {
+        {"Close", AlertActionStyle::Cancel, [&](const auto&) { pressed.push_back("Close"); }},
+        {"Yes, love it!", AlertActionStyle::Default, [&](const auto&) { pressed.push_back("Yes"); }},
+    };
+    app_->alerts().show(request);
+    waitForAlert();
+    screenshot(QStringLiteral("alert"));
+
+    // The cancel button is shown last, whatever its place in the request.
+    QQuickItem* yes = item(QStringLiteral("alertButton_0"));
+    ASSERT_NE(yes, nullptr);
+    EXPECT_EQ(yes->property("text").toString(), QStringLiteral("Yes, love it!"));
+    click(yes);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Yes"});
+    EXPECT_FALSE(app_->alerts().active());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item("alertBox")->isVisible(); }, 3000));
+}
+
+TEST_P(MainWindow, NewProjectItemOpensTheFormatPicker) {
+    startSettled(GetParam());
+    QQuickItem* picker = item("sizePicker");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->property("opened").toBool());
+    click(item("newProjectItem"));
+    EXPECT_TRUE(picker->property("opened").toBool());
+    for (const char* size : {"1080 x 1080", "1200 x 900", "1200 x 628", "1200 x 444"})
+        EXPECT_NE(item(QStringLiteral("format_") + QLatin1String(size)), nullptr) << size;
+    QTest::qWait(700); // the rows slide in
+    screenshot(QStringLiteral("new-project"));
+    click(item("sizePickerClose"));
+    EXPECT_FALSE(picker->property("opened").toBool());
+}
+
+TEST_P(MainWindow, KeysOpenAProjectAndGoBack) {
+    startSettled(GetParam());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* stack = item("navigationStack");
+    ASSERT_NE(stack, nullptr);
+    QTest::keyClick(window_, Qt::Key_Down);
+    QTest::keyClick(window_, Qt::Key_Return);
+    ASSERT_EQ(stack->property("depth").toInt(), 2);
+    QQuickItem* page = item("projectPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->property("identifier").toString().toStdString(), kNewer);
+    QTest::qWait(600); // the push transition
+    screenshot(QStringLiteral("project"));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stack->property("depth").toInt() == 1; }, 3000));
+}
+
+std::vector<std::string> deviceNames() {
+    std::vector<std::string> names;
+    for (const auto& d : namedDevices())
+        names.push_back(d.name);
+    return names;
+}
+
+std::string deviceTestName(const ::testing::TestParamInfo<std::string>& param) {
+    std::string n = param.param;
+    std::replace(n.begin(), n.end(), '-', '_');
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDevice, MainWindow, ::testing::ValuesIn(deviceNames()), deviceTestName);
+
+class MainWindowPhone : public MainWindow {};
+
+TEST_P(MainWindowPhone, AlertKeepsItsFieldsUntilTheyPassValidation) {
+    start(GetParam());
+    std::vector<std::string> accepted;
+    bool cancelled = false;
+    AlertRequest request;
+    request.title = "Custom size";
+    request.style = AlertStyle::Edit;
+    request.textFields = {{"Width", "", true}};
+    request.actions = {
+        {"Cancel", AlertActionStyle::Cancel, [&](const auto&) { cancelled = true; }},
+        {"Create", AlertActionStyle::Default, [&](const auto& texts) { accepted = texts; }},
+    };
+    request.validation = [](const std::vector<std::string>& texts) -> std::string {
+        return !texts.empty() && std::atoi(texts[0].c_str()) >= 200
+                   ? ""
+                   : "Please input exporting size greater than 200 pixels";
+    };
+    app_->alerts().show(request);
+    waitForAlert();
+
+    QQuickItem* field = item(QStringLiteral("alertField_0"));
+    ASSERT_NE(field, nullptr);
+    field->setProperty("text", QStringLiteral("150"));
+    click(item(QStringLiteral("alertButton_0")));
+    EXPECT_TRUE(app_->alerts().active());
+    EXPECT_TRUE(accepted.empty());
+    EXPECT_EQ(item(QStringLiteral("alertValidation"))->property("text").toString(),
+              QStringLiteral("Please input exporting size greater than 200 pixels"));
+    screenshot(QStringLiteral("alert-validation"));
+
+    field->setProperty("text", QStringLiteral("640"));
+    click(item(QStringLiteral("alertButton_0")));
+    EXPECT_EQ(accepted, std::vector<std::string>{"640"});
+    EXPECT_FALSE(cancelled);
+    EXPECT_FALSE(app_->alerts().active());
+}
+
+TEST_P(MainWindowPhone, CancelSkipsValidationAndQueuedAlertsFollow) {
+    start(GetParam());
+    std::vector<std::string> order;
+    auto request = [&](const std::string& title) {
+        AlertRequest r;
+        r.title = title;
+        r.actions = {{"Cancel", AlertActionStyle::Cancel, [&order, title](const auto&) { order.push_back(title); }}};
+        r.validation = [](const auto&) { return std::string("never valid"); };
+        return r;
+    };
+    app_->alerts().show(request("first"));
+    app_->alerts().show(request("second"));
+    EXPECT_EQ(app_->alerts().title(), QStringLiteral("first"));
+    waitForAlert();
+    click(item(QStringLiteral("alertButton_0")));
+    EXPECT_EQ(app_->alerts().title(), QStringLiteral("second"));
+    click(item(QStringLiteral("alertButton_0")));
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(app_->alerts().active());
+}
+
+TEST_P(MainWindowPhone, OverlayShowsProgressThenAResultThatFades) {
+    start(GetParam());
+    QmlProgressOverlay& overlay = app_->overlay();
+    QQuickItem* hud = item(QStringLiteral("progressHud"));
+    ASSERT_NE(hud, nullptr);
+
+    overlay.showProgress("Exporting");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hud->isVisible(); }, 2000));
+    EXPECT_EQ(item(QStringLiteral("progressText"))->property("text").toString(), QStringLiteral("Exporting"));
+
+    overlay.showSuccess("Image Exported");
+    EXPECT_EQ(item(QStringLiteral("progressText"))->property("text").toString(), QStringLiteral("Image Exported"));
+    QTest::qWait(400);
+    screenshot(QStringLiteral("overlay-success"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hud->isVisible(); }, 10000)) << "the success text never faded";
+
+    overlay.showProgress("");
+    overlay.dismiss();
+    EXPECT_FALSE(overlay.shown());
+}
+
+TEST_P(MainWindowPhone, RatingPromptComesOnTheFourthReturnToTheForeground) {
+    start(GetParam());
+    auto returnToForeground = [&] {
+        app_->onApplicationStateChanged(Qt::ApplicationInactive);
+        app_->onApplicationStateChanged(Qt::ApplicationActive);
+    };
+    // Becoming active right after the launch is not a return.
+    app_->onApplicationStateChanged(Qt::ApplicationActive);
+    for (int i = 0; i < 3; ++i) {
+        returnToForeground();
+        EXPECT_FALSE(app_->alerts().active()) << "return " << i + 1;
+    }
+    returnToForeground();
+    ASSERT_TRUE(app_->alerts().active());
+    EXPECT_EQ(app_->alerts().title(), QStringLiteral("Your opinion matters"));
+    waitForAlert();
+    screenshot(QStringLiteral("rating-prompt"));
+    // Closing it answers nothing and leaves the window usable.
+    const QVariantList buttons = app_->alerts().buttons();
+    ASSERT_FALSE(buttons.isEmpty());
+    EXPECT_EQ(buttons.last().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Close"));
+    click(item(QStringLiteral("alertButton_%1").arg(buttons.size() - 1)));
+    EXPECT_FALSE(app_->alerts().active());
+}
+
+TEST_P(MainWindowPhone, FoldersThatAreNotProjectsGoSoonAfterTheGalleryLoads) {
+    const fs::path leftover = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / "leftover";
+    ASSERT_TRUE(fs::exists(leftover));
+    start(GetParam());
+    EXPECT_TRUE(fs::exists(leftover)) << "removed before the gallery had a chance to load";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(leftover); }, 10000));
+    EXPECT_TRUE(fs::exists(leftover.parent_path() / kNewer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, MainWindowPhone, ::testing::Values(std::string("phone")), deviceTestName);
+
+} // namespace
+} // namespace plakio::ui
