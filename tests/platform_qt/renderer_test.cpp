@@ -1,7 +1,9 @@
 #include "platform/qt/qt_codec.h"
+#include "platform/qt/qt_image.h"
 #include "platform/qt/qt_renderer.h"
 #include "platform/view.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -473,4 +475,60 @@ TEST(QtRendererSample, WritesABannerToLookAt) {
     ASSERT_TRUE(png);
     EXPECT_TRUE(
         writeFileAtomically(std::filesystem::path(PLAKIO_QT_TEST_OUTPUT_DIR) / "sample_banner.png", *png));
+}
+
+TEST(QtRendererCaches, ChangesToALabelOrAnImageShowAtOnce) {
+    const qt::QtRenderer renderer;
+    auto root = std::make_shared<View>(Rect::make(0, 0, 200, 100));
+    auto s = sticker("Deal", Rect::make(0, 0, 200, 100), 40);
+    s->label().textColor = Color::rgb(1, 0, 0);
+    s->label().strokeColor = Color::rgb(0, 0, 1);
+    s->label().strokeWidth = -3;
+    root->addSubview(s);
+    const Ink red = inkOf(renderer.render(*root, {2, false, std::nullopt}), mostly(16));
+    ASSERT_GT(red.count, 100);
+
+    s->label().textColor = Color::rgb(0, 1, 0);
+    const Image green = renderer.render(*root, {2, false, std::nullopt});
+    EXPECT_EQ(inkOf(green, mostly(16)).count, 0);
+    EXPECT_GT(inkOf(green, mostly(8)).count, 100);
+
+    s->setCenter({100.25, 57}); // half a pixel at scale 2 and then some
+    const Ink moved = inkOf(renderer.render(*root, {2, false, std::nullopt}), mostly(8));
+    EXPECT_NEAR(moved.minY, red.minY + 14, 1);
+
+    s->label().text = "Deal of the day";
+    EXPECT_GT(inkOf(renderer.render(*root, {2, false, std::nullopt}), opaqueInk).count,
+              inkOf(green, opaqueInk).count);
+
+    auto image = std::make_shared<ImageView>(Rect::make(0, 0, 200, 100));
+    image->setImage(halves(800, 400));
+    root->insertSubview(image, 0);
+    EXPECT_TRUE(near(renderer.render(*root, {1, false, std::nullopt}).pixel(5, 5), kRed, 8));
+    image->setImage(std::make_shared<const Image>(Image::filled(800, 400, kBlue)));
+    EXPECT_TRUE(near(renderer.render(*root, {1, false, std::nullopt}).pixel(5, 5), kBlue, 8));
+}
+
+TEST(QtRendererPaint, PaintsOntoAHighDensityImageLikeTheLiveCanvas) {
+    // The live canvas paints into an image of twice the pixels with a pixel ratio of 2.
+    auto root = plain(Rect::make(0, 0, 50, 50), Color::rgb(1, 1, 1));
+    auto s = sticker("HI", Rect::make(0, 0, 50, 50), 30);
+    s->layerShadow() = LayerShadow{Color::rgb(0, 0, 1), 1, {4, 4}, 1};
+    root->addSubview(s);
+    QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(2);
+    canvas.fill(Qt::transparent);
+    const qt::QtRenderer renderer;
+    {
+        QPainter painter(&canvas);
+        renderer.paint(painter, *root);
+    }
+    const Image painted = qt::fromQImage(canvas, 2);
+    const Image rendered = renderer.render(*root, {2, false, std::nullopt});
+    ASSERT_EQ(painted.pixels.size(), rendered.pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < painted.pixels.size(); ++i)
+        if (!near(painted.pixels[i], rendered.pixels[i], 8)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inkOf(painted, mostly(0)).count, 20);
 }

@@ -104,8 +104,9 @@ DeviceInfo qtDeviceInfo(const std::optional<std::string>& deviceName, std::optio
         } else {
             info = namedDevices().front().info;
         }
-        info.hasCamera = camerasPresent();
     }
+    // A device stands in for the class of screen; the camera is this computer's.
+    info.hasCamera = camerasPresent();
     if (scale) info.scale = *scale;
     return info;
 }

@@ -27,7 +27,8 @@ CommonOptions parseCommonOptions(const std::vector<std::string>& args);
 CommonOptions parseCommonOptions(int argc, const char* const* argv);
 
 // The named device, else the screen (portrait, in points; pads from 768 points on the short side),
-// with `--scale` replacing the scale. Without a screen, the first named device stands in.
+// with `--scale` replacing the scale. Without a screen, the first named device stands in. The camera
+// is there when this computer has one (a video device), whichever device is named.
 DeviceInfo qtDeviceInfo(const CommonOptions& options, const QScreen* screen = nullptr);
 DeviceInfo qtDeviceInfo(const std::optional<std::string>& deviceName, std::optional<double> scale,
                         const QScreen* screen = nullptr);

@@ -115,7 +115,8 @@ std::optional<DeviceLayer> renderLayer(const QPainter& p, const QRectF& localExt
 // opacity of the painter still apply.
 void drawDeviceImage(QPainter& p, const QImage& image, const QRectF& target) {
     p.save();
-    const qreal dpr = p.device()->devType() == QInternal::Image ? 1.0 : p.device()->devicePixelRatioF();
+    // The device transform includes the device's pixel ratio: undo it to address device pixels.
+    const qreal dpr = p.device()->devicePixelRatioF();
     p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
     if (target.size() == QSizeF(image.size()))
         p.drawImage(target.topLeft(), image);
