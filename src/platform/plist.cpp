@@ -2,6 +2,8 @@
 
 #include <plist/plist.h>
 
+#include <locale.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -458,6 +460,26 @@ class Converter {
     std::uint64_t payload_ = 0;
 };
 
+// libplist reads XML reals with strtod, which follows the locale (an application may have set one
+// with a decimal comma); the "C" numeric locale is put in place for this thread while it parses.
+class CNumericLocale {
+  public:
+    CNumericLocale() : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr))) {
+        if (c_) previous_ = uselocale(c_);
+    }
+    ~CNumericLocale() {
+        if (!c_) return;
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+  private:
+    locale_t c_;
+    locale_t previous_ = nullptr;
+};
+
 bool looksLikeXml(std::span<const std::uint8_t> bytes) {
     std::size_t i = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
@@ -561,10 +583,12 @@ ReadResult read(std::span<const std::uint8_t> bytes, const Limits& limits) {
     plist_t raw = nullptr;
     const auto* chars = reinterpret_cast<const char*>(bytes.data());
     const auto length = static_cast<std::uint32_t>(bytes.size());
-    if (binary)
+    if (binary) {
         plist_from_bin(chars, length, &raw);
-    else
+    } else {
+        CNumericLocale numeric;
         plist_from_xml(chars, length, &raw);
+    }
     PlistPtr owned(raw);
     if (!raw) return error(binary ? "malformed binary property list" : "malformed XML property list");
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <random>
 
@@ -332,4 +333,20 @@ TEST(PlistXml, NestingIsBounded) {
     };
     EXPECT_EQ(errorOf(nested(100)), "");
     EXPECT_NE(errorOf(nested(100000)).find("nested too deeply"), std::string::npos);
+}
+
+TEST(PlistXml, RealsReadTheSameUnderALocaleWithADecimalComma) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool switched = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            switched = true;
+            break;
+        }
+    if (!switched) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::string xml = "<plist version=\"1.0\"><real>1.5</real></plist>";
+    auto r = plist::read(Bytes(xml.begin(), xml.end()));
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_TRUE(std::holds_alternative<plist::Node>(r));
+    EXPECT_EQ(*std::get<plist::Node>(r).asReal(), 1.5);
 }
