@@ -4,7 +4,9 @@
 // (every object once, "$null" at index 0, objects of a class as dictionaries with a "$class" reference
 // to a {"$classname", "$classes"} entry). The object graph is decoded into a tree of values; colours,
 // fonts and text shadows become their plakio types, arrays, sets, dictionaries, strings, data and dates
-// become plain values, and every other class an Object with its fields.
+// become plain values, and every other class an Object with its fields. An object shared by several
+// references is decoded once per reference; a graph with a cycle cannot become a tree and ends in an
+// Error, as do wrong types, references out of range, nesting beyond the limit and expansion beyond it.
 #include "platform/color.h"
 #include "platform/files.h"
 #include "platform/text_types.h"
