@@ -1,0 +1,179 @@
+#pragma once
+// The state of one open editor: views, the canvas with its layers and labels, flags and the services it
+// reaches the platform through. The controller owns one; every collaborator (layer stack, transforms,
+// resize frame, undo steps, zoom, canvas colours, lifecycle) works on it by reference, so no collaborator
+// owns another's data and each stays small.
+#include "platform/animator.h"
+#include "platform/color.h"
+#include "platform/device.h"
+#include "platform/geometry.h"
+#include "platform/image.h"
+#include "platform/queue.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "platform/view.h"
+#include "storage/drawing_canvas.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace plakio::editor {
+
+class KVDrawingViewController;
+class UndoManager;
+class KVToolSettings;
+class ScrollView;
+
+// What the editor tells its owner (the gallery) and asks of it.
+class KVDrawingViewControllerDelegate {
+public:
+    virtual ~KVDrawingViewControllerDelegate() = default;
+    virtual void viewControllerDidSaveDrawing(KVDrawingViewController& editor) = 0;
+    virtual void viewControllerDidCancelDrawing(KVDrawingViewController& editor) = 0;
+    virtual void viewControllerDidDeleteDrawing(KVDrawingViewController& editor) = 0;
+    // Declared for handing a tool over; the editor never sends it.
+    virtual void didPickTool(KVDrawingViewController& editor, const std::string& tool) = 0;
+    // The project's size in pixels; for a stored project, the size of its flat copy.
+    virtual unsigned long projectWidthValue() const = 0;
+    virtual void setProjectWidthValue(unsigned long width) = 0;
+    virtual unsigned long projectHeightValue() const = 0;
+    virtual void setProjectHeightValue(unsigned long height) = 0;
+};
+
+// The platform services, by reference; they outlive the editor.
+struct EditorServices {
+    MainQueue& queue;
+    Animator& animator;
+    SettingsStore& settings;
+    AlertService& alerts;
+    ProgressOverlay& progress;
+    const DeviceInfo& device;
+    const ImageCodec& codec;
+    const Renderer& renderer;
+    // The documents directory; projects live in its "drawings" folder.
+    std::filesystem::path documentsDirectory;
+};
+
+// Work that belongs to other subsystems (text controls, content picker, sharing, tips). The editor calls
+// these where its behaviour reaches them; an unset hook does nothing.
+struct EditorHooks {
+    std::function<void(bool enabled)> enableTextSettingsInteraction;
+    // The text segment of the text controls, chosen when a text label is tapped for editing.
+    std::function<void()> selectTextSegment;
+    std::function<void()> showCameraPrompt;
+    std::function<void(const std::string& catalogue)> openContentPicker;
+    std::function<void()> showShareBubbles;
+    std::function<void()> showSurroundColorChooser;
+    std::function<void()> runFirstUseTips;
+    // The screen is going away: the owner dismisses it.
+    std::function<void()> dismissScreen;
+    std::function<void()> dismissCurrentPopover;
+};
+
+// The tab whose content is being added; new layers take their kind from its name.
+inline constexpr const char* kTabWallpaper = "Wallpaper";
+inline constexpr const char* kTabBrand = "Brand";
+inline constexpr const char* kTabText = "Text";
+
+// Where an undone addition is parked until the next gesture removes it.
+inline constexpr Point kDeleteLocation{4400, 4400};
+
+struct EditorState {
+    explicit EditorState(EditorServices s) : services(std::move(s)) {}
+    EditorState(const EditorState&) = delete;
+    EditorState& operator=(const EditorState&) = delete;
+
+    EditorServices services;
+    EditorHooks hooks;
+    KVDrawingViewControllerDelegate* delegate = nullptr;
+
+    // --- Inputs -----------------------------------------------------------------------------------
+    std::optional<std::string> drawingID;
+
+    // --- Views --------------------------------------------------------------------------------------
+    // The screen; its background is the surround colour.
+    std::shared_ptr<View> view;
+    std::shared_ptr<ScrollView> projectScrollView;
+    // The canvas view and the layer container are the canvas's own views (`canvas.layerContainerViewMain`,
+    // `canvas.layerContainerView`).
+    std::shared_ptr<View> whiteProjectBackground;
+    std::shared_ptr<ImageView> checkerBoardImageView;
+    std::shared_ptr<View> touchView;
+    std::shared_ptr<View> resizingBorderView;
+    std::shared_ptr<View> resizeOkButton;
+    std::shared_ptr<View> resizeDeleteButton;
+    std::shared_ptr<View> zoomButtonPlus;
+    std::shared_ptr<View> zoomButtonMinus;
+    std::shared_ptr<View> bottomToolbar;
+    std::shared_ptr<View> titleBar;
+    std::shared_ptr<View> textOverlayView;
+    // A button counts as enabled while its user interaction is on.
+    std::shared_ptr<View> nextButton;
+    std::shared_ptr<View> extraMenuButton;
+    std::shared_ptr<View> defaultDropDownMenu;
+
+    // --- The project ------------------------------------------------------------------------------
+    // Layers (element 0 front-most), labels, canvas colour bookkeeping and title.
+    storage::DrawingCanvas canvas;
+    View& layerContainerViewMain() const { return *canvas.layerContainerViewMain; }
+    View& layerContainerView() const { return *canvas.layerContainerView; }
+
+    std::size_t activeLayerIndex = 0;
+    long insertionInteger = 0;
+    bool areThereAnyWallpapers = false;
+    std::shared_ptr<TextStickerView> currentlyEditingLabel;
+
+    // --- Flags ------------------------------------------------------------------------------------
+    bool isNewDrawing = false;
+    bool didUserMakeChanges = false;
+    bool isClearingCash = false;
+    bool disableResizeGestures = false;
+    bool disableTapGestures = true;
+    bool disableGestures = false;
+    bool isTextToolActive = false;
+    bool isUserTriggeringUndo = false;
+    // A load that failed leaves the editor open but never lets it write over the project.
+    bool loadFailed = false;
+
+    // --- Gesture bookkeeping ------------------------------------------------------------------------
+    Point originalImageViewCenter;
+    AffineTransform originalImageViewPinchTransform;
+    AffineTransform originalImageViewTransform;
+    Point deletedUndoLayerCenterPoint;
+
+    // --- Tabs -------------------------------------------------------------------------------------
+    std::string activeTabName;
+    int activeTabNumber = 0;
+
+    // --- Zoom ---------------------------------------------------------------------------------------
+    double minimumZoomScale = 0;
+    double maximumZoomScale = 0;
+    double originalZoomScale = 1;
+    std::optional<TimerId> zoomTimer;
+    bool zoomRepeat = false;
+
+    // The layer container's bounds and centre, remembered at load.
+    Rect viewFrameRect;
+    Point viewCenterPoint;
+
+    // --- Drop-down menu ---------------------------------------------------------------------------
+    // The menu button's mode: 0 closed, 2 open.
+    int extraMenuButtonMode = 0;
+    bool defaultDropDownMenuExpanding = false;
+
+    // --- Owned parts, created at load and dropped at teardown ---------------------------------------
+    std::shared_ptr<KVToolSettings> toolSettings;
+    std::shared_ptr<UndoManager> undoManager;
+
+    // The canvas colour lives on the canvas view and in the tool settings' primary colour; this sets both.
+    void setCanvasColor(const Color& color);
+    // The project's size in pixels, as the delegate reports it (0 without a delegate).
+    Size projectPixelSize() const;
+    double screenScale() const { return services.device.scale; }
+};
+
+} // namespace plakio::editor
