@@ -19,4 +19,30 @@ Size EditorState::projectPixelSize() const {
     return {static_cast<double>(delegate->projectWidthValue()), static_cast<double>(delegate->projectHeightValue())};
 }
 
+namespace {
+
+Task guarded(const std::shared_ptr<int>& alive, Task task) {
+    return [token = std::weak_ptr<int>(alive), task = std::move(task)] {
+        if (!token.expired()) task();
+    };
+}
+
+} // namespace
+
+TimerId EditorState::post(Task task) { return services.queue.post(guarded(alive_, std::move(task))); }
+
+TimerId EditorState::after(double seconds, Task task) {
+    return services.queue.after(seconds, guarded(alive_, std::move(task)));
+}
+
+void EditorState::animate(double duration, const std::function<void()>& changes,
+                          std::function<void(bool finished)> completion) {
+    std::function<void(bool)> guardedCompletion;
+    if (completion)
+        guardedCompletion = [token = std::weak_ptr<int>(alive_), completion = std::move(completion)](bool done) {
+            if (!token.expired()) completion(done);
+        };
+    services.animator.animate(duration, changes, std::move(guardedCompletion));
+}
+
 } // namespace plakio::editor

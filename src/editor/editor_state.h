@@ -68,7 +68,6 @@ struct EditorHooks {
     std::function<void(const std::string& catalogue)> openContentPicker;
     std::function<void()> showShareBubbles;
     std::function<void()> showSurroundColorChooser;
-    std::function<void()> runFirstUseTips;
     // The screen is going away: the owner dismisses it.
     std::function<void()> dismissScreen;
     std::function<void()> dismissCurrentPopover;
@@ -138,6 +137,8 @@ struct EditorState {
     bool isUserTriggeringUndo = false;
     // A load that failed leaves the editor open but never lets it write over the project.
     bool loadFailed = false;
+    // The first-use tour is armed for this editor (it starts with the first content applied).
+    bool showFirstTimeInfo = false;
 
     // --- Gesture bookkeeping ------------------------------------------------------------------------
     Point originalImageViewCenter;
@@ -174,6 +175,16 @@ struct EditorState {
     // The project's size in pixels, as the delegate reports it (0 without a delegate).
     Size projectPixelSize() const;
     double screenScale() const { return services.device.scale; }
+
+    // Delayed work and animation completions run only while this state exists: a controller torn down
+    // and destroyed before its timers fire leaves them with nothing to touch.
+    TimerId post(Task task);
+    TimerId after(double seconds, Task task);
+    void animate(double duration, const std::function<void()>& changes,
+                 std::function<void(bool finished)> completion = {});
+
+private:
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace plakio::editor
