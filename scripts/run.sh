@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Sets up and builds Plakio (scripts/setup.sh), then starts it.
+#
+# With a display ($DISPLAY or $WAYLAND_DISPLAY) the application window opens; arguments are passed on
+# (for example --device tablet). Without one, the application runs offscreen in its demo mode: it shows
+# the gallery on every device class, saves screenshots and quits. The screenshots go to out/demo/ in the
+# repository, or to $PLAKIO_DEMO_DIR.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${PLAKIO_BUILD_DIR:-$ROOT/build}"
+APP="$BUILD_DIR/bin/plakio"
+
+"$ROOT/scripts/setup.sh"
+
+as_user() {
+  if [[ $EUID -eq 0 && -n "${SUDO_USER:-}" && "$SUDO_USER" != root ]]; then
+    sudo -u "$SUDO_USER" -H --preserve-env=DISPLAY,WAYLAND_DISPLAY,XAUTHORITY,XDG_RUNTIME_DIR,PLAKIO_DATA_DIR -- "$@"
+  else
+    "$@"
+  fi
+}
+
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "run: starting Plakio"
+  as_user "$APP" "$@"
+  exit $?
+fi
+
+OUT="${PLAKIO_DEMO_DIR:-$ROOT/out/demo}"
+as_user mkdir -p "$OUT"
+OUT="$(cd "$OUT" && pwd)"
+# A fresh data directory: the demo never touches the user's own projects and settings.
+DATA="$(as_user mktemp -d "${TMPDIR:-/tmp}/plakio-demo.XXXXXX")"
+trap 'rm -rf "$DATA"' EXIT
+# Qt wants a private runtime directory; a session without a display often has none.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  export XDG_RUNTIME_DIR="$DATA/runtime"
+  as_user mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
+echo "run: no display found, so Plakio runs offscreen in demo mode."
+echo "run: screenshots go to $OUT"
+
+demo() { # device
+  local device="$1"
+  as_user env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$APP" --demo --device "$device" --scale 2 \
+    --data-dir "$DATA/$device" --screenshot-dir "$OUT/$device" && return 0
+  # Some machines cannot draw offscreen; a virtual X server serves as well.
+  if command -v xvfb-run >/dev/null; then
+    echo "run: offscreen drawing failed for $device, trying a virtual X server"
+    as_user env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" xvfb-run -a -s "-screen 0 2800x2800x24" "$APP" --demo --device "$device" \
+      --scale 2 --data-dir "$DATA/$device" --screenshot-dir "$OUT/$device"
+    return $?
+  fi
+  return 1
+}
+
+status=0
+for device in phone phone-plus tall-phone small-phone tablet large-tablet; do
+  echo "run: $device"
+  demo "$device" || { echo "run: the demo failed for $device"; status=1; }
+done
+if ((status == 0)); then
+  echo "run: done. Screenshots of every device class are in $OUT"
+else
+  echo "run: some screenshots are missing, see the messages above; the others are in $OUT"
+fi
+exit $status

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Prepares a Debian 12 machine for Plakio and builds it.
+#
+# Installs the packages the build, the tests and the headless runs need (only those that are missing, so
+# a second run costs a few dpkg queries), then configures and builds everything into build/ with Ninja
+# (RelWithDebInfo). Installing needs root; when everything is present, any user may run it.
+#
+#   PLAKIO_BUILD_DIR   build directory (default: build/ in the repository)
+#   PLAKIO_JOBS        parallel build jobs (default: number of processors)
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${PLAKIO_BUILD_DIR:-$ROOT/build}"
+JOBS="${PLAKIO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+
+PACKAGES=(
+  # toolchain
+  cmake ninja-build g++ pkg-config python3
+  # Qt 6: widgets-free Quick application, SVG icons, the platform plugins (xcb, wayland, offscreen)
+  qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
+  qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-layouts
+  qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qttest
+  # keyed archives
+  libplist-dev
+  # tests, benchmarks, headless runs, PDF checks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
+  # fonts: "Helvetica" resolves to the metric-compatible Liberation Sans
+  fonts-liberation2 fonts-dejavu-core
+)
+
+say() { printf 'setup: %s\n' "$*"; }
+
+# Under sudo, the build belongs to the user who asked for it, not to root.
+as_user() {
+  if [[ $EUID -eq 0 && -n "${SUDO_USER:-}" && "$SUDO_USER" != root ]]; then
+    sudo -u "$SUDO_USER" -H -- "$@"
+  else
+    "$@"
+  fi
+}
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+  if [[ $EUID -ne 0 ]]; then
+    say "these packages are missing: ${missing[*]}"
+    say "run this as root to install them: sudo $0"
+    exit 1
+  fi
+  say "installing ${#missing[@]} package(s): ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+else
+  say "all ${#PACKAGES[@]} packages present"
+fi
+
+if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
+  say "configuring into $BUILD_DIR"
+  as_user cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+say "building in $BUILD_DIR with $JOBS job(s)"
+as_user cmake --build "$BUILD_DIR" --parallel "$JOBS"
+say "done: the application is $BUILD_DIR/bin/plakio"
