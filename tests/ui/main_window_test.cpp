@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -158,6 +159,29 @@ TEST_P(MainWindow, ListsTheNewProjectItemThenProjectsNewestFirst) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return picture->property("status").toInt() == 1; }, 5000))
         << "the flat copy did not load";
     screenshot(QStringLiteral("gallery"));
+}
+
+TEST_P(MainWindow, MouseWheelScrollsThroughTheGallery) {
+    startSettled(GetParam());
+    QQuickItem* list = item("galleryList");
+    ASSERT_NE(list, nullptr);
+    const QPointF at(window_->width() / 2.0, window_->height() / 2.0);
+    const double before = list->property("contentY").toDouble();
+    for (int notch = 0; notch < 12; ++notch) {
+        QWheelEvent wheel(at, window_->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window_, &wheel);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 5000));
+    EXPECT_GT(list->property("contentY").toDouble(), before);
+    // The oldest project, a wide banner, is in view at the end of the list.
+    QQuickItem* oldest = item(QString::fromStdString("projectItem_" + kOlder));
+    ASSERT_NE(oldest, nullptr);
+    QQuickItem* picture = findItem(oldest, QStringLiteral("thumbnail"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture->property("status").toInt() == 1; }, 5000));
+    EXPECT_LT(oldest->mapToScene({0, 0}).y(), window_->height());
+    screenshot(QStringLiteral("gallery-scrolled"));
 }
 
 TEST_P(MainWindow, AlertAnswersAMouseClick) {
