@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 
 using namespace plakio;
@@ -100,13 +100,15 @@ const std::map<std::string, Size> kPhysicalSizeImages{{"cdfn2c08.png", {8, 32}},
 
 TEST(QtCodecPngSuite, ValidImagesDecodeAtTheirSize) {
     const qt::QtImageCodec codec;
-    const std::regex oddSize("s(\\d\\d)[in].*");
     int decoded = 0;
     for (const auto& path : filesIn(kCorpora / "png", ".png")) {
         const std::string name = path.filename().string();
         if (name[0] == 'x' || name.rfind("derived_", 0) == 0) continue;
-        std::smatch m;
-        const int side = std::regex_match(name, m, oddSize) ? std::stoi(m[1]) : 32;
+        // "sNN" images are NN pixels square.
+        const bool odd = name.size() > 3 && name[0] == 's' &&
+                         std::isdigit(static_cast<unsigned char>(name[1])) &&
+                         std::isdigit(static_cast<unsigned char>(name[2]));
+        const int side = odd ? std::stoi(name.substr(1, 2)) : 32;
         Size expected{double(side), double(side)};
         if (auto it = kPhysicalSizeImages.find(name); it != kPhysicalSizeImages.end()) expected = it->second;
         const Bytes bytes = load(path);
