@@ -1,0 +1,64 @@
+#pragma once
+// The canvas in its scroll view: its size and centring, the zoom limits, the lock that keeps two-finger
+// gestures on the layers instead of the canvas, and the press-and-hold zoom buttons.
+#include "editor/editor_state.h"
+#include "editor/scroll_view.h"
+#include "platform/geometry.h"
+
+#include <memory>
+
+namespace plakio::editor {
+
+// The scroll view's maximum zoom scale as the screen layout configures it.
+inline constexpr double kLayoutMaximumZoomScale = 3.0;
+// One press-and-hold step: every 0.05 s the zoom moves by 0.01, so 0.2 per second.
+inline constexpr double kZoomTimerInterval = 0.05;
+inline constexpr double kZoomStep = 0.01;
+inline constexpr double kZoomStepAnimation = 0.05;
+
+// The canvas scroll view as the screen layout makes it (zoom limits 1 to `kLayoutMaximumZoomScale`).
+std::shared_ptr<ScrollView> makeProjectScrollView(const Rect& frame);
+
+// (0, 0, project pixels / screen scale) in points, so a render at the screen scale has the project's size.
+Rect canvasFrameForProject(Size projectPixels, double screenScale);
+// Sizes the canvas view to the project and centres it in the scroll view.
+void setUpCanvasFrame(EditorState& state);
+
+// Centres the content in the scroll view along each direction in which it is smaller than the bounds;
+// along the others its origin is 0.
+void centerScrollViewContents(ScrollView& scrollView);
+void centerScrollViewContents(EditorState& state);
+
+// The smallest zoom: half the screen view's height over the project's height for a taller-than-wide
+// project, otherwise half its width over the project's width.
+double minimumZoomScaleFor(Size projectPixels, Size screenViewSize);
+// Computes `minimumZoomScale` and reads `maximumZoomScale` from the scroll view, then applies both to it.
+void setUpZoomLimits(EditorState& state);
+// Gives the scroll view the limits remembered at load.
+void applyZoomLimits(EditorState& state);
+// Both limits 0 and scrolling off: from now on only the zoom buttons (and save and export) zoom the canvas.
+void lockCanvasZoom(EditorState& state);
+// Lifts the lock again (before a save or an export renders the canvas).
+void unlockCanvasZoom(EditorState& state);
+// Animated over 0.01 s: fits the canvas into the scroll view and centres it; shows the checkerboard at
+// the canvas frame.
+void zoomCanvasToFit(EditorState& state);
+
+View* viewForZoomingInScrollView(EditorState& state);
+// Centres the canvas over 0.1 s.
+void scrollViewDidEndZooming(EditorState& state);
+
+// Shows the zoom buttons and moves them, over 0.25 s, to either side of the touch view's middle,
+// near its bottom.
+void setUpZoomButtons(EditorState& state);
+// Press and release of the zoom buttons, and one step of each.
+void zoomPlusAction(EditorState& state);
+void zoomMinusAction(EditorState& state);
+void zoomActionEnd(EditorState& state);
+void zoomPlus(EditorState& state);
+void zoomMinus(EditorState& state);
+
+// Keeps the checkerboard at the canvas view's frame (both live in the scroll view).
+void frameCheckerboardToCanvas(EditorState& state);
+
+} // namespace plakio::editor

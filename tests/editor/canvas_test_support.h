@@ -1,0 +1,102 @@
+#pragma once
+// An editor state with the views the canvas colours and zoom work on, in virtual time.
+#include "editor/canvas_zoom.h"
+#include "editor/editor_state.h"
+#include "editor/scroll_view.h"
+#include "editor/tool_settings.h"
+#include "platform/animator.h"
+#include "platform/device.h"
+#include "platform/settings.h"
+#include "platform/testing/fake_graphics.h"
+#include "platform/testing/fakes.h"
+#include "platform/testing/manual_clock.h"
+
+#include <memory>
+
+namespace plakio::editor::testing {
+
+class SizeOnlyDelegate final : public KVDrawingViewControllerDelegate {
+  public:
+    void viewControllerDidSaveDrawing(KVDrawingViewController&) override {}
+    void viewControllerDidCancelDrawing(KVDrawingViewController&) override {}
+    void viewControllerDidDeleteDrawing(KVDrawingViewController&) override {}
+    void didPickTool(KVDrawingViewController&, const std::string&) override {}
+    unsigned long projectWidthValue() const override { return width; }
+    void setProjectWidthValue(unsigned long w) override { width = w; }
+    unsigned long projectHeightValue() const override { return height; }
+    void setProjectHeightValue(unsigned long h) override { height = h; }
+    unsigned long width = 1080;
+    unsigned long height = 1080;
+};
+
+// The screen view holds the scroll view (the canvas with the white background and the checkerboard
+// behind it), the touch view with the zoom buttons, the text overlay and the title bar along the bottom.
+struct CanvasHarness {
+    static constexpr double kOverlayHeight = 150;
+    static constexpr double kTitleBarHeight = 44;
+    static constexpr double kToolbarHeight = 50;
+
+    plakio::testing::ManualClock clock;
+    Animator animator{clock};
+    MemorySettingsStore settings;
+    plakio::testing::RecordingAlerts alerts;
+    plakio::testing::RecordingOverlay overlay;
+    DeviceInfo device;
+    plakio::testing::FakeCodec codec;
+    plakio::testing::FakeRenderer renderer;
+    SizeOnlyDelegate delegate;
+    std::unique_ptr<EditorState> state;
+
+    explicit CanvasHarness(Size projectPixels = {1080, 1080}, DeviceInfo info = {}) : device(info) {
+        delegate.width = static_cast<unsigned long>(projectPixels.width);
+        delegate.height = static_cast<unsigned long>(projectPixels.height);
+        state = std::make_unique<EditorState>(
+            EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer, {}});
+        EditorState& s = *state;
+        s.delegate = &delegate;
+        const Size screen = device.screenSize;
+        s.view = std::make_shared<View>(Rect{{0, 0}, screen});
+        const double touchHeight = screen.height - kToolbarHeight;
+        s.projectScrollView = makeProjectScrollView(Rect::make(0, 0, screen.width, touchHeight));
+        s.whiteProjectBackground = std::make_shared<View>();
+        s.checkerBoardImageView = std::make_shared<ImageView>();
+        s.projectScrollView->addSubview(s.whiteProjectBackground);
+        s.projectScrollView->addSubview(s.checkerBoardImageView);
+        s.projectScrollView->setContentView(s.canvas.layerContainerViewMain);
+        s.canvas.layerContainerViewMain->addSubview(s.canvas.layerContainerView);
+        s.view->addSubview(s.projectScrollView);
+        s.touchView = std::make_shared<View>(Rect::make(0, 0, screen.width, touchHeight));
+        s.view->addSubview(s.touchView);
+        s.zoomButtonPlus = std::make_shared<View>(Rect::make(0, 0, 50, 50));
+        s.zoomButtonMinus = std::make_shared<View>(Rect::make(0, 0, 50, 50));
+        s.view->addSubview(s.zoomButtonPlus);
+        s.view->addSubview(s.zoomButtonMinus);
+        s.textOverlayView = std::make_shared<View>(
+            Rect::make(0, screen.height - kOverlayHeight, screen.width, kOverlayHeight));
+        s.titleBar = std::make_shared<View>(Rect::make(0, 0, screen.width, kTitleBarHeight));
+        s.view->addSubview(s.textOverlayView);
+        s.view->addSubview(s.titleBar);
+        s.toolSettings = std::make_shared<KVToolSettings>();
+        s.toolSettings->loadFromUserDefaults(settings);
+    }
+
+    EditorState& operator*() { return *state; }
+    ScrollView& scroll() { return *state->projectScrollView; }
+    View& canvasView() { return *state->canvas.layerContainerViewMain; }
+
+    // The zoom part of the editor's load: canvas geometry, limits, fit, then the lock 0.1 s later.
+    void loadCanvas() {
+        setUpCanvasFrame(*state);
+        setUpZoomLimits(*state);
+        frameCheckerboardToCanvas(*state);
+        applyZoomLimits(*state);
+        zoomCanvasToFit(*state);
+        clock.after(0.1, [this] {
+            frameCheckerboardToCanvas(*state);
+            lockCanvasZoom(*state);
+        });
+        clock.advance(0.1);
+    }
+};
+
+} // namespace plakio::editor::testing
