@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Sets up and builds Plakio (scripts/setup.sh), then starts it.
+# Sets up Plakio and builds the application (scripts/setup.sh plakio), then starts it.
 #
 # With a display ($DISPLAY or $WAYLAND_DISPLAY) the application window opens; arguments are passed on
 # (for example --device tablet). Without one, the application runs offscreen in its demo mode: it shows
-# the gallery on every device class, saves screenshots and quits. The screenshots go to out/demo/ in the
-# repository, or to $PLAKIO_DEMO_DIR.
+# the gallery on every device class (or once, with the options given), saves screenshots and quits. The
+# screenshots go to out/demo/<device>/ in the repository, or under $PLAKIO_DEMO_DIR.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${PLAKIO_BUILD_DIR:-$ROOT/build}"
 APP="$BUILD_DIR/bin/plakio"
 
-"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/setup.sh" plakio
 
 as_user() {
   if [[ $EUID -eq 0 && -n "${SUDO_USER:-}" && "$SUDO_USER" != root ]]; then
@@ -42,27 +42,33 @@ fi
 echo "run: no display found, so Plakio runs offscreen in demo mode."
 echo "run: screenshots go to $OUT"
 
-demo() { # device
-  local device="$1"
-  as_user env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$APP" --demo --device "$device" --scale 2 \
-    --data-dir "$DATA/$device" --screenshot-dir "$OUT/$device" && return 0
+demo() { # name, extra arguments...
+  local name="$1"
+  shift
+  local args=(--demo --scale 2 --data-dir "$DATA/$name" --screenshot-dir "$OUT/$name" "$@")
+  as_user env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$APP" "${args[@]}" && return 0
   # Some machines cannot draw offscreen; a virtual X server serves as well.
   if command -v xvfb-run >/dev/null; then
-    echo "run: offscreen drawing failed for $device, trying a virtual X server"
-    as_user env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" xvfb-run -a -s "-screen 0 2800x2800x24" "$APP" --demo --device "$device" \
-      --scale 2 --data-dir "$DATA/$device" --screenshot-dir "$OUT/$device"
+    echo "run: offscreen drawing failed for $name, trying a virtual X server"
+    as_user env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+      xvfb-run -a -s "-screen 0 2800x2800x24" "$APP" "${args[@]}"
     return $?
   fi
   return 1
 }
 
 status=0
-for device in phone phone-plus tall-phone small-phone tablet large-tablet; do
-  echo "run: $device"
-  demo "$device" || { echo "run: the demo failed for $device"; status=1; }
-done
+if (($#)); then
+  # Options given (for example --device tablet): one demo run with them.
+  demo custom "$@" || status=1
+else
+  for device in phone phone-plus tall-phone small-phone tablet large-tablet; do
+    echo "run: $device"
+    demo "$device" --device "$device" || { echo "run: the demo failed for $device"; status=1; }
+  done
+fi
 if ((status == 0)); then
-  echo "run: done. Screenshots of every device class are in $OUT"
+  echo "run: done. The screenshots are in $OUT"
 else
   echo "run: some screenshots are missing, see the messages above; the others are in $OUT"
 fi

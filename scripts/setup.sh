@@ -5,6 +5,8 @@
 # a second run costs a few dpkg queries), then configures and builds everything into build/ with Ninja
 # (RelWithDebInfo). Installing needs root; when everything is present, any user may run it.
 #
+#   scripts/setup.sh [TARGET...]   builds only the targets named (scripts/run.sh builds just the app)
+#
 #   PLAKIO_BUILD_DIR   build directory (default: build/ in the repository)
 #   PLAKIO_JOBS        parallel build jobs (default: number of processors)
 set -euo pipefail
@@ -64,6 +66,8 @@ if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
   say "configuring into $BUILD_DIR"
   as_user cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-say "building in $BUILD_DIR with $JOBS job(s)"
-as_user cmake --build "$BUILD_DIR" --parallel "$JOBS"
+targets=()
+(($#)) && targets=(--target "$@")
+say "building ${*:-everything} in $BUILD_DIR with $JOBS job(s)"
+as_user cmake --build "$BUILD_DIR" --parallel "$JOBS" "${targets[@]}"
 say "done: the application is $BUILD_DIR/bin/plakio"

@@ -61,6 +61,8 @@ Application::~Application() {
     // The screens go first: they still hold the bridges.
     engine_.reset();
     delegate_.reset();
+    // Whatever the sequences changed without flushing is kept, as the platform's store does on exit.
+    settings_->synchronize();
 }
 
 bool Application::start() {
