@@ -11,9 +11,71 @@
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace plakio::editor::testing {
+
+// A settings store that remembers every write with the virtual time it happened at.
+class RecordingSettings final : public SettingsStore {
+  public:
+    explicit RecordingSettings(const MainQueue& clock) : clock_(clock) {}
+    struct Write {
+        std::string key;
+        SettingValue value;
+        double time;
+    };
+    std::optional<SettingValue> value(const std::string& key) const override { return inner_.value(key); }
+    void setValue(const std::string& key, SettingValue v) override {
+        log.push_back("set " + key);
+        writes.push_back({key, v, clock_.now()});
+        inner_.setValue(key, std::move(v));
+    }
+    void removeValue(const std::string& key) override { inner_.removeValue(key); }
+    bool synchronize() override {
+        log.push_back("synchronize");
+        return inner_.synchronize();
+    }
+    int synchronizeCount() const { return inner_.synchronizeCount(); }
+    // The boolean writes of one key, as (time, value).
+    std::vector<std::pair<double, bool>> boolWrites(const std::string& key) const {
+        std::vector<std::pair<double, bool>> out;
+        for (const auto& w : writes)
+            if (w.key == key && std::holds_alternative<bool>(w.value))
+                out.emplace_back(w.time, std::get<bool>(w.value));
+        return out;
+    }
+    std::vector<Write> writes;
+    std::vector<std::string> log;
+
+  private:
+    const MainQueue& clock_;
+    MemorySettingsStore inner_;
+};
+
+// A fresh directory per test, removed afterwards.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::temp_directory_path() /
+               ("plakio-editor-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+};
 
 class SizeOnlyDelegate final : public KVDrawingViewControllerDelegate {
   public:
@@ -38,7 +100,7 @@ struct CanvasHarness {
 
     plakio::testing::ManualClock clock;
     Animator animator{clock};
-    MemorySettingsStore settings;
+    RecordingSettings settings{clock};
     plakio::testing::RecordingAlerts alerts;
     plakio::testing::RecordingOverlay overlay;
     DeviceInfo device;
@@ -78,6 +140,8 @@ struct CanvasHarness {
         s.view->addSubview(s.titleBar);
         s.toolSettings = std::make_shared<KVToolSettings>();
         s.toolSettings->loadFromUserDefaults(settings);
+        // As the load does for a new project: the canvas starts white.
+        s.setCanvasColor(Color::defaultWhite());
     }
 
     EditorState& operator*() { return *state; }
