@@ -21,7 +21,7 @@ Size EditorState::projectPixelSize() const {
 
 namespace {
 
-Task guarded(const std::shared_ptr<int>& alive, Task task) {
+Task guardTask(const std::shared_ptr<int>& alive, Task task) {
     return [token = std::weak_ptr<int>(alive), task = std::move(task)] {
         if (!token.expired()) task();
     };
@@ -29,10 +29,12 @@ Task guarded(const std::shared_ptr<int>& alive, Task task) {
 
 } // namespace
 
-TimerId EditorState::post(Task task) { return services.queue.post(guarded(alive_, std::move(task))); }
+Task EditorState::guarded(Task task) const { return guardTask(alive_, std::move(task)); }
+
+TimerId EditorState::post(Task task) { return services.queue.post(guardTask(alive_, std::move(task))); }
 
 TimerId EditorState::after(double seconds, Task task) {
-    return services.queue.after(seconds, guarded(alive_, std::move(task)));
+    return services.queue.after(seconds, guardTask(alive_, std::move(task)));
 }
 
 void EditorState::animate(double duration, const std::function<void()>& changes,

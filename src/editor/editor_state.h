@@ -182,6 +182,8 @@ struct EditorState {
     TimerId after(double seconds, Task task);
     void animate(double duration, const std::function<void()>& changes,
                  std::function<void(bool finished)> completion = {});
+    // The task, made to do nothing once this state is gone (for handlers kept by alerts and the like).
+    Task guarded(Task task) const;
 
 private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -1,0 +1,87 @@
+#include "editor/drawing_view_controller.h"
+
+#include "editor/canvas_zoom.h"
+#include "editor/editor_teardown.h"
+#include "editor/undo_manager.h"
+#include "storage/drawing_folder.h"
+
+namespace plakio::editor {
+
+KVDrawingViewController::KVDrawingViewController(EditorServices services)
+    : s_(std::move(services)),
+      layers_(s_, *this),
+      selection_(s_, *this, gestures_),
+      frame_(s_, *this),
+      transforms_(s_, *this, gestures_),
+      undo_(s_, *this),
+      background_(s_),
+      menu_(s_),
+      exits_(s_, *this),
+      load_(s_, *this, gestures_) {}
+
+KVDrawingViewController::~KVDrawingViewController() = default;
+
+void KVDrawingViewController::initializeTools() { tools_ = defaultToolList(); }
+
+void KVDrawingViewController::refreshToolTitleAndButton() {
+    if (!s_.toolSettings) return;
+    toolTitle_ = updateDrawingToolTitle(*s_.toolSettings);
+    toolButtonImage_ = updateDrawingToolButton(tools_, *s_.toolSettings);
+}
+
+void KVDrawingViewController::setupViewBackground() {
+    background_.setupViewBackground();
+    refreshToolTitleAndButton();
+}
+
+void KVDrawingViewController::clearCacheTemp() {
+    editor::clearCacheTemp(s_, gestures_);
+    tools_.clear();
+}
+
+void KVDrawingViewController::removeSubViewsOfView(View& view) { editor::removeSubViewsOfView(view); }
+
+void KVDrawingViewController::removeAfterLayerViewDismiss() { editor::removeAfterLayerViewDismiss(s_); }
+
+void KVDrawingViewController::dismissCurrentPopover() {
+    if (s_.hooks.dismissCurrentPopover) s_.hooks.dismissCurrentPopover();
+}
+
+void KVDrawingViewController::setUpExtraMenuButtons() {
+    menu_.setUpExtraMenuButtons({
+        {"Exit", [this] { cancelConfirmation(); }},
+        {"Export",
+         [this] {
+             if (s_.hooks.showShareBubbles) s_.hooks.showShareBubbles();
+             menu_.fold();
+         }},
+        {"Save", [this] { exits_.menuSave(); }},
+        {"Redo", [this] { redoNew(); }},
+        {"Undo", [this] { undoNew(); }},
+        {"Layer Back", [this] { sendLayerBack(); }},
+        {"Layer Front", [this] { sendLayerFront(); }},
+        {"View Color",
+         [this] {
+             projectBackgroundColorPopUpChanger();
+             menu_.fold();
+         }},
+    });
+}
+
+void KVDrawingViewController::setupLayerVisibility(storage::KVDrawingLayer& layer) {
+    storage::DrawingFolder::setupLayerVisibility(layer);
+}
+
+void KVDrawingViewController::setUpGestures() {
+    selection_.installCanvasTap();
+    transforms_.setUpGestures();
+}
+
+View* KVDrawingViewController::viewForZoomingInScrollView() { return editor::viewForZoomingInScrollView(s_); }
+void KVDrawingViewController::centerScrollViewContents() { editor::centerScrollViewContents(s_); }
+void KVDrawingViewController::scrollViewDidEndZooming() { editor::scrollViewDidEndZooming(s_); }
+void KVDrawingViewController::zoomPlusAction() { editor::zoomPlusAction(s_); }
+void KVDrawingViewController::zoomMinusAction() { editor::zoomMinusAction(s_); }
+void KVDrawingViewController::zoomActionEnd() { editor::zoomActionEnd(s_); }
+
+} // namespace plakio::editor

@@ -1,0 +1,170 @@
+#pragma once
+// The editor screen's logic: one project from the moment the gallery opens it until it is saved,
+// abandoned or deleted. The controller owns the editor's state and its collaborators and keeps the
+// editor's operation names as its surface; each operation is carried out by the collaborator that owns
+// that part of the behaviour (lifecycle, layer stack, tap selection, transforms, resize frame, undo steps,
+// canvas zoom and colours, menu, exits, teardown).
+#include "editor/canvas_background.h"
+#include "editor/drop_down_menu.h"
+#include "editor/editor_actions.h"
+#include "editor/editor_load.h"
+#include "editor/editor_state.h"
+#include "editor/exit_paths.h"
+#include "editor/gesture_registry.h"
+#include "editor/layer_selection.h"
+#include "editor/layer_stack.h"
+#include "editor/layer_transforms.h"
+#include "editor/resize_frame.h"
+#include "editor/tool_settings.h"
+#include "editor/undo_steps.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plakio::editor {
+
+class UndoManager;
+
+class KVDrawingViewController final : public EditorActions {
+public:
+    explicit KVDrawingViewController(EditorServices services);
+    ~KVDrawingViewController() override;
+    KVDrawingViewController(const KVDrawingViewController&) = delete;
+    KVDrawingViewController& operator=(const KVDrawingViewController&) = delete;
+
+    // --- Inputs, set before the screen loads ------------------------------------------------------
+    const std::optional<std::string>& drawingID() const { return s_.drawingID; }
+    void setDrawingID(std::optional<std::string> id) { s_.drawingID = std::move(id); }
+    KVDrawingViewControllerDelegate* delegate() const { return s_.delegate; }
+    void setDelegate(KVDrawingViewControllerDelegate* delegate) { s_.delegate = delegate; }
+    EditorHooks& hooks() { return s_.hooks; }
+
+    // The state every part works on, for the screen layer and for tests.
+    EditorState& state() { return s_; }
+    const EditorState& state() const { return s_; }
+    // The recognisers the editor attached to its views, for the touch dispatcher.
+    GestureRegistry& gestures() { return gestures_; }
+    // Undo and redo shortcuts act on this manager (nothing before the screen loaded).
+    UndoManager* undoManager() const { return s_.undoManager.get(); }
+
+    // --- Lifecycle --------------------------------------------------------------------------------
+    void viewDidLoad() { load_.viewDidLoad(); }
+    void viewWillAppear() { load_.viewWillAppear(); }
+    void viewDidAppear() { load_.viewDidAppear(); }
+    void viewWillDisappear() { load_.viewWillDisappear(); }
+    void initializeDrawing() { load_.initializeDrawing(); }
+    void initializeNewDrawing() { load_.initializeNewDrawing(); }
+    void loadDrawingFromID() { load_.loadDrawingFromID(); }
+    void animationFinished() { load_.animationFinished(); }
+    void initializeTools();
+    const std::vector<ToolEntry>& tools() const { return tools_; }
+    void refreshToolTitleAndButton();
+    const std::string& toolTitle() const { return toolTitle_; }
+    const std::optional<std::string>& toolButtonImageName() const { return toolButtonImage_; }
+    bool canBecomeFirstResponder() const { return true; }
+    void becomeFirstResponder() { firstResponder_ = true; }
+    bool isFirstResponder() const { return firstResponder_; }
+
+    // --- Save, exit, delete, teardown ---------------------------------------------------------------
+    void deleyedSaveView() { exits_.deleyedSaveView(); }
+    void delayedSaveForiPad() { exits_.delayedSaveForiPad(); }
+    bool saveCurrentDrawing() { return exits_.saveCurrentDrawing(); }
+    void saveCurrentDrawingXA() { exits_.saveCurrentDrawingXA(); }
+    void cancelConfirmation() { exits_.cancelConfirmation(); }
+    void deleteConfirmation() { exits_.deleteConfirmation(); }
+    void deleteCurrentDrawing() { exits_.deleteCurrentDrawing(); }
+    void clearCacheTemp();
+    void removeSubViewsOfView(View& view);
+    void removeAfterLayerViewDismiss();
+    void dismissCurrentPopover();
+
+    // --- Drop-down menu -----------------------------------------------------------------------------
+    void setUpExtraMenuButtons();
+    void initDefaultMenu() { menu_.initDefaultMenu(); }
+    DropDownMenu& dropDownMenu() { return menu_; }
+    // An item of the menu was chosen (identified by its title).
+    bool didSelectMenuItem(const std::string& title) { return menu_.didSelectItemWithTitle(title); }
+    void setMenuExpanding(bool expanding) { menu_.setExpanding(expanding); }
+
+    // --- Layer stack --------------------------------------------------------------------------------
+    void initializeLayers() { layers_.initializeLayers(); }
+    void addNewLayer() override { layers_.addNewLayer(); }
+    void addNewLayerVector() { layers_.addNewLayerVector(); }
+    void initializeNewLayer(const storage::LayerRef& layer) { layers_.initializeNewLayer(layer); }
+    void sendLayerBackOnIndex(std::size_t n) { layers_.sendLayerBackOnIndex(n); }
+    void sendLayerFront() { layers_.sendLayerFront(); }
+    void sendLayerBack() { layers_.sendLayerBack(); }
+    void removeActiveLayer() override { layers_.removeActiveLayer(); }
+    void checkIfAnyLayerPresent() { layers_.checkIfAnyLayerPresent(); }
+    void setupLayerVisibility(storage::KVDrawingLayer& layer);
+    ImageView* activeImageView() const override { return layers_.activeImageView(); }
+    storage::LayerRef activeLayer() const { return layers_.activeLayer(); }
+    void updateLayerTapGestures() override { selection_.updateLayerTapGestures(); }
+    void highlightLayerWithTap(GestureRecognizer& recognizer) { selection_.highlightLayerWithTap(recognizer); }
+    const std::vector<storage::LayerRef>& layers() const { return s_.canvas.layers; }
+    const std::vector<std::shared_ptr<TextStickerView>>& labels() const { return s_.canvas.labels; }
+
+    // --- Transforms and resize frame ----------------------------------------------------------------
+    void setUpGestures();
+    void handlePan(PanGestureRecognizer& r) { transforms_.handlePan(r); }
+    void handlePinch(PinchGestureRecognizer& r) { transforms_.handlePinch(r); }
+    void handleRotate(RotationGestureRecognizer& r) { transforms_.handleRotate(r); }
+    LayerTransforms& transforms() { return transforms_; }
+    void setUpResizingStrokeBorder() override { frame_.setUpResizingStrokeBorder(); }
+    void setUpResizingStrokeBorderOnly() override { frame_.setUpResizingStrokeBorderOnly(); }
+    void updateStrokeBorder() override { frame_.updateStrokeBorder(); }
+    void hideResizeBorder() override { frame_.hideResizeBorder(); }
+    void resizeOKButtonPressed() override { frame_.resizeOKButtonPressed(); }
+    void resizeDeleteButtonPressed() { frame_.resizeDeleteButtonPressed(); }
+    void setUpResizeAlpha(bool visible) { frame_.setUpResizeAlpha(visible); }
+    void applyResizeBorderForProjectSize() { frame_.applyBorderForProjectSize(s_.projectPixelSize()); }
+    ResizeFrame& resizeFrame() { return frame_; }
+
+    // --- Undo ---------------------------------------------------------------------------------------
+    void setTranslate(Point newCenter, View& view, Point undoCenter) override {
+        undo_.setTranslate(newCenter, view, undoCenter);
+    }
+    void setTransform(const AffineTransform& newTransform, View& view,
+                      const AffineTransform& undoTransform) override {
+        undo_.setTransform(newTransform, view, undoTransform);
+    }
+    void undoNew() { undo_.undoNew(); }
+    void redoNew() { undo_.redoNew(); }
+    void deleteLayersOnDeleteLocation() override { undo_.deleteLayersOnDeleteLocation(); }
+
+    // --- Canvas zoom and colours --------------------------------------------------------------------
+    void setupViewBackground();
+    void loadProjectBackgroundColor() { background_.loadProjectBackgroundColor(); }
+    void projectBackgroundColorPopUpChanger() { background_.projectBackgroundColorPopUpChanger(); }
+    void toolSettingsAction() { background_.toolSettingsAction(); }
+    void closeToolSettings() { background_.closeToolSettings(); }
+    void setSelectedProjectColor(const Color& color) { background_.setSelectedProjectColor(color); }
+    void setTransparentBackground() { background_.setTransparentBackground(); }
+    CanvasBackground& canvasBackground() { return background_; }
+    View* viewForZoomingInScrollView();
+    void centerScrollViewContents();
+    void scrollViewDidEndZooming();
+    void zoomPlusAction();
+    void zoomMinusAction();
+    void zoomActionEnd();
+
+private:
+    EditorState s_;
+    GestureRegistry gestures_;
+    LayerStack layers_;
+    LayerSelection selection_;
+    ResizeFrame frame_;
+    LayerTransforms transforms_;
+    UndoSteps undo_;
+    CanvasBackground background_;
+    DropDownMenu menu_;
+    ExitPaths exits_;
+    EditorLoad load_;
+    std::vector<ToolEntry> tools_;
+    std::string toolTitle_;
+    std::optional<std::string> toolButtonImage_;
+    bool firstResponder_ = false;
+};
+
+} // namespace plakio::editor

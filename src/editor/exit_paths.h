@@ -1,0 +1,46 @@
+#pragma once
+// How an editing run ends: Save (with the phone's and the tablet's timings), Exit and Delete behind their
+// confirmations, and the quick action's exit. Each tells the gallery and schedules the teardown. A save
+// that fails, or a project that failed to load, is never reported as saved: the editor stays open.
+#include "editor/editor_state.h"
+
+#include <string>
+
+namespace plakio::editor {
+
+class KVDrawingViewController;
+
+inline constexpr const char* kSaveErrorTitle = "Saving Error";
+inline constexpr const char* kNotSavedText = "Not saved";
+inline constexpr const char* kLoadErrorTitle = "Opening Error";
+inline constexpr const char* kAlertCloseButton = "Ok";
+
+class ExitPaths {
+public:
+    ExitPaths(EditorState& state, KVDrawingViewController& editor) : s_(state), editor_(editor) {}
+
+    // The menu's "Save": "isStartedEditing" NO, the progress overlay, and the save decision 0.01 s later.
+    void menuSave();
+    void deleyedSaveView();
+    void delayedSaveForiPad();
+    // Hides the resize frame and writes the folder with its flat copy. Reports a failure through the
+    // progress overlay and an alert; a project that failed to load is not written at all.
+    bool saveCurrentDrawing();
+    void saveCurrentDrawingXA();
+    void cancelConfirmation();
+    void deleteConfirmation();
+    void deleteCurrentDrawing();
+
+    static constexpr double kMenuSaveDelay = 0.01;
+    static constexpr double kQuickActionDeleteDelay = 0.1;
+
+private:
+    void reportSaveFailure(const std::string& message);
+    // Leaving without a save: a new project is removed, the gallery told of a cancel.
+    void leaveWithoutSaving();
+
+    EditorState& s_;
+    KVDrawingViewController& editor_;
+};
+
+} // namespace plakio::editor

@@ -1,0 +1,179 @@
+#include "editor/layer_stack.h"
+
+#include "editor/project_persistence.h"
+#include "platform/uuid.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace plakio::editor {
+
+namespace {
+
+bool sameCenter(const View& a, const View& b) {
+    return a.center().x == b.center().x && a.center().y == b.center().y;
+}
+
+bool isText(const storage::LayerRef& layer) { return layer && layer->layerName == storage::kLayerText; }
+
+} // namespace
+
+std::string layerKindForTab(const std::string& activeTabName) {
+    if (activeTabName == kTabWallpaper) return storage::kLayerWallpaper;
+    if (activeTabName == kTabBrand) return storage::kLayerBrand;
+    if (activeTabName == kTabText) return storage::kLayerText;
+    return storage::kLayerExtra;
+}
+
+void LayerStack::initializeLayers() {
+    s_.canvas.layers.clear();
+    s_.canvas.labels.clear();
+}
+
+storage::LayerRef LayerStack::makeLayer() const { return std::make_shared<storage::KVDrawingLayer>(); }
+
+void LayerStack::initializeNewLayer(const storage::LayerRef& layer) {
+    layer->layerName = layerKindForTab(s_.activeTabName);
+    layer->layerID = makeUuidString();
+    layer->visible = true;
+    drawingFolderFor(s_).setupImageViewForLayer(layer, s_.canvas, std::nullopt);
+}
+
+void LayerStack::addNewLayer() {
+    auto layer = makeLayer();
+    const bool wallpaper = s_.activeTabName == kTabWallpaper;
+    if (wallpaper) {
+        // Ends on the front-most (smallest) index of an existing wallpaper.
+        auto& layers = s_.canvas.layers;
+        for (std::size_t i = layers.size(); i-- > 0;) {
+            if (layers[i]->layerName == storage::kLayerWallpaper) {
+                s_.insertionInteger = static_cast<long>(i);
+                s_.areThereAnyWallpapers = true;
+            }
+        }
+    }
+    s_.canvas.layers.insert(s_.canvas.layers.begin(), layer);
+    initializeNewLayer(layer);
+    s_.activeLayerIndex = 0;
+    if (wallpaper) {
+        if (s_.insertionInteger != 0 || s_.areThereAnyWallpapers)
+            sendLayerBackOnIndex(static_cast<std::size_t>(s_.insertionInteger));
+        else
+            sendLayerBackOnIndex(s_.canvas.layers.size() - 1);
+    }
+    actions_.setUpResizingStrokeBorder();
+}
+
+void LayerStack::addNewLayerVector() {
+    auto layer = makeLayer();
+    s_.canvas.layers.insert(s_.canvas.layers.begin(), layer);
+    initializeNewLayer(layer);
+    layer->layerName = storage::kLayerText;
+    s_.activeLayerIndex = 0;
+}
+
+void LayerStack::placeImageView(ImageView& view, long position) {
+    auto keep = view.shared_from_this();
+    s_.layerContainerView().insertSubview(keep, static_cast<std::size_t>(std::max(0L, position)));
+}
+
+void LayerStack::sendLayerBackOnIndex(std::size_t n) {
+    auto& layers = s_.canvas.layers;
+    if (n < layers.size() && s_.activeLayerIndex < layers.size()) {
+        auto record = layers[s_.activeLayerIndex];
+        layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(s_.activeLayerIndex));
+        layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(n), record);
+        if (auto view = record->imageView.lock())
+            placeImageView(*view, static_cast<long>(layers.size()) - 1 - static_cast<long>(n));
+        s_.activeLayerIndex = n;
+    }
+    s_.insertionInteger = 0;
+}
+
+void LayerStack::reinsertLabelsOfActiveLayer(int positionOffset) {
+    ImageView* active = activeImageView();
+    if (!active) return;
+    const auto labels = s_.canvas.labels;
+    for (const auto& label : labels) {
+        if (!label || !sameCenter(*label, *active)) continue;
+        const long position = active->indexInSuperview() + positionOffset;
+        s_.layerContainerView().insertSubview(label, static_cast<std::size_t>(std::max(0L, position)));
+    }
+}
+
+void LayerStack::sendLayerFront() {
+    auto& layers = s_.canvas.layers;
+    const std::size_t a = s_.activeLayerIndex;
+    if (a == 0 || a >= layers.size()) return;
+    const auto front = layers[a - 1];
+    auto record = layers[a];
+    layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(a));
+    layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(a - 1), record);
+    const bool editing = s_.currentlyEditingLabel != nullptr;
+    if (auto view = record->imageView.lock()) {
+        // A text neighbour is two views (its image view and its label); an edited label travels along.
+        const long p = view->indexInSuperview();
+        const long t = isText(front) ? 1 : 0;
+        placeImageView(*view, p + (editing ? 2 : 1) + t);
+    }
+    s_.activeLayerIndex = a - 1;
+    if (editing) reinsertLabelsOfActiveLayer(0);
+}
+
+void LayerStack::sendLayerBack() {
+    auto& layers = s_.canvas.layers;
+    const std::size_t a = s_.activeLayerIndex;
+    if (a + 1 < layers.size()) {
+        const auto behind = layers[a + 1];
+        auto record = layers[a];
+        layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(a));
+        layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(a + 1), record);
+        if (auto view = record->imageView.lock()) {
+            const long p = view->indexInSuperview();
+            placeImageView(*view, p - (isText(behind) ? 2 : 1));
+        }
+        s_.activeLayerIndex = a + 1;
+    }
+    if (s_.currentlyEditingLabel) reinsertLabelsOfActiveLayer(1);
+}
+
+void LayerStack::removeActiveLayer() {
+    auto& layers = s_.canvas.layers;
+    if (s_.activeLayerIndex < layers.size()) {
+        auto record = layers[s_.activeLayerIndex];
+        auto view = record->imageView.lock(); // kept for its centre until the labels are matched
+        if (view) view->removeFromSuperview();
+        layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(s_.activeLayerIndex));
+        if (s_.currentlyEditingLabel) {
+            if (view) {
+                const auto labels = s_.canvas.labels;
+                for (const auto& label : labels)
+                    if (label && sameCenter(*label, *view)) label->removeFromSuperview();
+            }
+            s_.currentlyEditingLabel->setUserInteractionEnabled(false);
+            s_.currentlyEditingLabel.reset();
+        }
+    }
+    s_.activeLayerIndex = 0;
+    actions_.updateLayerTapGestures();
+    s_.after(kRefillDelay, [this] { checkIfAnyLayerPresent(); });
+}
+
+void LayerStack::checkIfAnyLayerPresent() {
+    if (s_.isClearingCash || !s_.canvas.layers.empty()) return;
+    addNewLayer();
+    actions_.hideResizeBorder();
+    s_.didUserMakeChanges = false;
+}
+
+storage::LayerRef LayerStack::activeLayer() const {
+    const auto& layers = s_.canvas.layers;
+    return s_.activeLayerIndex < layers.size() ? layers[s_.activeLayerIndex] : nullptr;
+}
+
+ImageView* LayerStack::activeImageView() const {
+    auto layer = activeLayer();
+    return layer ? layer->imageView.lock().get() : nullptr;
+}
+
+} // namespace plakio::editor

@@ -1,0 +1,53 @@
+#pragma once
+// Moving, scaling and rotating the active layer with the screen's pan, pinch and rotation recognisers.
+// An image layer's view moves itself; a text layer's label moves and the layer's image view follows it.
+// Every finished gesture becomes one undo step.
+#include "editor/editor_actions.h"
+#include "editor/editor_state.h"
+#include "editor/gesture_registry.h"
+#include "platform/gestures.h"
+
+#include <memory>
+
+namespace plakio::editor {
+
+class LayerTransforms {
+public:
+    LayerTransforms(EditorState& state, EditorActions& actions, GestureRegistry& gestures)
+        : s_(state), actions_(actions), gestures_(gestures) {}
+
+    // Pan, pinch and rotation on the screen view, so a gesture anywhere acts on the active layer. Only the
+    // rotation recogniser has the editor as delegate: rotation combines with a pan or a pinch, while a pan
+    // and a pinch exclude each other. A repeated call keeps the recognisers already installed.
+    void setUpGestures();
+
+    void handlePan(PanGestureRecognizer& recognizer);
+    void handlePinch(PinchGestureRecognizer& recognizer);
+    void handleRotate(RotationGestureRecognizer& recognizer);
+
+    PanGestureRecognizer* panRecognizer() const { return pan_.get(); }
+    PinchGestureRecognizer* pinchRecognizer() const { return pinch_.get(); }
+    RotationGestureRecognizer* rotationRecognizer() const { return rotation_.get(); }
+
+private:
+    // What a gesture acts on: the view it moves, and the layer's image view that follows a moved label.
+    struct Target {
+        std::shared_ptr<View> moved;
+        std::shared_ptr<ImageView> layerView;
+        bool isText = false;
+    };
+    // The checks every callback passes first; on Began also the changes flag, the removal of parked views
+    // and a fresh look at the target.
+    std::optional<Target> gate(GestureRecognizer& recognizer, bool isPan);
+    std::optional<Target> currentTarget();
+    void followLabel(const Target& target);
+
+    EditorState& s_;
+    EditorActions& actions_;
+    GestureRegistry& gestures_;
+    std::shared_ptr<PanGestureRecognizer> pan_;
+    std::shared_ptr<PinchGestureRecognizer> pinch_;
+    std::shared_ptr<RotationGestureRecognizer> rotation_;
+};
+
+} // namespace plakio::editor

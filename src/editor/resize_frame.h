@@ -1,0 +1,50 @@
+#pragma once
+// The resize frame: a bordered rectangle around the active layer with an OK and a delete button. While
+// it is shown the active layer takes gestures; OK confirms the layer, delete removes it. Button moves and
+// pops run on the animator.
+#include "editor/editor_actions.h"
+#include "editor/editor_state.h"
+
+namespace plakio::editor {
+
+class ResizeFrame {
+public:
+    ResizeFrame(EditorState& state, EditorActions& actions) : s_(state), actions_(actions) {}
+
+    bool isVisible() const;
+    void setUpResizingStrokeBorder();
+    // Without the buttons: a text label is being edited.
+    void setUpResizingStrokeBorderOnly();
+    void updateStrokeBorder();
+    void hideResizeBorder();
+    void resizeOKButtonPressed();
+    void resizeDeleteButtonPressed();
+    void setUpResizeAlpha(bool visible);
+    // The border width for the project's pixel size, in the frame's colour.
+    void applyBorderForProjectSize(Size projectPixels);
+
+    // Button centres in their parent (the screen view).
+    Point okButtonShownCenter() const;
+    Point deleteButtonShownCenter() const;
+    Point okButtonHiddenCenter() const;
+    Point deleteButtonHiddenCenter() const;
+
+    static constexpr double kShowHideDuration = 0.2;
+    static constexpr double kPopGrowDuration = 2.0 / 15.0;
+    static constexpr double kPopShrinkDuration = 0.1;
+    static constexpr double kPopHideDelay = 0.1;
+    static constexpr double kPopGrowScale = 1.6;
+    static constexpr double kPopShrinkScale = 0.3;
+    static constexpr double kDeleteHideDelay = 0.01;
+
+private:
+    void show(bool withButtons);
+    // Hides the frame; `stays` slides to its hidden place, `pops` grows, shrinks and disappears.
+    void hideWithPop(View& stays, Point staysHiddenCenter, View& pops, Point popsHiddenCenter);
+    double touchMidX() const;
+
+    EditorState& s_;
+    EditorActions& actions_;
+};
+
+} // namespace plakio::editor

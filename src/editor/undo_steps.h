@@ -1,0 +1,33 @@
+#pragma once
+// The editor's undoable steps: a finished move, scale or rotation, and the addition of a layer. Each sets
+// a view's centre or transform and registers the same call with the values swapped, so undoing a step
+// registers its redo. An undone addition is parked far off the canvas and removed by the next gesture.
+#include "editor/editor_actions.h"
+#include "editor/editor_state.h"
+
+namespace plakio::editor {
+
+class UndoSteps {
+public:
+    UndoSteps(EditorState& state, EditorActions& actions) : s_(state), actions_(actions) {}
+
+    void setTranslate(Point newCenter, View& view, Point undoCenter);
+    void setTransform(const AffineTransform& newTransform, View& view, const AffineTransform& undoTransform);
+    // The menu's "Undo": confirms the resize frame, undoes the last step, refits the frame.
+    void undoNew();
+    void redoNew();
+    void deleteLayersOnDeleteLocation();
+
+    static constexpr int kLevelsOfUndo = 99;
+
+private:
+    // Registers `step` for the view, and while a label is edited for each label sharing the view's centre
+    // also for the active layer's image view, as one group.
+    template <class Step>
+    void registerGroup(View& view, const Step& step);
+
+    EditorState& s_;
+    EditorActions& actions_;
+};
+
+} // namespace plakio::editor
