@@ -25,7 +25,8 @@ void startZoomTimer(EditorState& s, void (*step)(EditorState&)) {
     s.zoomRepeat = true;
     // A second press while one is held replaces the running timer instead of adding another.
     stopZoomTimer(s);
-    s.zoomTimer = s.services.queue.every(kZoomTimerInterval, [&s, step] { step(s); });
+    // A button held while the editor is torn down leaves a timer that must not reach the state.
+    s.zoomTimer = s.services.queue.every(kZoomTimerInterval, s.guarded([&s, step] { step(s); }));
 }
 
 void zoomStep(EditorState& s, double delta) {

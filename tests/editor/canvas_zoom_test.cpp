@@ -338,3 +338,15 @@ TEST(CanvasZoomTest, TheEndOfAZoomCentresTheCanvasOverATenthOfASecond) {
     expectRect(h.canvasView().frame(), 0, (617 - 196.25) / 2, 375, 196.25);
     EXPECT_EQ(durations, std::vector<double>{0.1});
 }
+
+TEST(CanvasZoomTest, AButtonHeldWhileTheEditorGoesAwayZoomsNothing) {
+    CanvasHarness h({1200, 628});
+    h.loadCanvas();
+    zoomPlusAction(*h);
+    h.clock.advance(0.1);
+    auto scroll = h.state->projectScrollView;
+    const double z = scroll->zoomScale();
+    h.state.reset();
+    h.clock.advance(1.0);
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), z);
+}
