@@ -112,6 +112,15 @@ protected:
         QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, at);
     }
 
+    // A finger's tap, as on the device.
+    void tap(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        static QPointingDevice* touchscreen = QTest::createTouchDevice();
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::touchEvent(window_, touchscreen).press(0, at, window_);
+        QTest::touchEvent(window_, touchscreen).release(0, at, window_);
+    }
+
     // Waits until the alert has finished appearing, so that a click lands where the user would see it.
     void waitForAlert() {
         QQuickItem* card = item("alertCard");
@@ -209,12 +218,12 @@ TEST_P(MainWindow, AlertAnswersAMouseClick) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !item("alertBox")->isVisible(); }, 3000));
 }
 
-TEST_P(MainWindow, NewProjectItemOpensTheFormatPicker) {
+TEST_P(MainWindow, TappingTheNewProjectItemOpensTheFormatPicker) {
     startSettled(GetParam());
     QQuickItem* picker = item("sizePicker");
     ASSERT_NE(picker, nullptr);
     EXPECT_FALSE(picker->property("opened").toBool());
-    click(item("newProjectItem"));
+    tap(item("newProjectItem"));
     EXPECT_TRUE(picker->property("opened").toBool());
     for (const char* size : {"1080 x 1080", "1200 x 900", "1200 x 628", "1200 x 444"})
         EXPECT_NE(item(QStringLiteral("format_") + QLatin1String(size)), nullptr) << size;

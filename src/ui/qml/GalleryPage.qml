@@ -63,7 +63,7 @@ Page {
                 Column {
                     visible: page.gallery.projectCount === 0
                     anchors.centerIn: parent
-                    width: Math.min(parent.width - 64, 360)
+                    width: Math.min(parent.width - 64, page.device.tablet ? 440 : 360)
                     spacing: 10
 
                     Label {
@@ -72,7 +72,7 @@ Page {
                         wrapMode: Text.WordWrap
                         text: qsTr("No projects yet")
                         color: Theme.ink
-                        font.pixelSize: 20
+                        font.pixelSize: page.device.tablet ? 26 : 20
                         font.bold: true
                     }
                     Label {
@@ -81,7 +81,7 @@ Page {
                         wrapMode: Text.WordWrap
                         text: qsTr("Tap New Project to make your first ad banner, brand poster or logo.")
                         color: Theme.mutedInk
-                        font.pixelSize: 15
+                        font.pixelSize: page.device.tablet ? 19 : 15
                         lineHeight: 1.15
                     }
                 }
