@@ -42,6 +42,7 @@ void buildEditorViews(EditorState& state) {
     // but never counts among the layers' views.
     state.resizingBorderView = makeView(Rect{});
     state.resizingBorderView->setHidden(true);
+    state.resizingBorderView->setUserInteractionEnabled(false);
     state.layerContainerViewMain().addSubview(state.resizingBorderView);
 
     state.titleBar = makeView(Rect::make(0, 0, w, kTitleBarHeight));

@@ -40,7 +40,9 @@ void ResizeFrame::show(bool withButtons) {
     View& border = *s_.resizingBorderView;
     updateStrokeBorder();
     border.setHidden(false);
-    border.setUserInteractionEnabled(true);
+    // The frame only draws: a tap inside it reaches the layers beneath, so any layer under the finger can
+    // be picked, not only the front-most one that a frame taking the touch would stand for.
+    border.setUserInteractionEnabled(false);
     if (withButtons) {
         for (const auto& button : {s_.resizeOkButton, s_.resizeDeleteButton}) {
             button->setUserInteractionEnabled(true);

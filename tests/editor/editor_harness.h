@@ -3,6 +3,7 @@
 // documents directory of its own, captured log lines, and drivers for taps and gestures.
 #include "editor/drawing_view_controller.h"
 #include "editor/editor_state.h"
+#include "editor/scroll_view.h"
 #include "editor/undo_manager.h"
 #include "platform/animator.h"
 #include "platform/device.h"
