@@ -1,0 +1,146 @@
+// Undo and redo of the editor's steps: gestures, additions parked at the delete location and removed by
+// the next gesture, the label and its layer view moving together, and the 99-step limit.
+#include "editor_harness.h"
+
+#include "storage/drawing_layer.h"
+
+#include <gtest/gtest.h>
+
+namespace plakio::editor {
+namespace {
+
+using harness::EditorWorld;
+using harness::RecordingDelegate;
+
+class UndoStepsTest : public ::testing::Test {
+protected:
+    Point onScreen() const { return {150, 300}; }
+
+    EditorWorld world;
+    RecordingDelegate delegate{world.clock, 1080, 1080};
+    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+};
+
+TEST_F(UndoStepsTest, AfterAHundredGesturesOnlyTheLastNinetyNineUndo) {
+    ImageView& layer = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
+    editor->undoManager()->removeAllActions();
+    const Point start = layer.center();
+    for (int i = 0; i < 100; ++i) harness::drivePan(*editor, onScreen(), {{1, 0}});
+    EXPECT_EQ(layer.center(), start.translated(100, 0));
+    EXPECT_EQ(editor->undoManager()->undoCount(), 99u);
+    for (int i = 0; i < 100; ++i) editor->undoNew();
+    EXPECT_EQ(layer.center(), start.translated(1, 0));
+    EXPECT_EQ(editor->undoManager()->redoCount(), 99u);
+}
+
+TEST_F(UndoStepsTest, UndoneAdditionIsParkedAndTheNextGestureRemovesIt) {
+    ImageView& a = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
+    const Point aCenter = a.center();
+    ImageView& b = harness::placeContent(*editor, kTabBrand, Rect::make(300, 300, 100, 100));
+    std::weak_ptr<View> bRef = b.weak_from_this();
+    const Point bCenter = b.center();
+
+    editor->undoNew();
+    EXPECT_EQ(b.center(), kDeleteLocation);
+    EXPECT_TRUE(editor->state().isUserTriggeringUndo);
+    EXPECT_TRUE(editor->state().didUserMakeChanges);
+    EXPECT_EQ(b.superview(), &editor->state().layerContainerView()); // parked, not yet removed
+    EXPECT_EQ(world.logCount("Find And Delete Old Layers 0"), 0u);
+
+    // Redo before touching anything brings it back.
+    editor->redoNew();
+    EXPECT_EQ(b.center(), bCenter);
+    editor->undoNew();
+    EXPECT_EQ(b.center(), kDeleteLocation);
+
+    // Gestures need the frame: pick A, then move it.
+    harness::tapAt(*editor, world.clock, aCenter);
+    ASSERT_EQ(editor->activeImageView(), &a);
+    harness::drivePan(*editor, onScreen(), {{10, 0}});
+    EXPECT_EQ(world.logCount("Find And Delete Old Layers 0"), 1u);
+    EXPECT_TRUE(bRef.expired());
+    EXPECT_FALSE(editor->state().isUserTriggeringUndo);
+    EXPECT_EQ(editor->layers().size(), 3u); // the record stays
+    EXPECT_EQ(editor->layers()[0]->imageView.lock(), nullptr);
+    EXPECT_EQ(a.center(), aCenter.translated(10, 0));
+}
+
+TEST_F(UndoStepsTest, UndoingATextAdditionMovesTheLabelAndItsLayerViewAway) {
+    EditorState& s = editor->state();
+    // What the text tool does when it adds a label.
+    s.activeTabName = kTabText;
+    editor->addNewLayerVector();
+    ImageView& layerView = *editor->activeImageView();
+    layerView.setFrame(Rect::make(100, 100, 120, 40));
+    auto label = std::make_shared<TextStickerView>(Rect::make(0, 0, 120, 40));
+    label->setCenter(layerView.center());
+    s.canvas.labels.insert(s.canvas.labels.begin(), label);
+    s.layerContainerView().addSubview(label);
+    s.currentlyEditingLabel = label;
+    const Point placed = layerView.center();
+    editor->setTranslate(placed, *label, kDeleteLocation);
+    s.deletedUndoLayerCenterPoint = kDeleteLocation;
+    editor->setUpResizingStrokeBorderOnly();
+
+    editor->undoNew();
+    EXPECT_EQ(label->center(), kDeleteLocation);
+    EXPECT_EQ(layerView.center(), kDeleteLocation);
+    EXPECT_EQ(s.currentlyEditingLabel, nullptr);
+
+    // The next gesture on another layer takes the parked image view off the canvas; the label stays,
+    // out of sight.
+    ImageView& other = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 50, 50));
+    harness::drivePinch(*editor, {1.5});
+    EXPECT_EQ(world.logCount("Find And Delete Old Layers 1"), 1u);
+    EXPECT_EQ(layerView.superview(), nullptr);
+    EXPECT_EQ(label->superview(), &s.layerContainerView());
+    EXPECT_NE(other.transform(), AffineTransform::identity());
+}
+
+TEST_F(UndoStepsTest, DeletingALayerIsNotAStep) {
+    ImageView& a = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
+    const Point aPlaced = a.center();
+    harness::drivePan(*editor, onScreen(), {{10, 10}});
+    harness::placeContent(*editor, kTabBrand, Rect::make(200, 200, 100, 100));
+    editor->resizeDeleteButtonPressed();
+    world.clock.advance(1);
+    ASSERT_EQ(editor->layers().size(), 2u);
+
+    editor->undoNew(); // the deleted layer's addition: nothing comes back
+    EXPECT_EQ(editor->layers().size(), 2u);
+    EXPECT_EQ(editor->state().layerContainerView().subviews().size(), 2u);
+    editor->undoNew(); // A's move
+    EXPECT_EQ(a.center(), aPlaced);
+}
+
+TEST_F(UndoStepsTest, ShortcutsAndTheMenuShareOneManager) {
+    ImageView& layer = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
+    const Point start = layer.center();
+    harness::drivePan(*editor, onScreen(), {{10, 0}});
+    UndoManager* shortcuts = editor->undoManager();
+    ASSERT_EQ(shortcuts, editor->state().undoManager.get());
+    shortcuts->undo(); // Ctrl+Z: the step only, without confirming the frame
+    EXPECT_EQ(layer.center(), start);
+    EXPECT_TRUE(editor->resizeFrame().isVisible());
+    EXPECT_FALSE(editor->state().isUserTriggeringUndo);
+    ASSERT_TRUE(editor->didSelectMenuItem("Redo"));
+    EXPECT_EQ(layer.center(), start.translated(10, 0));
+    shortcuts->undo();
+    shortcuts->redo(); // Ctrl+Shift+Z
+    EXPECT_EQ(layer.center(), start.translated(10, 0));
+}
+
+TEST_F(UndoStepsTest, MenuUndoConfirmsTheFrameAndMarksTheProjectChanged) {
+    harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
+    editor->state().didUserMakeChanges = false;
+    ASSERT_TRUE(editor->didSelectMenuItem("Undo"));
+    EXPECT_FALSE(editor->resizeFrame().isVisible());
+    EXPECT_TRUE(editor->state().didUserMakeChanges);
+    EXPECT_TRUE(editor->state().isUserTriggeringUndo);
+    editor->state().didUserMakeChanges = false;
+    ASSERT_TRUE(editor->didSelectMenuItem("Redo"));
+    EXPECT_FALSE(editor->state().didUserMakeChanges);
+}
+
+} // namespace
+} // namespace plakio::editor
