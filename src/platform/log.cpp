@@ -18,6 +18,7 @@ LogSink& currentSink() {
 } // namespace
 
 void plakioLog(const char* format, ...) {
+    if (!format) return;
     va_list args;
     va_start(args, format);
     va_list copy;
