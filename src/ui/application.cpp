@@ -134,18 +134,12 @@ void Application::runDemo(const fs::path& directory, std::function<void(int)> do
         std::fflush(stdout);
     };
 
-    // Waits for the gallery's opening animation, polling so that a slow machine is not caught mid-way.
-    auto waitUntilSettled = std::make_shared<std::function<void(int, std::function<void()>)>>();
-    *waitUntilSettled = [this, waitUntilSettled](int triesLeft, std::function<void()> then) {
-        QObject* page = window() ? window()->findChild<QObject*>(QStringLiteral("galleryPage")) : nullptr;
-        if (triesLeft <= 0 || (page && page->property("settled").toBool())) {
-            QTimer::singleShot(400, this, then);
-            return;
-        }
-        QTimer::singleShot(100, this, [waitUntilSettled, triesLeft, then] { (*waitUntilSettled)(triesLeft - 1, then); });
-    };
-
-    (*waitUntilSettled)(100, [this, save, done, failures, dir] {
+    // Waits for the gallery's opening animation, polling so that a slow machine is not caught mid-way;
+    // after 10 s the screenshots are taken anyway.
+    auto* poll = new QTimer(this);
+    poll->setInterval(100);
+    auto waited = std::make_shared<int>(0);
+    auto afterSettling = [this, save, done, failures, dir] {
         save(QStringLiteral("gallery.png"));
         gallery_->activate(0);
         QTimer::singleShot(900, this, [this, save, done, failures, dir] {
@@ -155,7 +149,15 @@ void Application::runDemo(const fs::path& directory, std::function<void(int)> do
             std::fflush(stdout);
             QTimer::singleShot(500, this, [done, failures] { done(*failures == 0 ? 0 : 1); });
         });
+    };
+    connect(poll, &QTimer::timeout, this, [this, poll, waited, afterSettling] {
+        QObject* page = window() ? window()->findChild<QObject*>(QStringLiteral("galleryPage")) : nullptr;
+        if (++*waited < 100 && !(page && page->property("settled").toBool())) return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(400, this, afterSettling);
     });
+    poll->start();
 }
 
 } // namespace plakio::ui
