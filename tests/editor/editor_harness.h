@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
+#include <utility>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -174,6 +177,23 @@ inline void dragFinger(KVDrawingViewController& editor, testing::ManualClock& cl
     }
     clock.advance(0.016);
     touches->handleTouch({id, TouchPhase::Ended, p, clock.now()});
+}
+
+// Two fingers following `positions(t)` (window points, t from 0 to 1) over a number of frames, then lifted
+// where they are.
+inline void twoFingers(KVDrawingViewController& editor, testing::ManualClock& clock,
+                       const std::function<std::pair<Point, Point>(double t)>& positions, int frames = 20) {
+    TouchDispatcher* touches = editor.gestures().dispatcher();
+    ASSERT_NE(touches, nullptr);
+    auto [a, b] = positions(0);
+    touches->handleTouches({{1, TouchPhase::Began, a, clock.now()}, {2, TouchPhase::Began, b, clock.now()}});
+    for (int i = 1; i <= frames; ++i) {
+        clock.advance(0.016);
+        std::tie(a, b) = positions(static_cast<double>(i) / frames);
+        touches->handleTouches({{1, TouchPhase::Moved, a, clock.now()}, {2, TouchPhase::Moved, b, clock.now()}});
+    }
+    clock.advance(0.016);
+    touches->handleTouches({{1, TouchPhase::Ended, a, clock.now()}, {2, TouchPhase::Ended, b, clock.now()}});
 }
 
 // Drives the pan recogniser's states directly: began with the first step, changed for the others, ended.

@@ -34,8 +34,7 @@ TEST_F(UndoStepsTest, AfterAHundredGesturesOnlyTheLastNinetyNineUndo) {
 }
 
 TEST_F(UndoStepsTest, UndoneAdditionIsParkedAndTheNextGestureRemovesIt) {
-    ImageView& a = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
-    const Point aCenter = a.center();
+    const Point aCenter = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100)).center();
     ImageView& b = harness::placeContent(*editor, kTabBrand, Rect::make(300, 300, 100, 100));
     std::weak_ptr<View> bRef = b.weak_from_this();
     const Point bCenter = b.center();
@@ -55,14 +54,17 @@ TEST_F(UndoStepsTest, UndoneAdditionIsParkedAndTheNextGestureRemovesIt) {
 
     // Gestures need the frame: pick A, then move it.
     harness::tapAt(*editor, world.clock, aCenter);
-    ASSERT_EQ(editor->activeImageView(), &a);
+    ASSERT_EQ(editor->activeImageView(), editor->layers()[1]->imageView.lock().get());
     harness::drivePan(*editor, onScreen(), {{10, 0}});
     EXPECT_EQ(world.logCount("Find And Delete Old Layers 0"), 1u);
     EXPECT_TRUE(bRef.expired());
     EXPECT_FALSE(editor->state().isUserTriggeringUndo);
     EXPECT_EQ(editor->layers().size(), 3u); // the record stays
     EXPECT_EQ(editor->layers()[0]->imageView.lock(), nullptr);
-    EXPECT_EQ(a.center(), aCenter.translated(10, 0));
+    // Only the parked view went: A and the project's first layer are still on the canvas.
+    EXPECT_EQ(editor->state().layerContainerView().subviews().size(), 2u);
+    ASSERT_NE(editor->layers()[1]->imageView.lock(), nullptr);
+    EXPECT_EQ(editor->layers()[1]->imageView.lock()->center(), aCenter.translated(10, 0));
 }
 
 TEST_F(UndoStepsTest, UndoingATextAdditionMovesTheLabelAndItsLayerViewAway) {
