@@ -19,7 +19,7 @@ using namespace plakio;
 using namespace plakio::editor;
 
 class SizeDelegate final : public KVDrawingViewControllerDelegate {
-public:
+  public:
     void viewControllerDidSaveDrawing(KVDrawingViewController&) override {}
     void viewControllerDidCancelDrawing(KVDrawingViewController&) override {}
     void viewControllerDidDeleteDrawing(KVDrawingViewController&) override {}

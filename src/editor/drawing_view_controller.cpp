@@ -8,20 +8,15 @@
 namespace plakio::editor {
 
 KVDrawingViewController::KVDrawingViewController(EditorServices services)
-    : s_(std::move(services)),
-      layers_(s_, *this),
-      selection_(s_, *this, gestures_),
-      frame_(s_, *this),
-      transforms_(s_, *this, gestures_),
-      undo_(s_, *this),
-      background_(s_),
-      menu_(s_),
-      exits_(s_, *this),
+    : s_(std::move(services)), layers_(s_, *this), selection_(s_, *this, gestures_), frame_(s_, *this),
+      transforms_(s_, *this, gestures_), undo_(s_, *this), background_(s_), menu_(s_), exits_(s_, *this),
       load_(s_, *this, gestures_) {}
 
 KVDrawingViewController::~KVDrawingViewController() = default;
 
-void KVDrawingViewController::initializeTools() { tools_ = defaultToolList(); }
+void KVDrawingViewController::initializeTools() {
+    tools_ = defaultToolList();
+}
 
 void KVDrawingViewController::refreshToolTitleAndButton() {
     if (!s_.toolSettings) return;
@@ -39,9 +34,13 @@ void KVDrawingViewController::clearCacheTemp() {
     tools_.clear();
 }
 
-void KVDrawingViewController::removeSubViewsOfView(View& view) { editor::removeSubViewsOfView(view); }
+void KVDrawingViewController::removeSubViewsOfView(View& view) {
+    editor::removeSubViewsOfView(view);
+}
 
-void KVDrawingViewController::removeAfterLayerViewDismiss() { editor::removeAfterLayerViewDismiss(s_); }
+void KVDrawingViewController::removeAfterLayerViewDismiss() {
+    editor::removeAfterLayerViewDismiss(s_);
+}
 
 void KVDrawingViewController::dismissCurrentPopover() {
     if (s_.hooks.dismissCurrentPopover) s_.hooks.dismissCurrentPopover();
@@ -77,11 +76,23 @@ void KVDrawingViewController::setUpGestures() {
     transforms_.setUpGestures();
 }
 
-View* KVDrawingViewController::viewForZoomingInScrollView() { return editor::viewForZoomingInScrollView(s_); }
-void KVDrawingViewController::centerScrollViewContents() { editor::centerScrollViewContents(s_); }
-void KVDrawingViewController::scrollViewDidEndZooming() { editor::scrollViewDidEndZooming(s_); }
-void KVDrawingViewController::zoomPlusAction() { editor::zoomPlusAction(s_); }
-void KVDrawingViewController::zoomMinusAction() { editor::zoomMinusAction(s_); }
-void KVDrawingViewController::zoomActionEnd() { editor::zoomActionEnd(s_); }
+View* KVDrawingViewController::viewForZoomingInScrollView() {
+    return editor::viewForZoomingInScrollView(s_);
+}
+void KVDrawingViewController::centerScrollViewContents() {
+    editor::centerScrollViewContents(s_);
+}
+void KVDrawingViewController::scrollViewDidEndZooming() {
+    editor::scrollViewDidEndZooming(s_);
+}
+void KVDrawingViewController::zoomPlusAction() {
+    editor::zoomPlusAction(s_);
+}
+void KVDrawingViewController::zoomMinusAction() {
+    editor::zoomMinusAction(s_);
+}
+void KVDrawingViewController::zoomActionEnd() {
+    editor::zoomActionEnd(s_);
+}
 
 } // namespace plakio::editor

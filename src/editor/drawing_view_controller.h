@@ -27,7 +27,7 @@ namespace plakio::editor {
 class UndoManager;
 
 class KVDrawingViewController final : public EditorActions {
-public:
+  public:
     explicit KVDrawingViewController(EditorServices services);
     ~KVDrawingViewController() override;
     KVDrawingViewController(const KVDrawingViewController&) = delete;
@@ -101,7 +101,9 @@ public:
     ImageView* activeImageView() const override { return layers_.activeImageView(); }
     storage::LayerRef activeLayer() const { return layers_.activeLayer(); }
     void updateLayerTapGestures() override { selection_.updateLayerTapGestures(); }
-    void highlightLayerWithTap(GestureRecognizer& recognizer) { selection_.highlightLayerWithTap(recognizer); }
+    void highlightLayerWithTap(GestureRecognizer& recognizer) {
+        selection_.highlightLayerWithTap(recognizer);
+    }
     const std::vector<storage::LayerRef>& layers() const { return s_.canvas.layers; }
     const std::vector<std::shared_ptr<TextStickerView>>& labels() const { return s_.canvas.labels; }
 
@@ -149,7 +151,7 @@ public:
     void zoomMinusAction();
     void zoomActionEnd();
 
-private:
+  private:
     EditorState s_;
     GestureRegistry gestures_;
     LayerStack layers_;

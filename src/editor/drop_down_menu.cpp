@@ -6,9 +6,14 @@ namespace plakio::editor {
 
 const std::vector<MenuItem>& extraMenuItems() {
     static const std::vector<MenuItem> items{
-        {"Exit", "exit.png"},         {"Export", "export.png"},         {"Save", "saveImage.png"},
-        {"Redo", "redo.png"},         {"Undo", "undo.png"},             {"Layer Back", "layerBack.png"},
-        {"Layer Front", "layerFront.png"}, {"View Color", "defaultColor.png"},
+        {"Exit", "exit.png"},
+        {"Export", "export.png"},
+        {"Save", "saveImage.png"},
+        {"Redo", "redo.png"},
+        {"Undo", "undo.png"},
+        {"Layer Back", "layerBack.png"},
+        {"Layer Front", "layerFront.png"},
+        {"View Color", "defaultColor.png"},
     };
     return items;
 }

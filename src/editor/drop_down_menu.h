@@ -23,7 +23,7 @@ inline constexpr int kMenuButtonClosed = 0;
 inline constexpr int kMenuButtonOpen = 2;
 
 class DropDownMenu {
-public:
+  public:
     using Actions = std::map<std::string, std::function<void()>>;
 
     explicit DropDownMenu(EditorState& state) : s_(state) {}
@@ -45,7 +45,7 @@ public:
     static constexpr double kLeftPadding = 5;
     static constexpr double kOpenDuration = 0.2;
 
-private:
+  private:
     EditorState& s_;
     std::vector<MenuItem> items_;
     Actions actions_;

@@ -9,7 +9,7 @@
 namespace plakio::editor {
 
 class EditorActions {
-public:
+  public:
     virtual ~EditorActions() = default;
 
     // Layer stack.

@@ -140,7 +140,9 @@ void EditorLoad::viewWillAppear() {
     s_.services.progress.dismiss();
 }
 
-void EditorLoad::viewDidAppear() { animationFinished(); }
+void EditorLoad::viewDidAppear() {
+    animationFinished();
+}
 
 void EditorLoad::viewWillDisappear() {
     if (s_.hooks.dismissCurrentPopover) s_.hooks.dismissCurrentPopover();

@@ -12,7 +12,7 @@ class KVDrawingViewController;
 inline constexpr const char* kWallpaperCatalogue = "brandWallpaper";
 
 class EditorLoad {
-public:
+  public:
     EditorLoad(EditorState& state, KVDrawingViewController& editor, GestureRegistry& gestures)
         : s_(state), editor_(editor), gestures_(gestures) {}
 
@@ -35,7 +35,7 @@ public:
     static constexpr double kUnlockTapsDelay = 0.1;
     static constexpr double kLargeTabletRestyleDelay = 1.0;
 
-private:
+  private:
     void finishLayout();
 
     EditorState& s_;

@@ -9,7 +9,9 @@ double resizeBorderWidthForProjectSize(double w, double h) {
     return 4;
 }
 
-Color resizeBorderColor() { return getUIColorObjectFromHexString("#2F2E2C", 1); }
+Color resizeBorderColor() {
+    return getUIColorObjectFromHexString("#2F2E2C", 1);
+}
 
 double resizeButtonTopMargin(const DeviceInfo& device) {
     return device.deviceClass() == DeviceClass::TallPhone ? 40 : 10;
@@ -29,7 +31,8 @@ double bottomToolbarHeight(const DeviceInfo& device) {
 
 double bottomToolbarRaise(const DeviceInfo& device) {
     switch (device.deviceClass()) {
-    case DeviceClass::TallPhone: return 20;
+    case DeviceClass::TallPhone:
+        return 20;
     case DeviceClass::Tablet:
     case DeviceClass::LargeTablet: {
         const bool wholeInset = device.screenSize.width == 1194 || device.screenSize.height == 1194;
@@ -37,7 +40,8 @@ double bottomToolbarRaise(const DeviceInfo& device) {
         return device.deviceClass() == DeviceClass::LargeTablet ? raise + 20 : raise;
     }
     case DeviceClass::Phone:
-    case DeviceClass::SmallPhone: return 0;
+    case DeviceClass::SmallPhone:
+        return 0;
     }
     return 0;
 }

@@ -11,7 +11,8 @@ void EditorState::setCanvasColor(const Color& color) {
 
 Size EditorState::projectPixelSize() const {
     if (!delegate) return {};
-    return {static_cast<double>(delegate->projectWidthValue()), static_cast<double>(delegate->projectHeightValue())};
+    return {static_cast<double>(delegate->projectWidthValue()),
+            static_cast<double>(delegate->projectHeightValue())};
 }
 
 namespace {
@@ -24,9 +25,13 @@ Task guardTask(const std::shared_ptr<int>& alive, Task task) {
 
 } // namespace
 
-Task EditorState::guarded(Task task) const { return guardTask(alive_, std::move(task)); }
+Task EditorState::guarded(Task task) const {
+    return guardTask(alive_, std::move(task));
+}
 
-TimerId EditorState::post(Task task) { return services.queue.post(guardTask(alive_, std::move(task))); }
+TimerId EditorState::post(Task task) {
+    return services.queue.post(guardTask(alive_, std::move(task)));
+}
 
 TimerId EditorState::after(double seconds, Task task) {
     return services.queue.after(seconds, guardTask(alive_, std::move(task)));
@@ -36,7 +41,8 @@ void EditorState::animate(double duration, const std::function<void()>& changes,
                           std::function<void(bool finished)> completion) {
     std::function<void(bool)> guardedCompletion;
     if (completion)
-        guardedCompletion = [token = std::weak_ptr<int>(alive_), completion = std::move(completion)](bool done) {
+        guardedCompletion = [token = std::weak_ptr<int>(alive_),
+                             completion = std::move(completion)](bool done) {
             if (!token.expired()) completion(done);
         };
     services.animator.animate(duration, changes, std::move(guardedCompletion));

@@ -30,7 +30,7 @@ class ScrollView;
 
 // What the editor tells its owner (the gallery) and asks of it.
 class KVDrawingViewControllerDelegate {
-public:
+  public:
     virtual ~KVDrawingViewControllerDelegate() = default;
     virtual void viewControllerDidSaveDrawing(KVDrawingViewController& editor) = 0;
     virtual void viewControllerDidCancelDrawing(KVDrawingViewController& editor) = 0;
@@ -185,7 +185,7 @@ struct EditorState {
     // The task, made to do nothing once this state is gone (for handlers kept by alerts and the like).
     Task guarded(Task task) const;
 
-private:
+  private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -9,7 +9,8 @@ namespace plakio::editor {
 
 void removeSubViewsOfView(View& view) {
     const auto children = view.subviews();
-    for (const auto& child : children) child->removeFromSuperview();
+    for (const auto& child : children)
+        child->removeFromSuperview();
 }
 
 void removeAfterLayerViewDismiss(EditorState& state) {

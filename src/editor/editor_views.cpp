@@ -8,7 +8,9 @@ namespace plakio::editor {
 
 namespace {
 
-std::shared_ptr<View> makeView(const Rect& frame) { return std::make_shared<View>(frame); }
+std::shared_ptr<View> makeView(const Rect& frame) {
+    return std::make_shared<View>(frame);
+}
 
 } // namespace
 
@@ -25,9 +27,10 @@ void buildEditorViews(EditorState& state) {
     state.view->addSubview(state.touchView);
 
     const Size projectPixels = state.projectPixelSize();
-    state.canvas = storage::DrawingCanvas::withSize(
-        canvasFrameForProject(projectPixels, state.screenScale()).size);
-    state.projectScrollView = makeProjectScrollView(Rect::make(0, kTitleBarHeight, w, h - kTitleBarHeight - toolbar));
+    state.canvas =
+        storage::DrawingCanvas::withSize(canvasFrameForProject(projectPixels, state.screenScale()).size);
+    state.projectScrollView =
+        makeProjectScrollView(Rect::make(0, kTitleBarHeight, w, h - kTitleBarHeight - toolbar));
     state.whiteProjectBackground = makeView(Rect{});
     state.whiteProjectBackground->setBackgroundColor(Color::rgb(1, 1, 1, 1));
     state.whiteProjectBackground->setUserInteractionEnabled(false);
@@ -47,7 +50,8 @@ void buildEditorViews(EditorState& state) {
 
     state.titleBar = makeView(Rect::make(0, 0, w, kTitleBarHeight));
     state.view->addSubview(state.titleBar);
-    state.extraMenuButton = makeView(Rect::make(w - kEditorButtonSize - 10, 10, kEditorButtonSize, kEditorButtonSize));
+    state.extraMenuButton =
+        makeView(Rect::make(w - kEditorButtonSize - 10, 10, kEditorButtonSize, kEditorButtonSize));
     state.titleBar->addSubview(state.extraMenuButton);
 
     state.bottomToolbar = makeView(Rect::make(0, h - toolbar, w, toolbar));

@@ -90,10 +90,9 @@ void ExitPaths::cancelConfirmation() {
     alert.title = "Canceling Changes";
     alert.message = "Are you sure you want to exit without saving?";
     alert.style = AlertStyle::Warning;
-    alert.actions.push_back({"Cancel Changes & Exit", AlertActionStyle::Default,
-                             [run = s_.guarded([this] { leaveWithoutSaving(); })](const std::vector<std::string>&) {
-                                 run();
-                             }});
+    alert.actions.push_back({"Cancel Changes & Exit", AlertActionStyle::Default, [run = s_.guarded([this] {
+                                 leaveWithoutSaving();
+                             })](const std::vector<std::string>&) { run(); }});
     alert.actions.push_back({"Cancel", AlertActionStyle::Cancel, {}});
     s_.services.alerts.show(std::move(alert));
 }
@@ -114,6 +113,8 @@ void ExitPaths::deleteConfirmation() {
     s_.services.alerts.show(std::move(alert));
 }
 
-void ExitPaths::deleteCurrentDrawing() { deleteProjectFolder(s_); }
+void ExitPaths::deleteCurrentDrawing() {
+    deleteProjectFolder(s_);
+}
 
 } // namespace plakio::editor

@@ -16,7 +16,7 @@ inline constexpr const char* kLoadErrorTitle = "Opening Error";
 inline constexpr const char* kAlertCloseButton = "Ok";
 
 class ExitPaths {
-public:
+  public:
     ExitPaths(EditorState& state, KVDrawingViewController& editor) : s_(state), editor_(editor) {}
 
     // The menu's "Save": "isStartedEditing" NO, the progress overlay, and the save decision 0.01 s later.
@@ -34,7 +34,7 @@ public:
     static constexpr double kMenuSaveDelay = 0.01;
     static constexpr double kQuickActionDeleteDelay = 0.1;
 
-private:
+  private:
     void reportSaveFailure(const std::string& message);
     // Leaving without a save: a new project is removed, the gallery told of a cancel.
     void leaveWithoutSaving();

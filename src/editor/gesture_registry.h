@@ -12,7 +12,7 @@
 namespace plakio::editor {
 
 class GestureRegistry {
-public:
+  public:
     // The screen view, whose touches the dispatcher delivers. Replaces any earlier dispatcher.
     void setRoot(const std::shared_ptr<View>& root);
     // Nothing before the screen's views exist or after teardown.
@@ -30,7 +30,7 @@ public:
     void clear();
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<View> view;
         const View* key;

@@ -85,8 +85,9 @@ void LayerSelection::pickTextLayer(std::size_t index, ImageView& layerView) {
             button->setHidden(true);
         }
         if (s_.resizeDeleteButton && s_.touchView)
-            s_.resizeDeleteButton->setCenter({s_.touchView->center().x + s_.resizeDeleteButton->bounds().size.width,
-                                              -s_.resizeDeleteButton->bounds().size.height});
+            s_.resizeDeleteButton->setCenter(
+                {s_.touchView->center().x + s_.resizeDeleteButton->bounds().size.width,
+                 -s_.resizeDeleteButton->bounds().size.height});
         if (s_.resizeOkButton && s_.touchView)
             s_.resizeOkButton->setCenter({s_.touchView->center().x - s_.resizeOkButton->bounds().size.width,
                                           -s_.resizeOkButton->bounds().size.height});

@@ -10,7 +10,7 @@
 namespace plakio::editor {
 
 class LayerSelection {
-public:
+  public:
     LayerSelection(EditorState& state, EditorActions& actions, GestureRegistry& gestures)
         : s_(state), actions_(actions), gestures_(gestures) {}
 
@@ -23,7 +23,7 @@ public:
 
     static constexpr double kLabelTapDelay = 1.0;
 
-private:
+  private:
     void attachTap(View& view);
     void pickTextLayer(std::size_t index, ImageView& layerView);
     void pickImageLayer(std::size_t index);

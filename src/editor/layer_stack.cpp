@@ -14,7 +14,9 @@ bool sameCenter(const View& a, const View& b) {
     return a.center().x == b.center().x && a.center().y == b.center().y;
 }
 
-bool isText(const storage::LayerRef& layer) { return layer && layer->layerName == storage::kLayerText; }
+bool isText(const storage::LayerRef& layer) {
+    return layer && layer->layerName == storage::kLayerText;
+}
 
 } // namespace
 
@@ -30,7 +32,9 @@ void LayerStack::initializeLayers() {
     s_.canvas.labels.clear();
 }
 
-storage::LayerRef LayerStack::makeLayer() const { return std::make_shared<storage::KVDrawingLayer>(); }
+storage::LayerRef LayerStack::makeLayer() const {
+    return std::make_shared<storage::KVDrawingLayer>();
+}
 
 void LayerStack::initializeNewLayer(const storage::LayerRef& layer) {
     layer->layerName = layerKindForTab(s_.activeTabName);

@@ -15,7 +15,7 @@ namespace plakio::editor {
 std::string layerKindForTab(const std::string& activeTabName);
 
 class LayerStack {
-public:
+  public:
     LayerStack(EditorState& state, EditorActions& actions) : s_(state), actions_(actions) {}
 
     void initializeLayers();
@@ -39,7 +39,7 @@ public:
     // Seconds between a removal and the check for an empty stack.
     static constexpr double kRefillDelay = 0.5;
 
-private:
+  private:
     storage::LayerRef makeLayer() const;
     void placeImageView(ImageView& view, long position);
     void reinsertLabelsOfActiveLayer(int positionOffset);

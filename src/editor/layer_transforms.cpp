@@ -10,14 +10,14 @@ void LayerTransforms::setUpGestures() {
         pan_ = std::make_shared<PanGestureRecognizer>();
         pan_->setAction([this](GestureRecognizer& r) { handlePan(static_cast<PanGestureRecognizer&>(r)); });
         pinch_ = std::make_shared<PinchGestureRecognizer>();
-        pinch_->setAction([this](GestureRecognizer& r) { handlePinch(static_cast<PinchGestureRecognizer&>(r)); });
+        pinch_->setAction(
+            [this](GestureRecognizer& r) { handlePinch(static_cast<PinchGestureRecognizer&>(r)); });
         rotation_ = std::make_shared<RotationGestureRecognizer>();
         rotation_->setAction(
             [this](GestureRecognizer& r) { handleRotate(static_cast<RotationGestureRecognizer&>(r)); });
         // The flag that would turn this off is never set.
-        rotation_->shouldRecognizeSimultaneously = [this](const GestureRecognizer&, const GestureRecognizer&) {
-            return !s_.isTextToolActive;
-        };
+        rotation_->shouldRecognizeSimultaneously =
+            [this](const GestureRecognizer&, const GestureRecognizer&) { return !s_.isTextToolActive; };
         rotation_->shouldReceiveTouch = [](const GestureRecognizer&, Point) { return true; };
         gestures_.attach(*s_.view, pan_);
         gestures_.attach(*s_.view, pinch_);

@@ -12,7 +12,7 @@
 namespace plakio::editor {
 
 class LayerTransforms {
-public:
+  public:
     LayerTransforms(EditorState& state, EditorActions& actions, GestureRegistry& gestures)
         : s_(state), actions_(actions), gestures_(gestures) {}
 
@@ -29,7 +29,7 @@ public:
     PinchGestureRecognizer* pinchRecognizer() const { return pinch_.get(); }
     RotationGestureRecognizer* rotationRecognizer() const { return rotation_.get(); }
 
-private:
+  private:
     // What a gesture acts on: the view it moves, and the layer's image view that follows a moved label.
     struct Target {
         std::shared_ptr<View> moved;

@@ -4,9 +4,13 @@
 
 namespace plakio::editor {
 
-bool ResizeFrame::isVisible() const { return s_.resizingBorderView && !s_.resizingBorderView->isHidden(); }
+bool ResizeFrame::isVisible() const {
+    return s_.resizingBorderView && !s_.resizingBorderView->isHidden();
+}
 
-double ResizeFrame::touchMidX() const { return s_.touchView ? s_.touchView->center().x : 0; }
+double ResizeFrame::touchMidX() const {
+    return s_.touchView ? s_.touchView->center().x : 0;
+}
 
 Point ResizeFrame::deleteButtonShownCenter() const {
     const Size size = s_.resizeDeleteButton->bounds().size;
@@ -64,9 +68,13 @@ void ResizeFrame::show(bool withButtons) {
     });
 }
 
-void ResizeFrame::setUpResizingStrokeBorder() { show(true); }
+void ResizeFrame::setUpResizingStrokeBorder() {
+    show(true);
+}
 
-void ResizeFrame::setUpResizingStrokeBorderOnly() { show(false); }
+void ResizeFrame::setUpResizingStrokeBorderOnly() {
+    show(false);
+}
 
 void ResizeFrame::hideResizeBorder() {
     // The edited label stays the edited label; it only stops taking input.
@@ -107,7 +115,8 @@ void ResizeFrame::hideWithPop(View& stays, Point staysHiddenCenter, View& pops, 
 
     std::weak_ptr<View> popsRef = pops.shared_from_this();
     s_.animate(
-        kPopGrowDuration, [&] { pops.setTransform(AffineTransform::makeScale(kPopGrowScale, kPopGrowScale)); },
+        kPopGrowDuration,
+        [&] { pops.setTransform(AffineTransform::makeScale(kPopGrowScale, kPopGrowScale)); },
         [this, popsRef, popsHiddenCenter](bool) {
             auto button = popsRef.lock();
             if (!button) return;
@@ -133,7 +142,8 @@ void ResizeFrame::resizeOKButtonPressed() {
         s_.currentlyEditingLabel.reset();
     }
     if (isVisible())
-        hideWithPop(*s_.resizeDeleteButton, deleteButtonHiddenCenter(), *s_.resizeOkButton, okButtonHiddenCenter());
+        hideWithPop(*s_.resizeDeleteButton, deleteButtonHiddenCenter(), *s_.resizeOkButton,
+                    okButtonHiddenCenter());
     s_.didUserMakeChanges = true;
 }
 
@@ -157,7 +167,8 @@ void ResizeFrame::applyBorderForProjectSize(Size projectPixels) {
     if (!s_.resizingBorderView) return;
     s_.resizingBorderView->setBorderColor(resizeBorderColor());
     s_.resizingBorderView->setBorderWidth(1);
-    s_.resizingBorderView->setBorderWidth(resizeBorderWidthForProjectSize(projectPixels.width, projectPixels.height));
+    s_.resizingBorderView->setBorderWidth(
+        resizeBorderWidthForProjectSize(projectPixels.width, projectPixels.height));
 }
 
 } // namespace plakio::editor

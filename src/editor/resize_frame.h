@@ -8,7 +8,7 @@
 namespace plakio::editor {
 
 class ResizeFrame {
-public:
+  public:
     ResizeFrame(EditorState& state, EditorActions& actions) : s_(state), actions_(actions) {}
 
     bool isVisible() const;
@@ -37,7 +37,7 @@ public:
     static constexpr double kPopShrinkScale = 0.3;
     static constexpr double kDeleteHideDelay = 0.01;
 
-private:
+  private:
     void show(bool withButtons);
     // Hides the frame; `stays` slides to its hidden place, `pops` grows, shrinks and disappears.
     void hideWithPop(View& stays, Point staysHiddenCenter, View& pops, Point popsHiddenCenter);

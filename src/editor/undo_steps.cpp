@@ -5,8 +5,7 @@
 
 namespace plakio::editor {
 
-template <class Step>
-void UndoSteps::registerGroup(View& view, const Step& step) {
+template <class Step> void UndoSteps::registerGroup(View& view, const Step& step) {
     UndoManager* undo = s_.undoManager.get();
     if (!undo) return;
     undo->setGroupsByEvent(false);
@@ -37,11 +36,13 @@ void UndoSteps::registerGroup(View& view, const Step& step) {
 
 void UndoSteps::setTranslate(Point newCenter, View& view, Point undoCenter) {
     EditorActions& actions = actions_;
-    registerGroup(view, [&actions, newCenter, undoCenter](View& v) { actions.setTranslate(undoCenter, v, newCenter); });
+    registerGroup(
+        view, [&actions, newCenter, undoCenter](View& v) { actions.setTranslate(undoCenter, v, newCenter); });
     view.setCenter(newCenter);
 }
 
-void UndoSteps::setTransform(const AffineTransform& newTransform, View& view, const AffineTransform& undoTransform) {
+void UndoSteps::setTransform(const AffineTransform& newTransform, View& view,
+                             const AffineTransform& undoTransform) {
     EditorActions& actions = actions_;
     registerGroup(view, [&actions, newTransform, undoTransform](View& v) {
         actions.setTransform(undoTransform, v, newTransform);

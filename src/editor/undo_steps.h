@@ -8,7 +8,7 @@
 namespace plakio::editor {
 
 class UndoSteps {
-public:
+  public:
     UndoSteps(EditorState& state, EditorActions& actions) : s_(state), actions_(actions) {}
 
     void setTranslate(Point newCenter, View& view, Point undoCenter);
@@ -20,11 +20,10 @@ public:
 
     static constexpr int kLevelsOfUndo = 99;
 
-private:
+  private:
     // Registers `step` for the view, and while a label is edited for each label sharing the view's centre
     // also for the active layer's image view, as one group.
-    template <class Step>
-    void registerGroup(View& view, const Step& step);
+    template <class Step> void registerGroup(View& view, const Step& step);
 
     EditorState& s_;
     EditorActions& actions_;

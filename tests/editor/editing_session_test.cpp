@@ -40,7 +40,8 @@ std::vector<LayerGeometry> geometryOf(const std::vector<storage::LayerRef>& laye
     return out;
 }
 
-void expectSameGeometry(const std::vector<LayerGeometry>& actual, const std::vector<LayerGeometry>& expected) {
+void expectSameGeometry(const std::vector<LayerGeometry>& actual,
+                        const std::vector<LayerGeometry>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     constexpr double eps = 1e-6;
     for (size_t i = 0; i < actual.size(); ++i) {
@@ -73,7 +74,8 @@ TEST(EditingSession, GeometryMadeWithFingersSurvivesSaveAndReopen) {
     ImageView& wallpaper = harness::placeContent(*editor, kTabWallpaper, Rect::make(0, 0, 540, 540));
     ImageView& logo = harness::placeContent(*editor, kTabBrand, Rect::make(100, 100, 200, 120));
     ImageView& badge = harness::placeContent(*editor, kTabBrand, Rect::make(320, 40, 150, 150));
-    ASSERT_EQ(harness::layerNames(*editor), (std::vector<std::string>{"Brand", "Brand", "Extra", "Wallpaper"}));
+    ASSERT_EQ(harness::layerNames(*editor),
+              (std::vector<std::string>{"Brand", "Brand", "Extra", "Wallpaper"}));
     editor->resizeOKButtonPressed();
     world.clock.advance(2);
 

@@ -17,20 +17,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <tuple>
-#include <utility>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace plakio::editor::harness {
 
 class RecordingDelegate final : public KVDrawingViewControllerDelegate {
-public:
+  public:
     struct Call {
         std::string what;
         double at;
@@ -38,14 +38,18 @@ public:
     RecordingDelegate(const MainQueue& clock, unsigned long width, unsigned long height)
         : clock_(clock), width_(width), height_(height) {}
 
-    void viewControllerDidSaveDrawing(KVDrawingViewController&) override { calls.push_back({"save", clock_.now()}); }
+    void viewControllerDidSaveDrawing(KVDrawingViewController&) override {
+        calls.push_back({"save", clock_.now()});
+    }
     void viewControllerDidCancelDrawing(KVDrawingViewController&) override {
         calls.push_back({"cancel", clock_.now()});
     }
     void viewControllerDidDeleteDrawing(KVDrawingViewController&) override {
         calls.push_back({"delete", clock_.now()});
     }
-    void didPickTool(KVDrawingViewController&, const std::string&) override { calls.push_back({"tool", clock_.now()}); }
+    void didPickTool(KVDrawingViewController&, const std::string&) override {
+        calls.push_back({"tool", clock_.now()});
+    }
     unsigned long projectWidthValue() const override { return width_; }
     void setProjectWidthValue(unsigned long w) override { width_ = w; }
     unsigned long projectHeightValue() const override { return height_; }
@@ -53,12 +57,13 @@ public:
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& c : calls) out.push_back(c.what);
+        for (const auto& c : calls)
+            out.push_back(c.what);
         return out;
     }
     std::vector<Call> calls;
 
-private:
+  private:
     const MainQueue& clock_;
     unsigned long width_;
     unsigned long height_;
@@ -67,7 +72,7 @@ private:
 // Everything an editor needs, kept for a whole test so that a second editor can reopen the first one's
 // project.
 class EditorWorld {
-public:
+  public:
     explicit EditorWorld(DeviceInfo deviceInfo = phone()) : device(deviceInfo) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         documents = std::filesystem::temp_directory_path() /
@@ -123,7 +128,7 @@ public:
     std::filesystem::path documents;
     std::vector<std::string> log;
 
-private:
+  private:
     LogSink previousSink_;
 };
 
@@ -154,7 +159,8 @@ inline Point windowPointOf(KVDrawingViewController& editor, Point inLayerContain
 }
 
 // A finger down and up at a point of the layer container, through the editor's touch dispatcher.
-inline void tapAt(KVDrawingViewController& editor, testing::ManualClock& clock, Point inLayerContainer, int id = 1) {
+inline void tapAt(KVDrawingViewController& editor, testing::ManualClock& clock, Point inLayerContainer,
+                  int id = 1) {
     TouchDispatcher* touches = editor.gestures().dispatcher();
     ASSERT_NE(touches, nullptr);
     const Point p = windowPointOf(editor, inLayerContainer);
@@ -190,7 +196,8 @@ inline void twoFingers(KVDrawingViewController& editor, testing::ManualClock& cl
     for (int i = 1; i <= frames; ++i) {
         clock.advance(0.016);
         std::tie(a, b) = positions(static_cast<double>(i) / frames);
-        touches->handleTouches({{1, TouchPhase::Moved, a, clock.now()}, {2, TouchPhase::Moved, b, clock.now()}});
+        touches->handleTouches(
+            {{1, TouchPhase::Moved, a, clock.now()}, {2, TouchPhase::Moved, b, clock.now()}});
     }
     clock.advance(0.016);
     touches->handleTouches({{1, TouchPhase::Ended, a, clock.now()}, {2, TouchPhase::Ended, b, clock.now()}});
@@ -270,7 +277,8 @@ inline void setStack(KVDrawingViewController& editor, const std::vector<std::str
 // Names of the layers, front to back.
 inline std::vector<std::string> layerNames(const KVDrawingViewController& editor) {
     std::vector<std::string> out;
-    for (const auto& layer : editor.layers()) out.push_back(layer->layerName);
+    for (const auto& layer : editor.layers())
+        out.push_back(layer->layerName);
     return out;
 }
 

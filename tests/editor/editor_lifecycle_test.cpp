@@ -39,7 +39,7 @@ std::string saveAProject(EditorWorld& world) {
 }
 
 class EditorLifecycleTest : public ::testing::Test {
-protected:
+  protected:
     // Records when the screen was dismissed (each teardown asks for it).
     void watchTeardown(KVDrawingViewController& editor) {
         editor.hooks().dismissScreen = [this] { teardowns.push_back(world.clock.now()); };
@@ -128,9 +128,9 @@ struct SaveCase {
     const char* name;
     DeviceInfo device;
     bool changed;
-    const char* told;      // the delegate call
-    double toldAfter;      // seconds after the menu's Save
-    double teardownAfter;  // seconds after the menu's Save
+    const char* told;     // the delegate call
+    double toldAfter;     // seconds after the menu's Save
+    double teardownAfter; // seconds after the menu's Save
     bool folderWritten;
 };
 
@@ -165,11 +165,12 @@ TEST_P(SavePathTest, TellsTheGalleryAndTearsDownOnTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavePathTest,
-    ::testing::Values(SaveCase{"PhoneToldAtOnce", EditorWorld::phone(), true, "save", 0.01, 2.01, true},
-                      SaveCase{"TallPhoneToldAtOnce", EditorWorld::tallPhone(), true, "save", 0.01, 2.01, true},
-                      SaveCase{"TabletToldASecondLater", EditorWorld::tablet(), true, "save", 1.01, 4.01, true},
-                      SaveCase{"NothingToSaveOnAPhone", EditorWorld::phone(), false, "cancel", 0.01, 2.01, false},
-                      SaveCase{"NothingToSaveOnATablet", EditorWorld::tablet(), false, "cancel", 0.01, 2.01, false}),
+    ::testing::Values(
+        SaveCase{"PhoneToldAtOnce", EditorWorld::phone(), true, "save", 0.01, 2.01, true},
+        SaveCase{"TallPhoneToldAtOnce", EditorWorld::tallPhone(), true, "save", 0.01, 2.01, true},
+        SaveCase{"TabletToldASecondLater", EditorWorld::tablet(), true, "save", 1.01, 4.01, true},
+        SaveCase{"NothingToSaveOnAPhone", EditorWorld::phone(), false, "cancel", 0.01, 2.01, false},
+        SaveCase{"NothingToSaveOnATablet", EditorWorld::tablet(), false, "cancel", 0.01, 2.01, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EditorLifecycleTest, ExitAsksFirstAndLeavesAStoredProjectAlone) {
@@ -265,7 +266,7 @@ TEST_F(EditorLifecycleTest, TeardownEmptiesEverythingAndLaterWorkFindsNothingToD
     harness::setStack(*editor, {"Text", "Brand", "Wallpaper"});
     harness::drivePan(*editor, {150, 300}, {{3, 3}});
     std::weak_ptr<View> screen = editor->state().view;
-    editor->removeActiveLayer(); // leaves a refill check pending
+    editor->removeActiveLayer();      // leaves a refill check pending
     editor->updateLayerTapGestures(); // leaves the labels' tap refresh pending
 
     editor->clearCacheTemp();
@@ -371,10 +372,14 @@ TEST_F(EditorLifecycleTest, AFailedSaveIsReportedKeepsTheOldProjectAndTheEditorO
 TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsByTitle) {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     auto editor = world.open(delegate);
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"Exit", "exit.png"},           {"Export", "export.png"},         {"Save", "saveImage.png"},
-        {"Redo", "redo.png"},           {"Undo", "undo.png"},             {"Layer Back", "layerBack.png"},
-        {"Layer Front", "layerFront.png"}, {"View Color", "defaultColor.png"}};
+    const std::vector<std::pair<std::string, std::string>> expected{{"Exit", "exit.png"},
+                                                                    {"Export", "export.png"},
+                                                                    {"Save", "saveImage.png"},
+                                                                    {"Redo", "redo.png"},
+                                                                    {"Undo", "undo.png"},
+                                                                    {"Layer Back", "layerBack.png"},
+                                                                    {"Layer Front", "layerFront.png"},
+                                                                    {"View Color", "defaultColor.png"}};
     const auto& items = editor->dropDownMenu().items();
     ASSERT_EQ(items.size(), expected.size());
     for (size_t i = 0; i < items.size(); ++i) {
@@ -382,7 +387,8 @@ TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsByTitle) {
         EXPECT_EQ(items[i].icon, expected[i].second);
     }
     EXPECT_EQ(editor->dropDownMenu().frame().size.width, 165);
-    EXPECT_EQ(editor->dropDownMenu().frame().size.height, editor->state().extraMenuButton->frame().size.height);
+    EXPECT_EQ(editor->dropDownMenu().frame().size.height,
+              editor->state().extraMenuButton->frame().size.height);
 
     int shares = 0;
     editor->hooks().showShareBubbles = [&] { ++shares; };

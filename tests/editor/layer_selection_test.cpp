@@ -16,7 +16,7 @@ using harness::EditorWorld;
 using harness::RecordingDelegate;
 
 class LayerSelectionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Front to back: B (200..400), A (100..300), the project's first empty layer (the whole canvas).
         a = &harness::placeContent(*editor, kTabBrand, Rect::make(100, 100, 200, 200));
@@ -47,11 +47,11 @@ TEST_F(LayerSelectionTest, FrontMostRectangleUnderTheFingerWins) {
         View* expected;
     };
     const Case cases[] = {
-        {{250, 250}, b},     // A and B overlap: B is in front
-        {{150, 150}, a},     // A only
-        {{350, 350}, b},     // B only
-        {{50, 480}, empty},  // only the empty full-canvas layer
-        {{299, 201}, b},     // inside both, on B's corner
+        {{250, 250}, b},    // A and B overlap: B is in front
+        {{150, 150}, a},    // A only
+        {{350, 350}, b},    // B only
+        {{50, 480}, empty}, // only the empty full-canvas layer
+        {{299, 201}, b},    // inside both, on B's corner
     };
     for (const auto& c : cases) {
         editor->state().activeLayerIndex = 0;
@@ -70,7 +70,8 @@ TEST_F(LayerSelectionTest, RotatedLayerIsHitWhereItsTurnedRectangleLies) {
 }
 
 TEST_F(LayerSelectionTest, OneTapSelectsOnceEvenAfterRepeatedRefreshes) {
-    for (int i = 0; i < 5; ++i) editor->updateLayerTapGestures();
+    for (int i = 0; i < 5; ++i)
+        editor->updateLayerTapGestures();
     world.clock.advance(1.5);
     int selections = 0;
     editor->hooks().enableTextSettingsInteraction = [&](bool) { ++selections; };
@@ -107,7 +108,7 @@ TEST_F(LayerSelectionTest, ATapWithNoLayersOnlyLogs) {
 }
 
 class TextLayerSelectionTest : public ::testing::Test {
-protected:
+  protected:
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
     std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);

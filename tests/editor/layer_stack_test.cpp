@@ -22,7 +22,8 @@ std::vector<std::string> childOrder(KVDrawingViewController& editor) {
     std::map<const View*, std::string> names;
     for (const auto& layer : editor.layers())
         if (auto view = layer->imageView.lock()) names[view.get()] = layer->layerID;
-    for (const auto& label : editor.labels()) names[label.get()] = label->label().text + "+label";
+    for (const auto& label : editor.labels())
+        names[label.get()] = label->label().text + "+label";
     std::vector<std::string> out;
     for (const auto& child : editor.state().layerContainerView().subviews())
         out.push_back(names.count(child.get()) ? names[child.get()] : "?");
@@ -31,12 +32,13 @@ std::vector<std::string> childOrder(KVDrawingViewController& editor) {
 
 std::vector<std::string> layerIDs(const KVDrawingViewController& editor) {
     std::vector<std::string> out;
-    for (const auto& layer : editor.layers()) out.push_back(layer->layerID);
+    for (const auto& layer : editor.layers())
+        out.push_back(layer->layerID);
     return out;
 }
 
 class LayerStackTest : public ::testing::Test {
-protected:
+  protected:
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
     std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
@@ -72,19 +74,27 @@ TEST_P(WallpaperPlacementTest, NewLayerLandsWhereItsKindBelongs) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WallpaperPlacementTest,
     ::testing::Values(
-        PlacementCase{"BrandsStackInFront", {"Wallpaper"}, {"Brand", "Brand", "Brand"},
+        PlacementCase{"BrandsStackInFront",
+                      {"Wallpaper"},
+                      {"Brand", "Brand", "Brand"},
                       {"new3", "new2", "new1", "Wallpaper0"}},
         PlacementCase{"WallpaperGoesBehindOtherContentAndInFrontOfOldWallpaper",
-                      {"Brand", "Wallpaper", "Extra"}, {"Wallpaper"}, {"Brand0", "new1", "Wallpaper1", "Extra2"}},
-        PlacementCase{"FirstWallpaperGoesToTheBack", {"Brand", "Brand"}, {"Wallpaper"}, {"Brand0", "Brand1", "new1"}},
+                      {"Brand", "Wallpaper", "Extra"},
+                      {"Wallpaper"},
+                      {"Brand0", "new1", "Wallpaper1", "Extra2"}},
+        PlacementCase{
+            "FirstWallpaperGoesToTheBack", {"Brand", "Brand"}, {"Wallpaper"}, {"Brand0", "Brand1", "new1"}},
         PlacementCase{"FirstWallpaperOfAnEmptyProject", {}, {"Wallpaper"}, {"new1"}},
         PlacementCase{"FrontMostWallpaperDecides",
-                      {"Brand", "Wallpaper", "Brand", "Wallpaper"}, {"Wallpaper"},
+                      {"Brand", "Wallpaper", "Brand", "Wallpaper"},
+                      {"Wallpaper"},
                       {"Brand0", "new1", "Wallpaper1", "Brand2", "Wallpaper3"}},
-        PlacementCase{"WallpaperAtTheFrontStaysThere", {"Wallpaper", "Brand"}, {"Wallpaper"},
+        PlacementCase{"WallpaperAtTheFrontStaysThere",
+                      {"Wallpaper", "Brand"},
+                      {"Wallpaper"},
                       {"new1", "Wallpaper0", "Brand1"}},
-        PlacementCase{"TextAndExtraTabsAddInFront", {"Wallpaper"}, {"Text", "Save"},
-                      {"new2", "new1", "Wallpaper0"}}),
+        PlacementCase{
+            "TextAndExtraTabsAddInFront", {"Wallpaper"}, {"Text", "Save"}, {"new2", "new1", "Wallpaper0"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LayerStackTest, AWallpaperAfterAllWallpapersWereRemovedStaysInFront) {
@@ -135,24 +145,64 @@ TEST_P(LayerMoveTest, MovesPastNeighboursAndTheirLabels) {
 
 // Stack front to back: Brand0, Text1 (with its label), Brand2; children back to front: Brand2, Text1,
 // Text1+label, Brand0.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LayerMoveTest,
-    ::testing::Values(
-        MoveCase{"BackPastTextGoesBehindItsLabelToo", {"Brand", "Text", "Brand"}, 0, false, false,
-                 {"Text1", "Brand0", "Brand2"}, {"Brand2", "Brand0", "Text1", "Text1+label"}, 1},
-        MoveCase{"FrontPastTextGoesInFrontOfItsLabelToo", {"Brand", "Text", "Brand"}, 2, false, true,
-                 {"Brand0", "Brand2", "Text1"}, {"Text1", "Text1+label", "Brand2", "Brand0"}, 1},
-        MoveCase{"FrontAtTheFrontDoesNothing", {"Brand", "Text", "Brand"}, 0, false, true,
-                 {"Brand0", "Text1", "Brand2"}, {"Brand2", "Text1", "Text1+label", "Brand0"}, 0},
-        MoveCase{"BackAtTheBackDoesNothing", {"Brand", "Text", "Brand"}, 2, false, false,
-                 {"Brand0", "Text1", "Brand2"}, {"Brand2", "Text1", "Text1+label", "Brand0"}, 2},
-        MoveCase{"EditedTextBackTakesItsLabelAlong", {"Brand", "Text", "Brand"}, 1, true, false,
-                 {"Brand0", "Brand2", "Text1"}, {"Text1", "Text1+label", "Brand2", "Brand0"}, 2},
-        MoveCase{"EditedTextFrontTakesItsLabelAlong", {"Brand", "Text", "Brand"}, 1, true, true,
-                 {"Text1", "Brand0", "Brand2"}, {"Brand2", "Brand0", "Text1", "Text1+label"}, 0},
-        MoveCase{"PlainNeighboursOneStep", {"Brand", "Wallpaper"}, 1, false, true, {"Wallpaper1", "Brand0"},
-                 {"Brand0", "Wallpaper1"}, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LayerMoveTest,
+                         ::testing::Values(MoveCase{"BackPastTextGoesBehindItsLabelToo",
+                                                    {"Brand", "Text", "Brand"},
+                                                    0,
+                                                    false,
+                                                    false,
+                                                    {"Text1", "Brand0", "Brand2"},
+                                                    {"Brand2", "Brand0", "Text1", "Text1+label"},
+                                                    1},
+                                           MoveCase{"FrontPastTextGoesInFrontOfItsLabelToo",
+                                                    {"Brand", "Text", "Brand"},
+                                                    2,
+                                                    false,
+                                                    true,
+                                                    {"Brand0", "Brand2", "Text1"},
+                                                    {"Text1", "Text1+label", "Brand2", "Brand0"},
+                                                    1},
+                                           MoveCase{"FrontAtTheFrontDoesNothing",
+                                                    {"Brand", "Text", "Brand"},
+                                                    0,
+                                                    false,
+                                                    true,
+                                                    {"Brand0", "Text1", "Brand2"},
+                                                    {"Brand2", "Text1", "Text1+label", "Brand0"},
+                                                    0},
+                                           MoveCase{"BackAtTheBackDoesNothing",
+                                                    {"Brand", "Text", "Brand"},
+                                                    2,
+                                                    false,
+                                                    false,
+                                                    {"Brand0", "Text1", "Brand2"},
+                                                    {"Brand2", "Text1", "Text1+label", "Brand0"},
+                                                    2},
+                                           MoveCase{"EditedTextBackTakesItsLabelAlong",
+                                                    {"Brand", "Text", "Brand"},
+                                                    1,
+                                                    true,
+                                                    false,
+                                                    {"Brand0", "Brand2", "Text1"},
+                                                    {"Text1", "Text1+label", "Brand2", "Brand0"},
+                                                    2},
+                                           MoveCase{"EditedTextFrontTakesItsLabelAlong",
+                                                    {"Brand", "Text", "Brand"},
+                                                    1,
+                                                    true,
+                                                    true,
+                                                    {"Text1", "Brand0", "Brand2"},
+                                                    {"Brand2", "Brand0", "Text1", "Text1+label"},
+                                                    0},
+                                           MoveCase{"PlainNeighboursOneStep",
+                                                    {"Brand", "Wallpaper"},
+                                                    1,
+                                                    false,
+                                                    true,
+                                                    {"Wallpaper1", "Brand0"},
+                                                    {"Brand0", "Wallpaper1"},
+                                                    0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LayerStackTest, SendLayerBackOnIndexIgnoresAnIndexPastTheEnd) {
     setStack(*editor, {"Brand", "Wallpaper"});

@@ -28,7 +28,7 @@ void expectTransformNear(const AffineTransform& actual, const AffineTransform& e
 }
 
 class LayerTransformsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         layer = &harness::placeContent(*editor, kTabBrand, Rect::make(100, 100, 200, 100));
         undoBefore = editor->undoManager()->undoCount();
@@ -78,21 +78,22 @@ TEST_P(GestureGateTest, IgnoredGesturesMoveNothingAndLeaveNoStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GestureGateTest,
-    ::testing::Values(
-        GateCase{"FrameHidden", [](KVDrawingViewController& e) { e.resizeOKButtonPressed(); }, "Touch disabled"},
-        GateCase{"EmptyLayer",
-                 [](KVDrawingViewController& e) {
-                     e.state().activeLayerIndex = 1; // the project's first, empty layer
-                 },
-                 "CLEAR VIEW"},
-        GateCase{"TipsRunning", [](KVDrawingViewController& e) { e.state().disableGestures = true; }, nullptr},
-        GateCase{"TextLayerWithoutEditedLabel",
-                 [](KVDrawingViewController& e) {
-                     e.state().activeTabName = kTabText;
-                     e.addNewLayerVector();
-                     e.activeImageView()->setImage(harness::solidImage());
-                 },
-                 nullptr}),
+    ::testing::Values(GateCase{"FrameHidden", [](KVDrawingViewController& e) { e.resizeOKButtonPressed(); },
+                               "Touch disabled"},
+                      GateCase{"EmptyLayer",
+                               [](KVDrawingViewController& e) {
+                                   e.state().activeLayerIndex = 1; // the project's first, empty layer
+                               },
+                               "CLEAR VIEW"},
+                      GateCase{"TipsRunning",
+                               [](KVDrawingViewController& e) { e.state().disableGestures = true; }, nullptr},
+                      GateCase{"TextLayerWithoutEditedLabel",
+                               [](KVDrawingViewController& e) {
+                                   e.state().activeTabName = kTabText;
+                                   e.addNewLayerVector();
+                                   e.activeImageView()->setImage(harness::solidImage());
+                               },
+                               nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LayerTransformsTest, PanMovesByScreenPointsAndUndoesToWhereItBegan) {
@@ -165,7 +166,8 @@ TEST_F(LayerTransformsTest, TwoFingersSpreadingAndTurningScaleAndRotateTogether)
     TouchDispatcher& touches = *editor->gestures().dispatcher();
     const Point mid = harness::windowPointOf(*editor, layer->center());
     double t = world.clock.now();
-    touches.handleTouches({{1, TouchPhase::Began, mid.translated(-40, 0), t}, {2, TouchPhase::Began, mid.translated(40, 0), t}});
+    touches.handleTouches({{1, TouchPhase::Began, mid.translated(-40, 0), t},
+                           {2, TouchPhase::Began, mid.translated(40, 0), t}});
     // Spread from 80 to 160 apart while turning by 0.6 rad, in small frames.
     const int frames = 20;
     Point first, second;
@@ -190,7 +192,7 @@ TEST_F(LayerTransformsTest, TwoFingersSpreadingAndTurningScaleAndRotateTogether)
 }
 
 class TextLayerTransformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         harness::setStack(*editor, {"Text", "Brand"});
         EditorState& s = editor->state();

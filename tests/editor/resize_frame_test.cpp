@@ -18,7 +18,7 @@ struct BorderCase {
 
 TEST(ResizeBorderWidth, GrowsWithTheProjectSize) {
     const BorderCase cases[] = {
-        {1200, 628, 2}, {800, 800, 1},    {4800, 200, 4},   {1000, 1000, 1}, {1001, 10, 2},
+        {1200, 628, 2},  {800, 800, 1},   {4800, 200, 4},  {1000, 1000, 1}, {1001, 10, 2},
         {3000, 3000, 2}, {3000, 3001, 3}, {4000, 4000, 3}, {200, 4001, 4},  {1080, 1080, 2},
     };
     for (const auto& c : cases)
@@ -29,7 +29,8 @@ TEST(ResizeBorderWidth, IsAppliedAtLoadInTheFrameColour) {
     const BorderCase cases[] = {{1200, 628, 2}, {800, 800, 1}, {4800, 200, 4}};
     for (const auto& c : cases) {
         EditorWorld world;
-        RecordingDelegate delegate{world.clock, static_cast<unsigned long>(c.w), static_cast<unsigned long>(c.h)};
+        RecordingDelegate delegate{world.clock, static_cast<unsigned long>(c.w),
+                                   static_cast<unsigned long>(c.h)};
         auto editor = world.open(delegate);
         const View& border = *editor->state().resizingBorderView;
         EXPECT_EQ(border.borderWidth(), c.width);
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, ResizeButtonPositionTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 class ResizeButtonsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.animator.setPresentationHook([this](double d) { durations.push_back(d); });
     }

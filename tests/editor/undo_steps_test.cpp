@@ -13,7 +13,7 @@ using harness::EditorWorld;
 using harness::RecordingDelegate;
 
 class UndoStepsTest : public ::testing::Test {
-protected:
+  protected:
     Point onScreen() const { return {150, 300}; }
 
     EditorWorld world;
@@ -25,10 +25,12 @@ TEST_F(UndoStepsTest, AfterAHundredGesturesOnlyTheLastNinetyNineUndo) {
     ImageView& layer = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
     editor->undoManager()->removeAllActions();
     const Point start = layer.center();
-    for (int i = 0; i < 100; ++i) harness::drivePan(*editor, onScreen(), {{1, 0}});
+    for (int i = 0; i < 100; ++i)
+        harness::drivePan(*editor, onScreen(), {{1, 0}});
     EXPECT_EQ(layer.center(), start.translated(100, 0));
     EXPECT_EQ(editor->undoManager()->undoCount(), 99u);
-    for (int i = 0; i < 100; ++i) editor->undoNew();
+    for (int i = 0; i < 100; ++i)
+        editor->undoNew();
     EXPECT_EQ(layer.center(), start.translated(1, 0));
     EXPECT_EQ(editor->undoManager()->redoCount(), 99u);
 }
