@@ -36,6 +36,9 @@ struct AlertRequest {
     std::vector<AlertAction> actions;
     // Checked before an action that is not a cancel runs; a non-empty answer is shown and the alert stays.
     std::function<std::string(const std::vector<std::string>& fieldTexts)> validation;
+    // An icon above the text, by resource name, and the colour of the alert's accents; none by default.
+    std::string iconName;
+    std::optional<Color> tintColor;
 };
 
 class AlertService {
@@ -91,6 +94,42 @@ public:
     virtual ~ReviewRequester() = default;
     virtual bool isAvailable() const = 0;
     virtual void requestReview() = 0;
+};
+
+// --- Image picker -------------------------------------------------------------------------------
+enum class ImagePickerSource { PhotoLibrary, Camera };
+
+struct ImagePickerRequest {
+    ImagePickerSource source = ImagePickerSource::PhotoLibrary;
+    bool allowsEditing = false;
+    // Full screen on phones; a tablet may show the picker in a popover.
+    bool fullScreen = true;
+    bool animated = true;
+};
+
+// What the user picked: the photo as its file's bytes (PNG or JPEG), unedited. Empty when the picker
+// could not hand the photo over.
+struct PickedMedia {
+    Bytes originalImage;
+};
+
+class ImagePicker;
+
+class ImagePickerDelegate {
+public:
+    virtual ~ImagePickerDelegate() = default;
+    virtual void didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) = 0;
+    virtual void imagePickerControllerDidCancel(ImagePicker& picker) = 0;
+};
+
+// The system's photo picker: the library everywhere, the camera only where one exists. The delegate is
+// told once per presentation and must stay alive until then or until the picker is dismissed.
+class ImagePicker {
+public:
+    virtual ~ImagePicker() = default;
+    virtual bool isSourceTypeAvailable(ImagePickerSource source) const = 0;
+    virtual void present(const ImagePickerRequest& request, ImagePickerDelegate& delegate) = 0;
+    virtual void dismiss(bool animated) = 0;
 };
 
 } // namespace plakio

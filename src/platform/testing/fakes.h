@@ -3,6 +3,7 @@
 #include "platform/services.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plakio::testing {
@@ -61,6 +62,38 @@ public:
     void requestReview() override { ++requests; }
     bool available = false;
     int requests = 0;
+};
+
+class RecordingImagePicker final : public ImagePicker {
+public:
+    bool isSourceTypeAvailable(ImagePickerSource source) const override {
+        return source == ImagePickerSource::Camera ? cameraAvailable : libraryAvailable;
+    }
+    void present(const ImagePickerRequest& request, ImagePickerDelegate& delegate) override {
+        presented.push_back(request);
+        delegate_ = &delegate;
+    }
+    void dismiss(bool animated) override { dismissals.push_back(animated); }
+    // Answers the last presentation as the user would; false when nothing is presented.
+    bool pick(const PickedMedia& media) {
+        ImagePickerDelegate* d = std::exchange(delegate_, nullptr);
+        if (!d) return false;
+        d->didFinishPickingMediaWithInfo(*this, media);
+        return true;
+    }
+    bool cancel() {
+        ImagePickerDelegate* d = std::exchange(delegate_, nullptr);
+        if (!d) return false;
+        d->imagePickerControllerDidCancel(*this);
+        return true;
+    }
+    bool cameraAvailable = false;
+    bool libraryAvailable = true;
+    std::vector<ImagePickerRequest> presented;
+    std::vector<bool> dismissals;
+
+private:
+    ImagePickerDelegate* delegate_ = nullptr;
 };
 
 } // namespace plakio::testing
