@@ -92,6 +92,11 @@ bool Application::start() {
     // The gallery has loaded: folders that are not projects go a few seconds later.
     store_->scheduleOrphanCleanup(*mainQueue_, *backgroundQueue_);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Application::onApplicationStateChanged);
+    if (QQuickWindow* w = window()) {
+        connect(w, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
+            if (hasBeenActive_ && (visibility == QWindow::Minimized || visibility == QWindow::Hidden)) wasAway_ = true;
+        });
+    }
     return true;
 }
 
@@ -103,12 +108,12 @@ QQuickWindow* Application::window() const {
 void Application::onApplicationStateChanged(Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive) {
         // Becoming active for the first time is the launch, not a return.
-        wasInactive_ = hasBeenActive_;
+        if (hasBeenActive_ && (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)) wasAway_ = true;
         return;
     }
     hasBeenActive_ = true;
-    if (!wasInactive_) return;
-    wasInactive_ = false;
+    if (!wasAway_) return;
+    wasAway_ = false;
     delegate_->applicationWillEnterForeground();
     gallery_->reload();
 }

@@ -92,7 +92,10 @@ private:
     std::unique_ptr<KVAppDelegate> delegate_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     bool hasBeenActive_ = false;
-    bool wasInactive_ = false;
+    // Hidden, suspended or minimised since the last time the app was active: only that is a return to the
+    // foreground. A desktop window merely losing focus is not, or the prompts would come with every click
+    // into another window.
+    bool wasAway_ = false;
 };
 
 } // namespace plakio::ui

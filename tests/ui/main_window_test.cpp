@@ -351,10 +351,16 @@ TEST_P(MainWindowPhone, RatingPromptComesOnTheFourthReturnToTheForeground) {
     start(GetParam());
     auto returnToForeground = [&] {
         app_->onApplicationStateChanged(Qt::ApplicationInactive);
+        app_->onApplicationStateChanged(Qt::ApplicationHidden);
         app_->onApplicationStateChanged(Qt::ApplicationActive);
     };
-    // Becoming active right after the launch is not a return.
+    // Becoming active right after the launch is not a return, and neither is a window that only lost focus.
     app_->onApplicationStateChanged(Qt::ApplicationActive);
+    for (int i = 0; i < 5; ++i) {
+        app_->onApplicationStateChanged(Qt::ApplicationInactive);
+        app_->onApplicationStateChanged(Qt::ApplicationActive);
+    }
+    EXPECT_FALSE(app_->alerts().active());
     for (int i = 0; i < 3; ++i) {
         returnToForeground();
         EXPECT_FALSE(app_->alerts().active()) << "return " << i + 1;
