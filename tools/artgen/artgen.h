@@ -1,0 +1,75 @@
+#pragma once
+// The application's artwork, drawn by code: the wallpapers of the four ad formats, the brand designs,
+// their previews and the pictures of the screens. Everything is a pure function of the design number,
+// so a build always produces the same files and a template generator can draw the same artwork.
+//
+// Text is drawn with the installed fonts, so a QGuiApplication must exist before any of these run.
+// The functions may be called from several threads at once.
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+namespace plakio::artgen {
+
+struct AdFormat {
+    int digit;
+    int width;
+    int height;
+    const char* prefix;
+};
+
+// The four social ad formats in the order of their format digits 1 to 4.
+inline constexpr AdFormat kAdFormats[] = {
+    {1, 1200, 444, "wp1200x444"},
+    {2, 1200, 628, "wp1200x628"},
+    {3, 1200, 900, "wp1200x900"},
+    {4, 1080, 1080, "wp"},
+};
+
+inline constexpr int kWallpaperCount = 70;
+inline constexpr int kBrandDesignCount = 272;
+inline constexpr int kBrandDesignSide = 600;
+// Previews are this long on their longer side.
+inline constexpr int kPreviewLongSide = 300;
+inline constexpr int kJpegQuality = 88;
+
+// Nothing (a null pointer) for a digit outside 1 to 4.
+const AdFormat* adFormat(int formatDigit);
+
+// Resource base names, without the file type.
+QString wallpaperBaseName(int number, int formatDigit); // wp1200x628_7
+QString brandDesignBaseName(int number);                // brandDesign12
+QString previewBaseName(const QString& baseName);       // prew-wp1200x628_7
+
+// Wallpaper `number` (1 to 70) composed for the format's pixel size (opaque).
+QImage renderWallpaper(int number, int formatDigit);
+// The same design composed for any size (at least 16 x 16), for templates of other proportions.
+QImage renderWallpaper(int number, QSize size);
+
+// Brand design `number` (1 to 272) on a transparent square of kBrandDesignSide pixels, with a
+// transparent margin around the artwork.
+QImage renderBrandDesign(int number);
+
+// A preview at most kPreviewLongSide long, flattened onto white when the image has transparency.
+QImage makePreview(const QImage& image, int longSide = kPreviewLongSide);
+
+QByteArray encodeJpeg(const QImage& image, int quality = kJpegQuality);
+QByteArray encodePng(const QImage& image);
+
+struct NamedPicture {
+    QString fileName; // with ".png", and "@2x"/"@3x" for the larger renderings
+    QImage image;
+};
+
+// The pictures of the screens: every SVG source `<name>.svg` of `svgDirectory` rendered as "<name>.png"
+// at twice its nominal size and as "<name>@2x.png" and "<name>@3x.png", plus the pictures drawn by code
+// (the transparent checkerboard tile). Unreadable sources are reported in `errors`.
+std::vector<NamedPicture> renderInterfacePictures(const QString& svgDirectory, QStringList* errors);
+
+// One image of all previews in a grid, for people to judge the catalogue.
+QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const std::vector<QImage>& brandPreviews);
+
+} // namespace plakio::artgen
