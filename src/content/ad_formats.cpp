@@ -1,0 +1,101 @@
+#include "content/ad_formats.h"
+
+#include <charconv>
+
+namespace plakio::content {
+
+const std::array<AdFormat, 4>& adFormats() {
+    static const std::array<AdFormat, 4> formats{{
+        {1, {1200, 444}, "wp1200x444", "Event/Like ad 1200 x 444", "Event/Like ad \n1200 x 444",
+         "Image Add 1200 x 444", "Image Add \n1200 x 444"},
+        {2, {1200, 628}, "wp1200x628", "Link/Offer/Mobile ad 1200 x 628", "Link/Offer/Mobile ad \n1200 x 628",
+         "Image Add 1200 x 628", "Image Add \n1200 x 628"},
+        {3, {1200, 900}, "wp1200x900", "Image ad 1200 x 900", "Image ad \n1200 x 900", "Image Add 1200 x 900",
+         "Image Add \n1200 x 900"},
+        {4, {1080, 1080}, "wp", "Carousel ad 1080 x 1080", "Carousel ad \n1080 x 1080", "Image Add 1080 x 1080",
+         "Image Add \n1080 x 1080"},
+    }};
+    return formats;
+}
+
+const AdFormat* adFormatForDigit(int digit) {
+    for (const auto& format : adFormats())
+        if (format.digit == digit) return &format;
+    return nullptr;
+}
+
+const AdFormat* adFormatForProjectSize(Size projectPixels) {
+    for (const auto& format : adFormats())
+        if (format.canvasPixels == projectPixels) return &format;
+    return nullptr;
+}
+
+bool isWallpaperTab(const std::string& tabName) { return tabName == kWallpaperTab; }
+
+std::vector<Item> catalogueItems(const std::string& tabName) {
+    std::vector<Item> items;
+    if (isWallpaperTab(tabName)) {
+        items.reserve(kWallpaperItemsInView - 1);
+        for (int n = 1; n < kWallpaperItemsInView; ++n) {
+            const std::string link = "_" + std::to_string(n);
+            items.push_back({{}, link, link + "." + kWallpaperType});
+        }
+    } else if (tabName == kBrandDesignTab) {
+        items.reserve(kBrandDesignItemsInView - 1);
+        for (int n = 1; n < kBrandDesignItemsInView; ++n) {
+            const std::string link = tabName + std::to_string(n);
+            items.push_back({{}, link, link + "." + kBrandDesignType});
+        }
+    }
+    return items;
+}
+
+std::string wallpaperResourceName(const AdFormat& format, const Item& item) {
+    return format.resourcePrefix + item.link;
+}
+
+namespace {
+
+std::string withoutText(std::string text, const std::string& remove) {
+    if (const auto at = text.find(remove); at != std::string::npos) text.erase(at, remove.size());
+    return text;
+}
+
+} // namespace
+
+std::string previewName(const std::string& tabName, const Item& item, const AdFormat* format) {
+    std::string base;
+    if (isWallpaperTab(tabName))
+        base = withoutText((format ? format->resourcePrefix : "") + item.image, std::string(".") + kWallpaperType);
+    else
+        base = withoutText(item.image, std::string(".") + kBrandDesignType);
+    return kPreviewPrefix + base;
+}
+
+long selectionCode(int digit, std::size_t index) {
+    const std::string text = std::to_string(digit) + std::to_string(index);
+    long code = 0;
+    std::from_chars(text.data(), text.data() + text.size(), code);
+    return code;
+}
+
+std::optional<Selection> parseSelectionCode(long code) {
+    if (code < 10) return std::nullopt;
+    const std::string text = std::to_string(code);
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), index);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return Selection{text[0] - '0', index};
+}
+
+std::optional<std::string> choiceValue(const std::string& tabName, const std::vector<Item>& items, long code) {
+    const auto selection = parseSelectionCode(code);
+    if (!selection || selection->index >= items.size()) return std::nullopt;
+    const Item& item = items[selection->index];
+    if (!isWallpaperTab(tabName)) return item.link;
+    const AdFormat* format = adFormatForDigit(selection->digit);
+    if (!format) return std::nullopt;
+    return wallpaperResourceName(*format, item);
+}
+
+} // namespace plakio::content

@@ -1,0 +1,180 @@
+#pragma once
+// The editor's side of design content: the tab bar and the "Next" sequence (wallpapers, brand designs,
+// text, save), the catalogue it inserts below the canvas, and the two ways content becomes a layer: an
+// artwork chosen in the catalogue and a photo from the camera or the photo library. Both end the same
+// way: the active layer (or a new one) gets a trimmed image as high as the canvas's shorter side,
+// centred, with an undo step.
+//
+// One `ContentPlacement` belongs to one editor. Create it before the editor's view loads: it takes over
+// the editor's hooks for opening the content picker and the camera prompt.
+#include "content/brush_settings_view_controller.h"
+#include "content/resource_lookup.h"
+#include "editor/drawing_view_controller.h"
+#include "platform/device.h"
+#include "platform/geometry.h"
+#include "platform/image.h"
+#include "platform/queue.h"
+#include "platform/services.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace plakio::content {
+
+inline constexpr const char* kTabSave = "Save";
+inline constexpr int kCatalogueViewTag = 84;
+
+// The "Next" sequence, as `activeTabNumber`.
+inline constexpr int kStepWallpapers = 3;
+inline constexpr int kStepBrandDesigns = 2;
+inline constexpr int kStepText = 1;
+inline constexpr int kStepSaveMenu = 0;
+
+inline constexpr const char* kNextTitle = "Next";
+inline constexpr const char* kSaveTitle = "Save";
+
+inline constexpr double kTabSlideDuration = 0.3;
+inline constexpr double kTabImagesDelay = 0.5;
+inline constexpr double kSaveDelay = 0.01;
+inline constexpr double kRefreshAfterChoice = 0.5;
+inline constexpr double kHintsAfterWallpapers = 0.6;
+// Brand designs are placed this much smaller than a wallpaper of the same proportions.
+inline constexpr double kBrandDesignShrink = 1.35;
+// Undoing a photo import moves the photo here (not to the delete location).
+inline constexpr Point kPhotoUndoLocation{900, 400};
+
+// The import prompt.
+inline constexpr const char* kImportPromptIcon = "importIcon.png";
+inline constexpr const char* kImportPromptColor = "#444444";
+inline constexpr const char* kImportPromptText = "From where would you like to import?";
+inline constexpr const char* kImportCameraButton = "Camera";
+inline constexpr const char* kImportLibraryButton = "Photo Library";
+inline constexpr const char* kImportCancelButton = "Cancel";
+
+// What the user is told when content cannot be placed; the project is left as it was.
+inline constexpr const char* kArtworkErrorTitle = "Design Not Available";
+inline constexpr const char* kPhotoErrorTitle = "Photo Not Imported";
+inline constexpr const char* kPhotoUnreadableMessage =
+    "This photo could not be read. Please choose another one.";
+inline constexpr const char* kContentErrorButton = "Ok";
+// "The design "NAME" is missing from Plakio's resources." / "... could not be read."
+std::string artworkMissingMessage(const std::string& name);
+std::string artworkUnreadableMessage(const std::string& name);
+
+// The four tab buttons' images (wallpapers, brand designs, text, save), the active tab's highlighted.
+// A tab name other than "Wallpaper", "Brand", "Text" and "Save" leaves all four plain.
+std::array<std::string, 4> tabBarImagesFor(const std::string& activeTabName);
+
+// Where the catalogue sits on the editor's screen: the band between the canvas's touch area and the
+// bottom toolbar. H is the screen view's height, T the toolbar's, V the touch area's.
+struct CatalogueFrame {
+    unsigned long xValue = 0, yValue = 0, widthValue = 0, heightValue = 0;
+    unsigned long yValueForOptions = 0;
+};
+CatalogueFrame catalogueFrameFor(double screenHeight, double toolbarHeight, double touchHeight, double screenWidth,
+                                 const DeviceInfo& device);
+
+// The size an artwork's image view takes: as high as the canvas's shorter side with the proportions of
+// its opaque part, grown to cover the layer container where it falls short, and for a brand design
+// made 1.35 times smaller.
+Size artworkSize(Size canvasBounds, Size containerSize, const Rect& trim, bool brandDesign);
+// A photo's image view: as high as the canvas's shorter side with the proportions of the photo.
+Size photoSize(Size canvasBounds, const Rect& trim);
+
+// The most pixels a photo is decoded at for a canvas of this many pixels: enough to fit it sharply,
+// never the whole of a photo many times larger.
+std::int64_t photoDecodeBudget(Size canvasPixels);
+
+// The parts of other subsystems that the content steps reach: the text tab, the save menu, the first-use
+// tour, the screen's bars. Unset hooks do nothing.
+struct ContentHooks {
+    std::function<void()> showEmojiTextTool;
+    std::function<void()> showSaveMenu;
+    // The save menu is open (`isRightTabsShowing`).
+    std::function<bool()> isRightTabsShowing;
+    // Closes the open save menu: clears its flag, slides it and its buttons out by the view's width in
+    // 0.3 s, puts the buttons back at their places and then calls `done`.
+    std::function<void(std::function<void()> done)> slideSaveMenuOut;
+    std::function<void()> showAnimatedInfoGuide;
+    std::function<void(bool hidden)> setStatusAndNavigationBarsHidden;
+};
+
+struct ContentServices {
+    BackgroundQueue& background;
+    const ResourceLookup& resources;
+    ImagePicker& picker;
+};
+
+class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, public ImagePickerDelegate {
+public:
+    ContentPlacement(editor::KVDrawingViewController& editor, ContentServices services);
+    ~ContentPlacement() override;
+    ContentPlacement(const ContentPlacement&) = delete;
+    ContentPlacement& operator=(const ContentPlacement&) = delete;
+
+    ContentHooks& hooks() { return hooks_; }
+
+    // --- Tabs and "Next" --------------------------------------------------------------------------------
+    void showWallpapers();
+    void showbrandDesigns();
+    // Inserts a catalogue for "brandWallpaper" or "brandDesign" in the band below the canvas.
+    void showEmojiPicker(const std::string& tabName);
+    void nextMemeScreen();
+    // The save menu opened: "Next" now reads "Save".
+    void changeNextTitle();
+    void updateEmojiTabImagesWithActiveTab(const std::string& tabName);
+
+    const std::string& nextButtonTitle() const { return nextButtonTitle_; }
+    const std::array<std::string, 4>& tabBarImages() const { return tabBarImages_; }
+    bool isChildViewShowing() const { return isChildViewShowing_; }
+    // The inserted catalogue, if any.
+    KVBrushSettingsViewController* catalogue() const { return catalogue_.get(); }
+
+    // --- The catalogue's delegate ----------------------------------------------------------------------
+    void wasDismissed1(KVBrushSettingsViewController& catalogue, bool chosen) override;
+    void toolSettingsAction() override;
+    void setTransparentBackground() override;
+    void importAction() override;
+
+    // --- Photos -----------------------------------------------------------------------------------------
+    void showImportPrompt();
+    void showCameraPrompt();
+    void showPhotoPrompt();
+    void didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) override;
+    void imagePickerControllerDidCancel(ImagePicker& picker) override;
+
+    // --- Shared steps -----------------------------------------------------------------------------------
+    // Adds a layer when the stack is empty, the active layer already shows an image or is a text layer;
+    // otherwise renames the empty active layer after the open tab and shows the resize frame on it.
+    void chooseTargetLayer();
+
+private:
+    void insertCatalogue(const std::string& tabName);
+    void removeCatalogue();
+    void slideOutAndOpen(const std::string& tabName, int tabNumber, const std::string& catalogueName);
+    // Reads and decodes the chosen artwork; on failure says so and returns nothing.
+    std::optional<Image> loadChosenArtwork();
+    void registerAdditionUndo(const std::weak_ptr<View>& imageView);
+    void scheduleRefreshAfterChoice();
+    void showContentError(const std::string& title, const std::string& message);
+    Task guarded(Task task) const;
+
+    editor::KVDrawingViewController& editor_;
+    editor::EditorState& s_;
+    ContentServices services_;
+    ContentHooks hooks_;
+    std::unique_ptr<KVBrushSettingsViewController> catalogue_;
+    // A catalogue replaced while one of its own calls may still be on the stack; dropped a turn later.
+    std::unique_ptr<KVBrushSettingsViewController> retired_;
+    bool isChildViewShowing_ = false;
+    std::string nextButtonTitle_ = kNextTitle;
+    std::array<std::string, 4> tabBarImages_;
+    bool pickerShown_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+} // namespace plakio::content
