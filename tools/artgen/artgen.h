@@ -69,7 +69,9 @@ struct NamedPicture {
 // (the transparent checkerboard tile). Unreadable sources are reported in `errors`.
 std::vector<NamedPicture> renderInterfacePictures(const QString& svgDirectory, QStringList* errors);
 
-// One image of all previews in a grid, for people to judge the catalogue.
-QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const std::vector<QImage>& brandPreviews);
+// One image of all previews in a grid, for people to judge the catalogue, followed by the interface
+// pictures (their plain renderings) on a grey ground so that white forms show.
+QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const std::vector<QImage>& brandPreviews,
+                          const std::vector<QImage>& interfacePictures = {});
 
 } // namespace plakio::artgen

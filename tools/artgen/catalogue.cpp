@@ -76,21 +76,26 @@ QByteArray encodePng(const QImage& image) {
     return encode(image, "png", 50);
 }
 
-QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const std::vector<QImage>& brandPreviews) {
+QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const std::vector<QImage>& brandPreviews,
+                          const std::vector<QImage>& interfacePictures) {
     const int cell = 150;
     const int gap = 8;
     const int columns = 16;
     const int header = 44;
     auto rowsFor = [&](std::size_t n) { return static_cast<int>((n + columns - 1) / columns); };
     const int width = columns * (cell + gap) + gap;
-    const int height = 2 * header + (rowsFor(wallpaperPreviews.size()) + rowsFor(brandPreviews.size())) * (cell + gap) + gap;
+    const int height = 3 * header +
+                       (rowsFor(wallpaperPreviews.size()) + rowsFor(brandPreviews.size()) + rowsFor(interfacePictures.size())) *
+                           (cell + gap) +
+                       gap;
     QImage sheet(width, height, QImage::Format_RGB32);
     sheet.fill(QColor("#e9ecef"));
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     int y = 0;
-    auto section = [&](const QString& title, const std::vector<QImage>& images, bool checker) {
+    enum class Ground { None, White, Grey };
+    auto section = [&](const QString& title, const std::vector<QImage>& images, Ground ground) {
         p.setPen(QColor("#343a40"));
         p.setFont(font(Face::Sans, 24));
         p.drawText(QRectF(gap, y, width, header), Qt::AlignVCenter | Qt::AlignLeft, title);
@@ -99,18 +104,19 @@ QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const st
             const int col = static_cast<int>(i % columns);
             const int row = static_cast<int>(i / columns);
             const QRectF box(gap + col * (cell + gap), y + row * (cell + gap), cell, cell);
-            if (checker) p.fillRect(box, Qt::white);
+            if (ground != Ground::None) p.fillRect(box, ground == Ground::White ? QColor(Qt::white) : QColor("#8fa0ad"));
             const QImage& img = images[i];
             if (img.isNull()) continue;
-            const double s = std::min(box.width() / img.width(), box.height() / img.height());
+            const double s = std::min({1.0, box.width() / img.width(), box.height() / img.height()});
             const QSizeF sz(img.width() * s, img.height() * s);
             p.drawImage(QRectF(box.center() - QPointF(sz.width() / 2, sz.height() / 2), sz), img);
         }
         y += rowsFor(images.size()) * (cell + gap);
     };
     section(QStringLiteral("Wallpapers: each design in 1200 x 444, 1200 x 628, 1200 x 900 and 1080 x 1080"),
-            wallpaperPreviews, false);
-    section(QStringLiteral("Brand designs"), brandPreviews, true);
+            wallpaperPreviews, Ground::None);
+    section(QStringLiteral("Brand designs"), brandPreviews, Ground::White);
+    if (!interfacePictures.empty()) section(QStringLiteral("Interface pictures"), interfacePictures, Ground::Grey);
     return sheet;
 }
 

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     timer.start();
     std::vector<QImage> wallpaperPreviews(wallpaperNumbers->size() * std::size(kAdFormats));
     std::vector<QImage> brandPreviews(brandNumbers->size());
+    std::vector<QImage> interfacePictures;
 
     // One job per picture, the largest first, so the pool stays busy to the end.
     std::vector<std::function<void()>> jobs;
@@ -139,14 +140,16 @@ int main(int argc, char** argv) {
     if (parser.isSet(icons))
         jobs.emplace_back([&] {
             QStringList errors;
-            for (const NamedPicture& picture : renderInterfacePictures(parser.value(icons), &errors))
+            for (const NamedPicture& picture : renderInterfacePictures(parser.value(icons), &errors)) {
                 out.write(picture.fileName, encodePng(picture.image));
+                if (!picture.fileName.contains(QLatin1Char('@'))) interfacePictures.push_back(picture.image);
+            }
             for (const QString& e : errors) out.fail(e);
         });
     QtConcurrent::blockingMap(jobs, [](const std::function<void()>& job) { job(); });
 
     if (parser.isSet(sheet)) {
-        const QImage contact = renderContactSheet(wallpaperPreviews, brandPreviews);
+        const QImage contact = renderContactSheet(wallpaperPreviews, brandPreviews, interfacePictures);
         if (!contact.save(parser.value(sheet), "png")) out.fail(QStringLiteral("cannot write the contact sheet"));
     }
     for (const QString& e : out.errors()) std::fprintf(stderr, "plakio_artgen: %s\n", qPrintable(e));
