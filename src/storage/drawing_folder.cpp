@@ -6,6 +6,7 @@
 #include "storage/save_transaction.h"
 
 #include <fstream>
+#include <set>
 
 namespace plakio::storage {
 
@@ -53,6 +54,7 @@ StorageStatus DrawingFolder::saveDrawingLayers(const fs::path& folder, const Dra
 
     const std::vector<LayerRef> layers = canvas.layers;
     const auto labels = canvas.labels;
+    std::set<const TextStickerView*> claimed;
     for (const auto& layer : layers) {
         const auto imageView = layer->imageView.lock();
         if (!writeImageStateView(imageView.get(), folder / layer->layerID, canvas))
@@ -62,13 +64,18 @@ StorageStatus DrawingFolder::saveDrawingLayers(const fs::path& folder, const Dra
             if (!png || !writeFile(folder / (layer->layerID + ".png"), *png))
                 return StorageStatus::failure("Could not write the image of layer " + quoteName(layer->layerID) + ".");
         }
-        // A label belongs to the layer whose image view has exactly its centre; the later one wins.
+        // A label belongs to the layer whose image view has exactly its centre; the later one wins. A label is
+        // written once: a full-canvas wallpaper shares its centre with a label placed at the canvas centre, and
+        // writing that label for both layers would bring the text back twice on the next load.
         const TextStickerView* match = nullptr;
         if (imageView)
             for (const auto& label : labels)
-                if (label && label->center().x == imageView->center().x && label->center().y == imageView->center().y)
+                if (label && !claimed.contains(label.get()) && label->center().x == imageView->center().x &&
+                    label->center().y == imageView->center().y)
                     match = label.get();
-        if (match && !writeLabelStateView(*match, folder / labelFileName(layer->layerID)))
+        if (!match) continue;
+        claimed.insert(match);
+        if (!writeLabelStateView(*match, folder / labelFileName(layer->layerID)))
             return StorageStatus::failure("Could not write the text of layer " + quoteName(layer->layerID) + ".");
     }
     return StorageStatus::success();

@@ -142,6 +142,30 @@ TEST(DrawingFolderTest, LabelsAreLinkedToLayersByExactCentre) {
     EXPECT_EQ(loaded.labels[0]->label().text, "second");
 }
 
+TEST(DrawingFolderTest, ALabelIsSavedOnceEvenWhenTwoLayersShareItsCentre) {
+    // A text label at the canvas centre shares its centre with a full-canvas wallpaper; two text layers
+    // added at the same place share theirs. Each label must come back exactly once.
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    addLayer(canvas, "WALL", kLayerWallpaper, Rect::make(0, 0, 540, 540), 0xFF000000u);
+    auto first = addLayer(canvas, "TEXT1", kLayerText, Rect::make(170, 240, 200, 60));
+    addLayer(canvas, "TEXT2", kLayerText, Rect::make(170, 240, 200, 60));
+    const Point centre = first->imageView.lock()->center();
+    ASSERT_EQ(centre, (Point{270, 270}));
+    addLabel(canvas, centre, "older");
+    addLabel(canvas, centre, "newer");
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    EXPECT_TRUE(fs::exists(f.folder() / "TEXT2Label"));
+    EXPECT_TRUE(fs::exists(f.folder() / "TEXT1Label"));
+    EXPECT_FALSE(fs::exists(f.folder() / "WALLLabel"));
+
+    DrawingCanvas loaded = Fixture::canvas();
+    ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
+    std::multiset<std::string> texts;
+    for (const auto& label : loaded.labels) texts.insert(label->label().text);
+    EXPECT_EQ(texts, (std::multiset<std::string>{"older", "newer"}));
+}
+
 TEST(DrawingFolderTest, CanvasColourComesFromTheBackMostImageState) {
     struct Case {
         const char* what;
