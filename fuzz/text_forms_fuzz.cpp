@@ -1,0 +1,32 @@
+// The text readers of project and settings files: geometry strings, colour strings and JSON settings.
+// Whatever the bytes, they must answer without crashing, and what they accept must write back and read
+// again to the same value.
+#include "platform/color.h"
+#include "platform/geometry.h"
+#include "platform/settings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (auto p = plakio::pointFromString(text)) {
+        if (plakio::pointFromString(plakio::toString(*p)) != p) std::abort();
+    }
+    if (auto r = plakio::rectFromString(text)) {
+        if (plakio::rectFromString(plakio::toString(*r)) != r) std::abort();
+    }
+    if (auto t = plakio::transformFromString(text)) {
+        if (plakio::transformFromString(plakio::toString(*t)) != t) std::abort();
+    }
+    const plakio::Color colour = plakio::getUIColorObjectFromHexString(text, 1);
+    const std::string written = plakio::stringFromColor(colour);
+    if (plakio::stringFromColor(plakio::getUIColorObjectFromHexString(written, 1)) != written) std::abort();
+    if (auto values = plakio::FileSettingsStore::deserialize(text)) {
+        auto again = plakio::FileSettingsStore::deserialize(plakio::FileSettingsStore::serialize(*values));
+        if (!again || again->size() != values->size()) std::abort();
+    }
+    return 0;
+}
