@@ -135,15 +135,26 @@ void KVBrushSettingsViewController::viewDidLoad() {
     sections_ = {catalogueItems(tabName)};
     view_ = std::make_shared<View>(Rect::make(static_cast<double>(xValue), static_cast<double>(yValue),
                                               static_cast<double>(widthValue), static_cast<double>(heightValue)));
-    buildStrip();
     if (isWallpaperCatalogue()) {
-        buildSidePanel();
         if (const AdFormat* format = projectFormat()) {
             wallpapersWithOneRow_ = true;
             sizeTitle_ = sizeTitleFor(*format);
         }
+    }
+    buildStrip();
+    if (isWallpaperCatalogue()) {
+        buildSidePanel();
         animateTitle();
     }
+}
+
+std::vector<int> KVBrushSettingsViewController::rowDigits() const {
+    switch (mode()) {
+    case CatalogueMode::FourFormats: return {1, 2, 3, 4};
+    case CatalogueMode::SingleFormat: return {projectFormat()->digit};
+    case CatalogueMode::BrandDesigns: break;
+    }
+    return {1};
 }
 
 void KVBrushSettingsViewController::buildStrip() {
@@ -165,7 +176,17 @@ void KVBrushSettingsViewController::buildStrip() {
     stripHolder_->setClipsToBounds(true);
     view_->addSubview(stripHolder_);
 
-    strip_ = std::make_shared<View>(Rect::make(0, 0, width, std::max(0.0, height - barHeight)));
+    // The strip reaches across every row (some start above its holder's top), and its coordinates across
+    // are its holder's, so that the holder's bounds origin is the cross offset.
+    const double side = stripMetrics(catalogueDevice()).boxSide;
+    double top = 0, bottom = std::max(0.0, height - barHeight);
+    for (const int digit : rowDigits()) {
+        const double cross = crossPosition(catalogueDevice(), mode(), digit);
+        top = std::min(top, cross - kThumbnailFrameInset);
+        bottom = std::max(bottom, cross + side + kThumbnailFrameInset);
+    }
+    strip_ = std::make_shared<View>(Rect::make(0, top, width, bottom - top));
+    strip_->setBounds(Rect::make(0, top, width, bottom - top));
     strip_->setTag(kCatalogueStripTag);
     stripHolder_->addSubview(strip_);
     stripContentLength_ = stripLength(s_.device, !isWallpaperCatalogue(), items().size());
@@ -228,10 +249,7 @@ void KVBrushSettingsViewController::buildThumbnails() {
     const CatalogueMode catalogueMode = mode();
     const bool brand = catalogueMode == CatalogueMode::BrandDesigns;
     const StripMetrics metrics = stripMetrics(catalogueDevice());
-    std::vector<int> rows;
-    if (catalogueMode == CatalogueMode::FourFormats) rows = {1, 2, 3, 4};
-    else if (catalogueMode == CatalogueMode::SingleFormat) rows = {projectFormat()->digit};
-    else rows = {1};
+    const std::vector<int> rows = rowDigits();
 
     const auto& list = items();
     thumbnails_.reserve(list.size() * rows.size());

@@ -184,6 +184,8 @@ private:
     void buildSidePanel();
     void buildStrip();
     void buildThumbnails();
+    // The format digits of the strip's rows, top to bottom (1 for brand designs).
+    std::vector<int> rowDigits() const;
     void loadThumbnail(std::size_t slot);
     void placeThumbnail(std::size_t slot, const Rect& frame, ImageRef image);
     void runEntrance();
