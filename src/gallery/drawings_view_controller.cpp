@@ -1,0 +1,308 @@
+#include "gallery/drawings_view_controller.h"
+
+#include "app/settings_keys.h"
+#include "gallery/flat_copy.h"
+#include "platform/log.h"
+#include "storage/premade_templates.h"
+#include "storage/project_store.h"
+
+#include <cmath>
+
+namespace plakio::gallery {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<const char*, 12> kBandColorTexts{
+    "#3498dc", "#4aa3df", "#5faee3", "#75b9e7", "#8bc4eb", "#a0cfef",
+    "#b6daf2", "#a0cfef", "#8bc4eb", "#75b9e7", "#5faee3", "#4aa3df",
+};
+
+constexpr std::array<NewProjectFormat, 4> kNewProjectFormats{{
+    {"createNewCarouselProject", "carouselProject3DTouch", "Carousel ad", "Square post", 1080, 1080},
+    {"createNewImageProject", "imageProject3DTouch", "Image ad", "Feed image", 1200, 900},
+    {"createNewLinkProject", "linkProject3DTouch", "Link ad", "Link, offer or mobile ad", 1200, 628},
+    {"createNewEventProject", "eventProject3DTouch", "Event ad", "Event or page like ad", 1200, 444},
+}};
+
+} // namespace
+
+const std::array<Color, 12>& bandColors() {
+    static const std::array<Color, 12> colors = [] {
+        std::array<Color, 12> out{};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = getUIColorObjectFromHexString(kBandColorTexts[i], 1);
+        return out;
+    }();
+    return colors;
+}
+
+Color bandColorForIndex(std::size_t index) {
+    return bandColors()[index % bandColors().size()];
+}
+
+CarouselMetrics carouselMetrics(const DeviceInfo& device) {
+    const double h = device.screenSize.height;
+    double side = std::round(h / 3.0);
+    if (device.idiom != Idiom::Pad) {
+        if (h == 568)
+            side = 190;
+        else if (h == 667)
+            side = 223;
+    }
+    return {side, side + 2 * std::round(side * 0.11)};
+}
+
+std::int64_t customPreviewSizeFor(const DeviceInfo& device) {
+    if (device.idiom == Idiom::Pad) return 200;
+    if (device.screenSize.height == 568) return 50;
+    return 100;
+}
+
+const std::array<NewProjectFormat, 4>& newProjectFormats() {
+    return kNewProjectFormats;
+}
+
+KVDrawingsViewController::KVDrawingsViewController(GalleryServices services) : s_(std::move(services)) {}
+
+KVDrawingsViewController::~KVDrawingsViewController() = default;
+
+Task KVDrawingsViewController::guarded(Task task) const {
+    return [token = std::weak_ptr<int>(alive_), task = std::move(task)] {
+        if (!token.expired()) task();
+    };
+}
+
+// --- Lifecycle --------------------------------------------------------------------------------------------
+
+void KVDrawingsViewController::viewDidLoad() {
+    s_.queue.post(guarded([this] { colorArray_ = bandColors(); }));
+    drawings_.clear();
+    s_.queue.after(kCleanupDelay, guarded([this] { cleanupOrphanedDrawings(); }));
+    storage::installPremadeTemplatesIfNeeded(s_.settings, s_.device, s_.resourceDirectory,
+                                             s_.documentsDirectory);
+    s_.queue.after(kOverlayPlacementDelay, guarded([this] {
+                       if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
+                   }));
+    customPreviewSize_ = customPreviewSizeFor(s_.device);
+    defaultProjectSize_ = kDefaultProjectSize;
+}
+
+void KVDrawingsViewController::viewDidAppear() {
+    populateDrawings();
+}
+
+// --- The list
+// -----------------------------------------------------------------------------------------------
+
+fs::path KVDrawingsViewController::drawingsDirectory() const {
+    return storage::ProjectStore(s_.documentsDirectory).drawingsDirectory();
+}
+
+void KVDrawingsViewController::populateDrawings() {
+    drawings_ = storage::ProjectStore(s_.documentsDirectory).populateDrawings();
+    if (hooks_.reloadCarousel) hooks_.reloadCarousel();
+}
+
+void KVDrawingsViewController::cleanupOrphanedDrawings() {
+    // The job owns its copy of the store: it may still run after the gallery is gone.
+    s_.background.async(
+        [store = storage::ProjectStore(s_.documentsDirectory)] { store.cleanupOrphanedDrawings(); });
+}
+
+bool KVDrawingsViewController::useNavigationController() const {
+    return s_.settings.boolForKey(keys::NAVIGATE_TO_DRAW);
+}
+
+// --- Carousel
+// -----------------------------------------------------------------------------------------------
+
+CarouselItem KVDrawingsViewController::itemAtIndex(std::size_t index) const {
+    CarouselItem item;
+    item.index = index;
+    item.band = bandColorForIndex(index);
+    if (index == 0) {
+        item.isNewProject = true;
+        return item;
+    }
+    if (index > drawings_.size()) return item;
+    item.folder = drawings_[index - 1];
+    item.identifier = item.folder.filename().string();
+    const fs::path flat = item.folder / storage::kFlatFileName;
+    item.pixelSize = flatCopyPixelSizeOfFile(flat);
+    if (item.pixelSize) item.flatCopy = flat;
+    return item;
+}
+
+double KVDrawingsViewController::initializeCarouselViewDelay() {
+    if (!firstItemRequested_) {
+        firstItemRequested_ = true;
+        s_.queue.after(kItemBuildDelayPeriod, guarded([this] { stopCarouselGradientDelay_ = true; }));
+    }
+    return stopCarouselGradientDelay_ ? 0.0 : kItemBuildDelay;
+}
+
+std::optional<OpeningAnimation> KVDrawingsViewController::takeOpeningAnimation() {
+    if (triggerOnlyOneTime_) return std::nullopt;
+    triggerOnlyOneTime_ = true;
+    return OpeningAnimation{};
+}
+
+// --- Selection
+// ----------------------------------------------------------------------------------------------
+
+void KVDrawingsViewController::didSelectItemAtIndex(std::size_t index) {
+    if (index == 0) {
+        s_.progress.dismiss();
+        showProjectSizePicker();
+        return;
+    }
+    if (index > drawings_.size()) return;
+    const CarouselItem item = itemAtIndex(index);
+    if (!item.pixelSize) {
+        AlertRequest alert;
+        alert.title = kUnopenableTitle;
+        alert.message = kUnopenableMessage;
+        alert.style = AlertStyle::Warning;
+        alert.actions.push_back({kUnopenableButton, AlertActionStyle::Cancel, {}});
+        s_.alerts.show(std::move(alert));
+        return;
+    }
+    projectWidthValue_ = static_cast<unsigned long>(item.pixelSize->width);
+    projectHeightValue_ = static_cast<unsigned long>(item.pixelSize->height);
+    const auto id = prepareForSegue(static_cast<long>(index));
+    if (hooks_.openEditor)
+        hooks_.openEditor(useNavigationController() ? kShowDrawingInNavSegue : kShowDrawingModalSegue, id);
+}
+
+std::optional<std::string> KVDrawingsViewController::prepareForSegue(long sender) {
+    if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
+    s_.progress.showProgress("");
+    if (sender <= 0 || static_cast<std::size_t>(sender) > drawings_.size()) return std::nullopt;
+    return drawings_[static_cast<std::size_t>(sender) - 1].filename().string();
+}
+
+void KVDrawingsViewController::showProjectSizePicker() {
+    if (hooks_.showProjectSizePicker) hooks_.showProjectSizePicker();
+}
+
+void KVDrawingsViewController::closeProjectSizePicker() {
+    if (hooks_.closeProjectSizePicker) hooks_.closeProjectSizePicker();
+}
+
+void KVDrawingsViewController::openNewProject(const NewProjectFormat& format, bool fromPicker) {
+    if (fromPicker) closeProjectSizePicker();
+    projectWidthValue_ = format.width;
+    projectHeightValue_ = format.height;
+    createProjectWithNewSize();
+}
+
+void KVDrawingsViewController::createNewCarouselProject() {
+    openNewProject(kNewProjectFormats[0], true);
+}
+void KVDrawingsViewController::createNewImageProject() {
+    openNewProject(kNewProjectFormats[1], true);
+}
+void KVDrawingsViewController::createNewLinkProject() {
+    openNewProject(kNewProjectFormats[2], true);
+}
+void KVDrawingsViewController::createNewEventProject() {
+    openNewProject(kNewProjectFormats[3], true);
+}
+void KVDrawingsViewController::carouselProject3DTouch() {
+    openNewProject(kNewProjectFormats[0], false);
+}
+void KVDrawingsViewController::imageProject3DTouch() {
+    openNewProject(kNewProjectFormats[1], false);
+}
+void KVDrawingsViewController::linkProject3DTouch() {
+    openNewProject(kNewProjectFormats[2], false);
+}
+void KVDrawingsViewController::eventProject3DTouch() {
+    openNewProject(kNewProjectFormats[3], false);
+}
+
+bool KVDrawingsViewController::createNewProjectNamed(const std::string& operation) {
+    for (const NewProjectFormat& format : kNewProjectFormats) {
+        if (operation == format.operation) {
+            openNewProject(format, true);
+            return true;
+        }
+        if (operation == format.quickAction) {
+            openNewProject(format, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KVDrawingsViewController::createProjectWithNewSize() {
+    const auto id = prepareForSegue(0);
+    if (hooks_.openEditor)
+        hooks_.openEditor(useNavigationController() ? kShowDrawingInNavSegue : kShowDrawingModalSegue, id);
+}
+
+// --- Swipes
+// -------------------------------------------------------------------------------------------------
+
+void KVDrawingsViewController::deleteItemAtIndex(std::size_t index) {
+    if (index == 0 || index > drawings_.size()) return;
+    plakioLog("Delete %ld", static_cast<long>(index));
+    if (hooks_.removeCarouselItem) hooks_.removeCarouselItem(index);
+    const fs::path folder = drawings_[index - 1];
+    storage::ProjectStore(s_.documentsDirectory).deleteDrawing(folder.filename().string());
+    drawings_.erase(drawings_.begin() + static_cast<std::ptrdiff_t>(index - 1));
+}
+
+void KVDrawingsViewController::shareItemAtIndex(std::size_t index) {
+    if (index == 0 || index > drawings_.size()) return;
+    plakioLog("Share");
+    currentIndexEmoji_ = index - 1;
+    if (hooks_.shareTapped) hooks_.shareTapped();
+}
+
+// --- The editor's outcomes
+// ------------------------------------------------------------------------------------
+
+void KVDrawingsViewController::viewControllerDidSaveDrawing(editor::KVDrawingViewController& editor) {
+    didSaveDrawing(&editor);
+}
+
+void KVDrawingsViewController::viewControllerDidCancelDrawing(editor::KVDrawingViewController& editor) {
+    didCancelDrawing(&editor);
+}
+
+void KVDrawingsViewController::viewControllerDidDeleteDrawing(editor::KVDrawingViewController& editor) {
+    didDeleteDrawing(&editor);
+}
+
+void KVDrawingsViewController::didPickTool(editor::KVDrawingViewController&, const std::string&) {}
+
+void KVDrawingsViewController::didSaveDrawing(editor::KVDrawingViewController* editor) {
+    if (hooks_.dismissDrawing) hooks_.dismissDrawing();
+    if (delegate_ && editor) delegate_->viewControllerDidSaveDrawing(*editor);
+    const int visible = hooks_.visibleItemCount ? hooks_.visibleItemCount() : 0;
+    if (visible != 1 && hooks_.scrollCarouselToTop) hooks_.scrollCarouselToTop(kScrollToTopDuration);
+    if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
+    if (s_.settings.boolForKey(keys::ShowKeyboardInfoOnce))
+        s_.progress.dismiss();
+    else
+        s_.progress.showSuccess(kBrandSavedText);
+}
+
+void KVDrawingsViewController::didCancelDrawing(editor::KVDrawingViewController* editor) {
+    if (hooks_.dismissDrawing) hooks_.dismissDrawing();
+    if (delegate_ && editor) delegate_->viewControllerDidCancelDrawing(*editor);
+    s_.progress.dismiss();
+    if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
+}
+
+void KVDrawingsViewController::didDeleteDrawing(editor::KVDrawingViewController* editor) {
+    if (hooks_.dismissDrawing) hooks_.dismissDrawing();
+    if (delegate_ && editor) delegate_->viewControllerDidDeleteDrawing(*editor);
+    s_.progress.dismiss();
+    if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
+}
+
+} // namespace plakio::gallery

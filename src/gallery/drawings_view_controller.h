@@ -1,0 +1,259 @@
+#pragma once
+// The gallery, the application's home screen: the user's projects as a vertical carousel of thumbnails,
+// newest first, behind a first item that starts a new project. Selecting a project opens the editor on
+// it at the pixel size of its flat copy; the new-project item opens a picker of the four ad formats. The
+// editor reports back through `KVDrawingViewControllerDelegate`, and the list is rebuilt every time the
+// gallery comes into view again.
+//
+// The screen itself (carousel, picker, navigation) is drawn by the application; it gives the gallery the
+// hooks below and reads what to show from here, so every rule of the home screen lives in this class.
+#include "editor/editor_state.h"
+#include "platform/color.h"
+#include "platform/device.h"
+#include "platform/geometry.h"
+#include "platform/queue.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plakio::gallery {
+
+// Texts and resource names of the home screen.
+inline constexpr const char* kBrandSavedText = "Brand saved";
+inline constexpr const char* kNewProjectImage = "Blueprint0.png";
+inline constexpr const char* kShowDrawingInNavSegue = "ShowDrawingInNavSegue";
+inline constexpr const char* kShowDrawingModalSegue = "ShowDrawingModalSegue";
+// Said when a listed project has no usable flat copy: its size is stored nowhere else, so it cannot open.
+inline constexpr const char* kUnopenableTitle = "Project Can't Be Opened";
+inline constexpr const char* kUnopenableMessage =
+    "The picture of this project (flat.png) is missing or damaged, so its size is unknown. "
+    "You can still delete it from the gallery.";
+inline constexpr const char* kUnopenableButton = "Ok";
+
+// Delays and durations, in seconds.
+inline constexpr double kCleanupDelay = 4.0;
+inline constexpr double kOverlayPlacementDelay = 0.7;
+inline constexpr double kItemBuildDelay = 0.5;
+inline constexpr double kItemBuildDelayPeriod = 2.0;
+inline constexpr double kScrollToTopDuration = 0.6;
+inline constexpr double kPickerFadeDuration = 0.4;
+inline constexpr double kSwipeScrollDuration = 0.6;
+inline constexpr double kDeleteButtonSlideDuration = 0.5;
+
+inline constexpr std::int64_t kDefaultProjectSize = 600;
+// The new-project item shows its picture at this fraction of the thumbnail.
+inline constexpr double kNewProjectImageScale = 0.8;
+
+// The item bands, cycled by item index: a blue that lightens towards the middle of the cycle and back.
+const std::array<Color, 12>& bandColors();
+Color bandColorForIndex(std::size_t index);
+
+// The sizes of one carousel item on a device, in points.
+struct CarouselMetrics {
+    // The square thumbnail in front of the band.
+    double thumbnailSide;
+    // The colour band: as wide as the screen and about a third of its height.
+    double bandHeight;
+};
+CarouselMetrics carouselMetrics(const DeviceInfo& device);
+
+// The side of the proportion preview of the custom-size dialog.
+std::int64_t customPreviewSizeFor(const DeviceInfo& device);
+
+// One fixed choice of the new-project picker, in the picker's order.
+struct NewProjectFormat {
+    // The gallery operation the choice runs, e.g. "createNewLinkProject".
+    const char* operation;
+    // The quick action's operation for the same size, e.g. "linkProject3DTouch".
+    const char* quickAction;
+    const char* name;
+    // What the size is for, shown under it.
+    const char* use;
+    unsigned long width;
+    unsigned long height;
+};
+const std::array<NewProjectFormat, 4>& newProjectFormats();
+
+// The opening animation of the carousel (once per screen): hidden when the first item is requested,
+// shown `delay` later at `startFactor` times the screen height below its place, then moved through the
+// steps (offsets from its resting place, negative is above it).
+struct OpeningStep {
+    double duration;
+    double offset;
+};
+struct OpeningAnimation {
+    double delay = 0.5;
+    double startFactor = 1.8;
+    std::array<OpeningStep, 3> steps{{{1.3, -150}, {0.6, 20}, {0.4, 0}}};
+};
+
+// What one item of the carousel shows.
+struct CarouselItem {
+    std::size_t index = 0;
+    bool isNewProject = false;
+    // The project's folder name; empty for the new-project item.
+    std::string identifier;
+    std::filesystem::path folder;
+    // The flat copy, present only when its header reads as a PNG; otherwise a placeholder is shown.
+    std::optional<std::filesystem::path> flatCopy;
+    // The project's pixel size from the flat copy's header; nothing when it cannot be known.
+    std::optional<Size> pixelSize;
+    Color band;
+};
+
+// What the screen must do for the gallery. Unset hooks do nothing.
+struct GalleryHooks {
+    // `drawings` changed: show the new list.
+    std::function<void()> reloadCarousel;
+    std::function<void()> showProjectSizePicker;
+    std::function<void()> closeProjectSizePicker;
+    // Opens the editor through the named segue; `drawingID` is nothing for a new project of
+    // `projectWidthValue` x `projectHeightValue`.
+    std::function<void(const std::string& segue, const std::optional<std::string>& drawingID)> openEditor;
+    // Closes the editor (dismissed when presented, popped from the navigation stack otherwise).
+    std::function<void()> dismissDrawing;
+    std::function<void(double duration)> scrollCarouselToTop;
+    // How many items the carousel shows at once (one or two).
+    std::function<int()> visibleItemCount;
+    // Puts the progress overlay below the carousel's first items.
+    std::function<void()> placeProgressOverlay;
+    // An item was deleted by a swipe: remove it with animation.
+    std::function<void(std::size_t index)> removeCarouselItem;
+    // Opens the export chooser for `drawings`[`currentIndexEmoji`].
+    std::function<void()> shareTapped;
+};
+
+struct GalleryServices {
+    MainQueue& queue;
+    BackgroundQueue& background;
+    SettingsStore& settings;
+    AlertService& alerts;
+    ProgressOverlay& progress;
+    const DeviceInfo& device;
+    // Projects live in its "drawings" folder.
+    std::filesystem::path documentsDirectory;
+    // Holds the "Premade Templates" folder.
+    std::filesystem::path resourceDirectory;
+};
+
+class KVDrawingsViewController final : public editor::KVDrawingViewControllerDelegate {
+  public:
+    explicit KVDrawingsViewController(GalleryServices services);
+    ~KVDrawingsViewController() override;
+    KVDrawingsViewController(const KVDrawingsViewController&) = delete;
+    KVDrawingsViewController& operator=(const KVDrawingsViewController&) = delete;
+
+    GalleryHooks& hooks() { return hooks_; }
+    // The gallery's own owner, told about the editor's outcomes in turn; optional, not owned.
+    editor::KVDrawingViewControllerDelegate* delegate() const { return delegate_; }
+    void setDelegate(editor::KVDrawingViewControllerDelegate* delegate) { delegate_ = delegate; }
+
+    // --- Lifecycle ------------------------------------------------------------------------------------
+    // Band colours, the orphan cleanup 4 s later, the premade templates (once per installation), the
+    // overlay's place and the custom-size values.
+    void viewDidLoad();
+    // Every time the screen comes into view, the editor's return included: the list is rebuilt.
+    void viewDidAppear();
+
+    // --- The list -------------------------------------------------------------------------------------
+    std::filesystem::path drawingsDirectory() const;
+    // Project folders, newest first by the date of their "layers.txt"; reloads the carousel.
+    void populateDrawings();
+    // Removes, on the background queue, every entry of the drawings folder that is not a project.
+    void cleanupOrphanedDrawings();
+    bool useNavigationController() const;
+    const std::vector<std::filesystem::path>& drawings() const { return drawings_; }
+    const std::array<Color, 12>& colorArray() const { return colorArray_; }
+
+    // --- Carousel -------------------------------------------------------------------------------------
+    // The projects plus the new-project item.
+    std::size_t numberOfItemsInCarousel() const { return drawings_.size() + 1; }
+    CarouselItem itemAtIndex(std::size_t index) const;
+    CarouselMetrics metrics() const { return carouselMetrics(s_.device); }
+    // An item view was asked for: how long to wait before building it (0.5 s during the first 2 s after
+    // the first request, then 0).
+    double initializeCarouselViewDelay();
+    // The opening animation, the first time it is asked for; nothing after that.
+    std::optional<OpeningAnimation> takeOpeningAnimation();
+    bool triggerOnlyOneTime() const { return triggerOnlyOneTime_; }
+    bool stopCarouselGradientDelay() const { return stopCarouselGradientDelay_; }
+
+    // --- Selection ------------------------------------------------------------------------------------
+    // Item 0 opens the size picker; a project opens the editor at the size of its flat copy, or says
+    // why it cannot when the flat copy is missing or damaged.
+    void didSelectItemAtIndex(std::size_t index);
+    // The picker's choices and the quick actions' entry points.
+    void showProjectSizePicker();
+    void closeProjectSizePicker();
+    void createNewCarouselProject();
+    void createNewImageProject();
+    void createNewLinkProject();
+    void createNewEventProject();
+    void carouselProject3DTouch();
+    void imageProject3DTouch();
+    void linkProject3DTouch();
+    void eventProject3DTouch();
+    // A picker choice by its operation or quick-action name; false for a name that is neither.
+    bool createNewProjectNamed(const std::string& operation);
+    // Opens the editor on a new project of `projectWidthValue` x `projectHeightValue`.
+    void createProjectWithNewSize();
+    // The segue's preparation: the overlay spins while the editor loads, and the editor gets the folder
+    // name of item `sender` (nothing for 0 or below: a new project).
+    std::optional<std::string> prepareForSegue(long sender);
+
+    // --- Swipes -----------------------------------------------------------------------------------------
+    // Deletes the project of item `index` from disk and from the list; item 0 and unknown items do
+    // nothing. Errors are ignored.
+    void deleteItemAtIndex(std::size_t index);
+    // Starts sharing the project of item `index`.
+    void shareItemAtIndex(std::size_t index);
+    std::size_t currentIndexEmoji() const { return currentIndexEmoji_; }
+
+    // --- The editor's outcomes (KVDrawingViewControllerDelegate) ------------------------------------------
+    void viewControllerDidSaveDrawing(editor::KVDrawingViewController& editor) override;
+    void viewControllerDidCancelDrawing(editor::KVDrawingViewController& editor) override;
+    void viewControllerDidDeleteDrawing(editor::KVDrawingViewController& editor) override;
+    void didPickTool(editor::KVDrawingViewController& editor, const std::string& tool) override;
+    // The same outcomes where the screen reports them without an editor object at hand.
+    void didSaveDrawing(editor::KVDrawingViewController* editor = nullptr);
+    void didCancelDrawing(editor::KVDrawingViewController* editor = nullptr);
+    void didDeleteDrawing(editor::KVDrawingViewController* editor = nullptr);
+
+    unsigned long projectWidthValue() const override { return projectWidthValue_; }
+    void setProjectWidthValue(unsigned long width) override { projectWidthValue_ = width; }
+    unsigned long projectHeightValue() const override { return projectHeightValue_; }
+    void setProjectHeightValue(unsigned long height) override { projectHeightValue_ = height; }
+
+    std::int64_t defaultProjectSize() const { return defaultProjectSize_; }
+    std::int64_t customPreviewSize() const { return customPreviewSize_; }
+
+  private:
+    void openNewProject(const NewProjectFormat& format, bool fromPicker);
+    Task guarded(Task task) const;
+
+    GalleryServices s_;
+    GalleryHooks hooks_;
+    editor::KVDrawingViewControllerDelegate* delegate_ = nullptr;
+    std::vector<std::filesystem::path> drawings_;
+    std::array<Color, 12> colorArray_{};
+    unsigned long projectWidthValue_ = 0;
+    unsigned long projectHeightValue_ = 0;
+    std::int64_t defaultProjectSize_ = 0;
+    std::int64_t customPreviewSize_ = 0;
+    std::size_t currentIndexEmoji_ = 0;
+    bool triggerOnlyOneTime_ = false;
+    bool stopCarouselGradientDelay_ = false;
+    bool firstItemRequested_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+} // namespace plakio::gallery
