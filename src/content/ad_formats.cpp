@@ -6,13 +6,33 @@ namespace plakio::content {
 
 const std::array<AdFormat, 4>& adFormats() {
     static const std::array<AdFormat, 4> formats{{
-        {1, {1200, 444}, "wp1200x444", "Event/Like ad 1200 x 444", "Event/Like ad \n1200 x 444",
-         "Image Add 1200 x 444", "Image Add \n1200 x 444"},
-        {2, {1200, 628}, "wp1200x628", "Link/Offer/Mobile ad 1200 x 628", "Link/Offer/Mobile ad \n1200 x 628",
-         "Image Add 1200 x 628", "Image Add \n1200 x 628"},
-        {3, {1200, 900}, "wp1200x900", "Image ad 1200 x 900", "Image ad \n1200 x 900", "Image Add 1200 x 900",
+        {1,
+         {1200, 444},
+         "wp1200x444",
+         "Event/Like ad 1200 x 444",
+         "Event/Like ad \n1200 x 444",
+         "Image Add 1200 x 444",
+         "Image Add \n1200 x 444"},
+        {2,
+         {1200, 628},
+         "wp1200x628",
+         "Link/Offer/Mobile ad 1200 x 628",
+         "Link/Offer/Mobile ad \n1200 x 628",
+         "Image Add 1200 x 628",
+         "Image Add \n1200 x 628"},
+        {3,
+         {1200, 900},
+         "wp1200x900",
+         "Image ad 1200 x 900",
+         "Image ad \n1200 x 900",
+         "Image Add 1200 x 900",
          "Image Add \n1200 x 900"},
-        {4, {1080, 1080}, "wp", "Carousel ad 1080 x 1080", "Carousel ad \n1080 x 1080", "Image Add 1080 x 1080",
+        {4,
+         {1080, 1080},
+         "wp",
+         "Carousel ad 1080 x 1080",
+         "Carousel ad \n1080 x 1080",
+         "Image Add 1080 x 1080",
          "Image Add \n1080 x 1080"},
     }};
     return formats;
@@ -30,7 +50,9 @@ const AdFormat* adFormatForProjectSize(Size projectPixels) {
     return nullptr;
 }
 
-bool isWallpaperTab(const std::string& tabName) { return tabName == kWallpaperTab; }
+bool isWallpaperTab(const std::string& tabName) {
+    return tabName == kWallpaperTab;
+}
 
 std::vector<Item> catalogueItems(const std::string& tabName) {
     std::vector<Item> items;
@@ -66,7 +88,8 @@ std::string withoutText(std::string text, const std::string& remove) {
 std::string previewName(const std::string& tabName, const Item& item, const AdFormat* format) {
     std::string base;
     if (isWallpaperTab(tabName))
-        base = withoutText((format ? format->resourcePrefix : "") + item.image, std::string(".") + kWallpaperType);
+        base = withoutText((format ? format->resourcePrefix : "") + item.image,
+                           std::string(".") + kWallpaperType);
     else
         base = withoutText(item.image, std::string(".") + kBrandDesignType);
     return kPreviewPrefix + base;
@@ -88,7 +111,8 @@ std::optional<Selection> parseSelectionCode(long code) {
     return Selection{text[0] - '0', index};
 }
 
-std::optional<std::string> choiceValue(const std::string& tabName, const std::vector<Item>& items, long code) {
+std::optional<std::string> choiceValue(const std::string& tabName, const std::vector<Item>& items,
+                                       long code) {
     const auto selection = parseSelectionCode(code);
     if (!selection || selection->index >= items.size()) return std::nullopt;
     const Item& item = items[selection->index];

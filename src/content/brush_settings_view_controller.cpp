@@ -22,14 +22,18 @@ constexpr double kSidePanelBorderWidth = 1;
 // Preview files are small; anything larger than this is not a preview.
 constexpr std::uintmax_t kPreviewMaxFileBytes = 8u << 20;
 
-Color panelColor() { return getUIColorObjectFromHexString(kPanelColor, 1); }
+Color panelColor() {
+    return getUIColorObjectFromHexString(kPanelColor, 1);
+}
 
 struct PreviewOutcome {
     Rect frame;
     ImageRef image;
 };
 
-int pixels(double points) { return std::max(1, static_cast<int>(std::lround(points))); }
+int pixels(double points) {
+    return std::max(1, static_cast<int>(std::lround(points)));
+}
 
 } // namespace
 
@@ -68,12 +72,14 @@ PreviewOutcome renderPreview(const ImageCodec& codec, const std::optional<std::f
         return {frame, draw(side, side)};
     }
     if (!preview || preview->isNull()) return {box, nullptr};
-    const Rect fitted = fitInBox({static_cast<double>(preview->width), static_cast<double>(preview->height)}, box);
+    const Rect fitted =
+        fitInBox({static_cast<double>(preview->width), static_cast<double>(preview->height)}, box);
     {
         std::lock_guard lock(mutex);
         auto& slot = frames[*cacheRow];
         if (!slot || slot->size.height <= 0)
-            slot = CachedThumbnailFrame{{fitted.origin.x - box.origin.x, fitted.origin.y - box.origin.y}, fitted.size};
+            slot = CachedThumbnailFrame{{fitted.origin.x - box.origin.x, fitted.origin.y - box.origin.y},
+                                        fitted.size};
     }
     return {fitted, draw(fitted.size.width, fitted.size.height)};
 }
@@ -133,8 +139,9 @@ std::optional<CachedThumbnailFrame> KVBrushSettingsViewController::cachedFrame(i
 
 void KVBrushSettingsViewController::viewDidLoad() {
     sections_ = {catalogueItems(tabName)};
-    view_ = std::make_shared<View>(Rect::make(static_cast<double>(xValue), static_cast<double>(yValue),
-                                              static_cast<double>(widthValue), static_cast<double>(heightValue)));
+    view_ =
+        std::make_shared<View>(Rect::make(static_cast<double>(xValue), static_cast<double>(yValue),
+                                          static_cast<double>(widthValue), static_cast<double>(heightValue)));
     if (isWallpaperCatalogue()) {
         if (const AdFormat* format = projectFormat()) {
             wallpapersWithOneRow_ = true;
@@ -150,9 +157,12 @@ void KVBrushSettingsViewController::viewDidLoad() {
 
 std::vector<int> KVBrushSettingsViewController::rowDigits() const {
     switch (mode()) {
-    case CatalogueMode::FourFormats: return {1, 2, 3, 4};
-    case CatalogueMode::SingleFormat: return {projectFormat()->digit};
-    case CatalogueMode::BrandDesigns: break;
+    case CatalogueMode::FourFormats:
+        return {1, 2, 3, 4};
+    case CatalogueMode::SingleFormat:
+        return {projectFormat()->digit};
+    case CatalogueMode::BrandDesigns:
+        break;
     }
     return {1};
 }
@@ -163,7 +173,8 @@ void KVBrushSettingsViewController::buildStrip() {
     const double barHeight = navigationBarHeight(catalogueDevice());
 
     navigationBar_ = std::make_shared<View>(Rect::make(0, 0, width, barHeight));
-    if (catalogueDevice() == CatalogueDevice::LargeTablet) navigationBar_->setBackgroundColor(Color::rgb(1, 1, 1, 1));
+    if (catalogueDevice() == CatalogueDevice::LargeTablet)
+        navigationBar_->setBackgroundColor(Color::rgb(1, 1, 1, 1));
     for (const double y : {0.0, barHeight - kRuleHeight}) {
         auto rule = std::make_shared<View>(Rect::make(0, y, width, kRuleHeight));
         rule->setBackgroundColor(panelColor());
@@ -199,7 +210,8 @@ void KVBrushSettingsViewController::buildSidePanel() {
     leftOptions_->setTag(kCatalogueSidePanelTag);
     leftOptions_->setBackgroundColor(panelColor());
     // Parked outside the left edge until the strip comes in.
-    leftOptions_->setCenter({-size.width / 2, navigationBarHeight(device) / 2 + static_cast<double>(yValueForOptions)});
+    leftOptions_->setCenter(
+        {-size.width / 2, navigationBarHeight(device) / 2 + static_cast<double>(yValueForOptions)});
 
     const double side = std::min(size.width - 14, size.height / 4 - 6);
     const char* icons[] = {kColorPickerIcon, kClearColorIcon, kImportIcon};
@@ -234,8 +246,10 @@ void KVBrushSettingsViewController::viewWillAppear() {
             };
             swipe->setAction([this, direction](GestureRecognizer& r) {
                 if (r.state() != GestureState::Recognized) return;
-                if (direction == SwipeDirection::Down) menuDownSwipe();
-                else menuUpSwipe();
+                if (direction == SwipeDirection::Down)
+                    menuDownSwipe();
+                else
+                    menuUpSwipe();
             });
             swipes_.push_back(std::move(swipe));
         }
@@ -259,23 +273,27 @@ void KVBrushSettingsViewController::buildThumbnails() {
             slot.digit = digit;
             slot.index = n;
             slot.tag = selectionCode(digit, n);
-            slot.box = Rect::make(columnPosition(metrics, brand, n), crossPosition(catalogueDevice(), catalogueMode, digit),
-                                  metrics.boxSide, metrics.boxSide);
+            slot.box = Rect::make(columnPosition(metrics, brand, n),
+                                  crossPosition(catalogueDevice(), catalogueMode, digit), metrics.boxSide,
+                                  metrics.boxSide);
             slot.previewName = previewName(tabName, list[n], brand ? nullptr : adFormatForDigit(digit));
             slot.previewPath = s_.resources.pathForResource(slot.previewName, kPreviewType);
             slot.loadsOnMainQueue = brand || (catalogueMode == CatalogueMode::FourFormats && digit == 1);
             thumbnails_.push_back(std::move(slot));
         }
     }
-    for (std::size_t i = 0; i < thumbnails_.size(); ++i) loadThumbnail(i);
+    for (std::size_t i = 0; i < thumbnails_.size(); ++i)
+        loadThumbnail(i);
 }
 
 void KVBrushSettingsViewController::loadThumbnail(std::size_t index) {
     const ThumbnailSlot& slot = thumbnails_[index];
     // The square format fills its box and keeps no cached frame; brand designs share the first row's.
     std::optional<std::size_t> cacheRow;
-    if (!isWallpaperCatalogue()) cacheRow = 0;
-    else if (slot.digit >= 1 && slot.digit <= 3) cacheRow = static_cast<std::size_t>(slot.digit - 1);
+    if (!isWallpaperCatalogue())
+        cacheRow = 0;
+    else if (slot.digit >= 1 && slot.digit <= 3)
+        cacheRow = static_cast<std::size_t>(slot.digit - 1);
 
     auto job = [codec = &s_.codec, shared = shared_, path = slot.previewPath, box = slot.box, cacheRow] {
         return renderPreview(*codec, path, box, cacheRow, shared->mutex, shared->frames, kPreviewMaxPixels);
@@ -299,10 +317,9 @@ void KVBrushSettingsViewController::loadThumbnail(std::size_t index) {
 void KVBrushSettingsViewController::placeThumbnail(std::size_t index, const Rect& frame, ImageRef image) {
     ThumbnailSlot& slot = thumbnails_[index];
     if (slot.button) return;
-    auto frameView = std::make_shared<View>(Rect::make(frame.origin.x - kThumbnailFrameInset,
-                                                       frame.origin.y - kThumbnailFrameInset,
-                                                       frame.size.width + 2 * kThumbnailFrameInset,
-                                                       frame.size.height + 2 * kThumbnailFrameInset));
+    auto frameView = std::make_shared<View>(Rect::make(
+        frame.origin.x - kThumbnailFrameInset, frame.origin.y - kThumbnailFrameInset,
+        frame.size.width + 2 * kThumbnailFrameInset, frame.size.height + 2 * kThumbnailFrameInset));
     frameView->setBackgroundColor(Color::rgb(1, 1, 1, 1));
     frameView->setBorderWidth(kThumbnailBorderWidth);
     frameView->setBorderColor(panelColor());
@@ -365,13 +382,15 @@ void KVBrushSettingsViewController::runEntrance() {
         steps[0].duration,
         [this, steps] {
             setAlongOffset(steps[0].alongOffset);
-            if (leftOptions_) leftOptions_->setCenter({leftOptions_->bounds().size.width / 2, leftOptions_->center().y});
+            if (leftOptions_)
+                leftOptions_->setCenter({leftOptions_->bounds().size.width / 2, leftOptions_->center().y});
         },
         guardedCompletion([this, steps, guardedCompletion] {
             s_.animator.animate(
                 steps[1].duration, [this, steps] { setAlongOffset(steps[1].alongOffset); },
                 guardedCompletion([this, steps] {
-                    s_.animator.animate(steps[2].duration, [this, steps] { setAlongOffset(steps[2].alongOffset); });
+                    s_.animator.animate(steps[2].duration,
+                                        [this, steps] { setAlongOffset(steps[2].alongOffset); });
                 }));
         }));
 }
@@ -391,9 +410,12 @@ bool KVBrushSettingsViewController::tapAt(Point inView) {
     if (!hit) return false;
     for (std::size_t i = 0; i < sidePanelButtons_.size(); ++i) {
         if (sidePanelButtons_[i].get() != hit) continue;
-        if (i == 0) setBackgroundColor();
-        else if (i == 1) setBackgroundColorTransparent();
-        else importPhotos();
+        if (i == 0)
+            setBackgroundColor();
+        else if (i == 1)
+            setBackgroundColorTransparent();
+        else
+            importPhotos();
         return true;
     }
     for (const auto& slot : thumbnails_) {
@@ -416,7 +438,8 @@ void KVBrushSettingsViewController::importPhotos() {
     if (delegate) delegate->importAction();
 }
 
-// --- Title and swipes ---------------------------------------------------------------------------------------
+// --- Title and swipes
+// ---------------------------------------------------------------------------------------
 
 void KVBrushSettingsViewController::fadeTitle(const std::string& key, const std::string& text) {
     titleTransitions_.push_back({key, kTitleFadeDuration, text});
@@ -428,8 +451,10 @@ void KVBrushSettingsViewController::animateTitle() {
         reloadTitleSwitch_ = true;
         return;
     }
-    if (titleText_ == kWallpaperTabTitle) fadeTitle(kTitleFadeToSizeKey, sizeTitle_);
-    else fadeTitle(kTitleFadeToTabTitleKey, kWallpaperTabTitle);
+    if (titleText_ == kWallpaperTabTitle)
+        fadeTitle(kTitleFadeToSizeKey, sizeTitle_);
+    else
+        fadeTitle(kTitleFadeToTabTitleKey, kWallpaperTabTitle);
     s_.queue.after(kTitleSwitchInterval, guarded([this] { animateTitle(); }));
 }
 
@@ -445,9 +470,13 @@ void KVBrushSettingsViewController::changeTitleforNewValue() {
                    }));
 }
 
-void KVBrushSettingsViewController::menuDownSwipe() { swipe(StripSwipe::Down); }
+void KVBrushSettingsViewController::menuDownSwipe() {
+    swipe(StripSwipe::Down);
+}
 
-void KVBrushSettingsViewController::menuUpSwipe() { swipe(StripSwipe::Up); }
+void KVBrushSettingsViewController::menuUpSwipe() {
+    swipe(StripSwipe::Up);
+}
 
 void KVBrushSettingsViewController::swipe(StripSwipe direction) {
     if (mode() != CatalogueMode::FourFormats) return;

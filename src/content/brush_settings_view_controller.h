@@ -36,7 +36,7 @@ class KVBrushSettingsViewController;
 
 // What the catalogue tells the editor. Sent on the main queue.
 class KVBrushSettingsViewControllerDelegate {
-public:
+  public:
     virtual ~KVBrushSettingsViewControllerDelegate() = default;
     // After every thumbnail tap, with `chosen` true; the catalogue stays open.
     virtual void wasDismissed1(KVBrushSettingsViewController& catalogue, bool chosen) = 0;
@@ -91,7 +91,7 @@ inline constexpr int kCatalogueStripTag = 99;
 inline constexpr int kCatalogueSidePanelTag = 98;
 
 class KVBrushSettingsViewController {
-public:
+  public:
     explicit KVBrushSettingsViewController(CatalogueServices services);
     ~KVBrushSettingsViewController();
     KVBrushSettingsViewController(const KVBrushSettingsViewController&) = delete;
@@ -178,7 +178,7 @@ public:
     // Previews are read at most this large, so a wrong preview file cannot cost much.
     static constexpr std::int64_t kPreviewMaxPixels = 1024 * 1024;
 
-private:
+  private:
     struct Shared;
 
     void buildSidePanel();

@@ -6,21 +6,29 @@ namespace plakio::content {
 
 CatalogueDevice catalogueDeviceFor(const DeviceInfo& device) {
     switch (device.deviceClass()) {
-    case DeviceClass::LargeTablet: return CatalogueDevice::LargeTablet;
-    case DeviceClass::Tablet: return CatalogueDevice::Tablet;
-    case DeviceClass::SmallPhone: return CatalogueDevice::SmallPhone;
+    case DeviceClass::LargeTablet:
+        return CatalogueDevice::LargeTablet;
+    case DeviceClass::Tablet:
+        return CatalogueDevice::Tablet;
+    case DeviceClass::SmallPhone:
+        return CatalogueDevice::SmallPhone;
     case DeviceClass::Phone:
-    case DeviceClass::TallPhone: return CatalogueDevice::Phone;
+    case DeviceClass::TallPhone:
+        return CatalogueDevice::Phone;
     }
     return CatalogueDevice::Phone;
 }
 
 StripMetrics stripMetrics(CatalogueDevice device) {
     switch (device) {
-    case CatalogueDevice::LargeTablet: return {300, 320, 77, 27};
-    case CatalogueDevice::Tablet: return {150, 170, 37, 17};
-    case CatalogueDevice::Phone: return {150, 170, 17, 17};
-    case CatalogueDevice::SmallPhone: return {120, 130, 17, 17};
+    case CatalogueDevice::LargeTablet:
+        return {300, 320, 77, 27};
+    case CatalogueDevice::Tablet:
+        return {150, 170, 37, 17};
+    case CatalogueDevice::Phone:
+        return {150, 170, 17, 17};
+    case CatalogueDevice::SmallPhone:
+        return {120, 130, 17, 17};
     }
     return {150, 170, 17, 17};
 }
@@ -34,10 +42,14 @@ namespace {
 
 std::size_t deviceColumn(CatalogueDevice device) {
     switch (device) {
-    case CatalogueDevice::LargeTablet: return 0;
-    case CatalogueDevice::Tablet: return 1;
-    case CatalogueDevice::Phone: return 2;
-    case CatalogueDevice::SmallPhone: return 3;
+    case CatalogueDevice::LargeTablet:
+        return 0;
+    case CatalogueDevice::Tablet:
+        return 1;
+    case CatalogueDevice::Phone:
+        return 2;
+    case CatalogueDevice::SmallPhone:
+        return 3;
     }
     return 2;
 }
@@ -57,7 +69,9 @@ constexpr double kSingleFormatCross[4][4] = {
 };
 constexpr double kBrandCross[4] = {50, 60, 40, 20};
 
-bool validDigit(int digit) { return digit >= 1 && digit <= 4; }
+bool validDigit(int digit) {
+    return digit >= 1 && digit <= 4;
+}
 
 } // namespace
 
@@ -65,21 +79,30 @@ double crossPosition(CatalogueDevice device, CatalogueMode mode, int digit) {
     const std::size_t column = deviceColumn(device);
     if (mode == CatalogueMode::BrandDesigns || !validDigit(digit)) return kBrandCross[column];
     const auto row = static_cast<std::size_t>(digit - 1);
-    return mode == CatalogueMode::FourFormats ? kFourFormatCross[row][column] : kSingleFormatCross[row][column];
+    return mode == CatalogueMode::FourFormats ? kFourFormatCross[row][column]
+                                              : kSingleFormatCross[row][column];
 }
 
 double stripLength(const DeviceInfo& device, bool brandDesigns, std::size_t items) {
     double length = 0;
     switch (catalogueDeviceFor(device)) {
-    case CatalogueDevice::LargeTablet: length = brandDesigns ? 718 : 726; break;
-    case CatalogueDevice::Tablet: length = brandDesigns ? 377 : 385; break;
+    case CatalogueDevice::LargeTablet:
+        length = brandDesigns ? 718 : 726;
+        break;
+    case CatalogueDevice::Tablet:
+        length = brandDesigns ? 377 : 385;
+        break;
     case CatalogueDevice::Phone:
     case CatalogueDevice::SmallPhone: {
         const double height = device.screenSize.height;
-        if (height > 730) length = brandDesigns ? 377 : 386;
-        else if (height > 660) length = brandDesigns ? 376.5 : 385;
-        else if (height > 560) length = brandDesigns ? 288 : 296;
-        else length = 299;
+        if (height > 730)
+            length = brandDesigns ? 377 : 386;
+        else if (height > 660)
+            length = brandDesigns ? 376.5 : 385;
+        else if (height > 560)
+            length = brandDesigns ? 288 : 296;
+        else
+            length = 299;
         break;
     }
     }
@@ -88,15 +111,21 @@ double stripLength(const DeviceInfo& device, bool brandDesigns, std::size_t item
 
 Size sidePanelSize(CatalogueDevice device) {
     switch (device) {
-    case CatalogueDevice::LargeTablet: return {124, 370};
-    case CatalogueDevice::Tablet: return {87, 260};
-    case CatalogueDevice::Phone: return {70, 210};
-    case CatalogueDevice::SmallPhone: return {57, 155};
+    case CatalogueDevice::LargeTablet:
+        return {124, 370};
+    case CatalogueDevice::Tablet:
+        return {87, 260};
+    case CatalogueDevice::Phone:
+        return {70, 210};
+    case CatalogueDevice::SmallPhone:
+        return {57, 155};
     }
     return {70, 210};
 }
 
-double navigationBarHeight(CatalogueDevice device) { return device == CatalogueDevice::LargeTablet ? 64 : 44; }
+double navigationBarHeight(CatalogueDevice device) {
+    return device == CatalogueDevice::LargeTablet ? 64 : 44;
+}
 
 double entranceCrossOffset(CatalogueDevice device, CatalogueMode mode, int digit) {
     if (mode == CatalogueMode::BrandDesigns) return 0;
@@ -116,10 +145,13 @@ std::array<EntranceStep, 3> entranceSteps(bool brandDesigns) {
 
 SwipeStops swipeStops(CatalogueDevice device) {
     switch (device) {
-    case CatalogueDevice::LargeTablet: return {{-142, 18, 230, 515}, 845};
-    case CatalogueDevice::SmallPhone: return {{73, 140, 230, 350}, 485};
+    case CatalogueDevice::LargeTablet:
+        return {{-142, 18, 230, 515}, 845};
+    case CatalogueDevice::SmallPhone:
+        return {{73, 140, 230, 350}, 485};
     case CatalogueDevice::Tablet:
-    case CatalogueDevice::Phone: return {{10, 95, 205, 350}, 515};
+    case CatalogueDevice::Phone:
+        return {{10, 95, 205, 350}, 515};
     }
     return {{10, 95, 205, 350}, 515};
 }

@@ -22,7 +22,9 @@ unsigned long nonNegative(double value) {
     return value > 0 ? static_cast<unsigned long>(value) : 0UL;
 }
 
-bool isTallPhone(const DeviceInfo& device) { return device.deviceClass() == DeviceClass::TallPhone; }
+bool isTallPhone(const DeviceInfo& device) {
+    return device.deviceClass() == DeviceClass::TallPhone;
+}
 
 } // namespace
 
@@ -42,8 +44,8 @@ std::array<std::string, 4> tabBarImagesFor(const std::string& activeTabName) {
     return images;
 }
 
-CatalogueFrame catalogueFrameFor(double screenHeight, double toolbarHeight, double touchHeight, double screenWidth,
-                                 const DeviceInfo& device) {
+CatalogueFrame catalogueFrameFor(double screenHeight, double toolbarHeight, double touchHeight,
+                                 double screenWidth, const DeviceInfo& device) {
     const double band = screenHeight - toolbarHeight - touchHeight;
     const bool tall = isTallPhone(device);
     CatalogueFrame frame;
@@ -90,10 +92,12 @@ std::int64_t photoDecodeBudget(Size canvasPixels) {
     return static_cast<std::int64_t>(budget);
 }
 
-// --- Construction -------------------------------------------------------------------------------------------
+// --- Construction
+// -------------------------------------------------------------------------------------------
 
 ContentPlacement::ContentPlacement(editor::KVDrawingViewController& editor, ContentServices services)
-    : editor_(editor), s_(editor.state()), services_(services), tabBarImages_(tabBarImagesFor(editor::kTabWallpaper)) {
+    : editor_(editor), s_(editor.state()), services_(services),
+      tabBarImages_(tabBarImagesFor(editor::kTabWallpaper)) {
     editor::EditorHooks& hooks = editor_.hooks();
     hooks.openContentPicker = [this](const std::string& tabName) { showEmojiPicker(tabName); };
     hooks.showCameraPrompt = [this] { showCameraPrompt(); };
@@ -113,15 +117,19 @@ Task ContentPlacement::guarded(Task task) const {
     });
 }
 
-// --- Tabs ---------------------------------------------------------------------------------------------------
+// --- Tabs
+// ---------------------------------------------------------------------------------------------------
 
 void ContentPlacement::showWallpapers() {
     slideOutAndOpen(editor::kTabWallpaper, kStepWallpapers, kWallpaperTab);
 }
 
-void ContentPlacement::showbrandDesigns() { slideOutAndOpen(editor::kTabBrand, kStepBrandDesigns, kBrandDesignTab); }
+void ContentPlacement::showbrandDesigns() {
+    slideOutAndOpen(editor::kTabBrand, kStepBrandDesigns, kBrandDesignTab);
+}
 
-void ContentPlacement::slideOutAndOpen(const std::string& tabName, int tabNumber, const std::string& catalogueName) {
+void ContentPlacement::slideOutAndOpen(const std::string& tabName, int tabNumber,
+                                       const std::string& catalogueName) {
     if (s_.activeTabName == tabName) {
         updateEmojiTabImagesWithActiveTab(s_.activeTabName);
         return;
@@ -205,13 +213,15 @@ void ContentPlacement::insertCatalogue(const std::string& tabName) {
     view->setTag(kCatalogueViewTag);
     s_.view->addSubview(view);
     catalogue->viewWillAppear();
-    for (const auto& swipe : catalogue->swipeRecognizers()) editor_.gestures().attach(*view, swipe);
+    for (const auto& swipe : catalogue->swipeRecognizers())
+        editor_.gestures().attach(*view, swipe);
 
     // The controls of the screen stay in front of the band.
     if (s_.nextButton)
         if (View* parent = s_.nextButton->superview()) parent->bringSubviewToFront(s_.nextButton.get());
     if (s_.extraMenuButton)
-        if (View* parent = s_.extraMenuButton->superview()) parent->bringSubviewToFront(s_.extraMenuButton.get());
+        if (View* parent = s_.extraMenuButton->superview())
+            parent->bringSubviewToFront(s_.extraMenuButton.get());
     if (s_.defaultDropDownMenu)
         if (View* parent = s_.defaultDropDownMenu->superview())
             parent->bringSubviewToFront(s_.defaultDropDownMenu.get());
@@ -224,7 +234,9 @@ void ContentPlacement::insertCatalogue(const std::string& tabName) {
 
 void ContentPlacement::nextMemeScreen() {
     switch (s_.activeTabNumber) {
-    case kStepWallpapers: showbrandDesigns(); break;
+    case kStepWallpapers:
+        showbrandDesigns();
+        break;
     case kStepBrandDesigns:
         if (hooks_.showEmojiTextTool) hooks_.showEmojiTextTool();
         break;
@@ -235,11 +247,14 @@ void ContentPlacement::nextMemeScreen() {
         s_.services.progress.showProgress("");
         s_.after(kSaveDelay, guarded([this] { editor_.deleyedSaveView(); }));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void ContentPlacement::changeNextTitle() { nextButtonTitle_ = kSaveTitle; }
+void ContentPlacement::changeNextTitle() {
+    nextButtonTitle_ = kSaveTitle;
+}
 
 void ContentPlacement::updateEmojiTabImagesWithActiveTab(const std::string& tabName) {
     if (nextButtonTitle_ == kSaveTitle) nextButtonTitle_ = kNextTitle;
@@ -256,13 +271,17 @@ void ContentPlacement::chooseTargetLayer() {
         editor_.addNewLayer();
         return;
     }
-    if (s_.activeTabName == editor::kTabWallpaper) layer->layerName = storage::kLayerWallpaper;
-    else if (s_.activeTabName == editor::kTabBrand) layer->layerName = storage::kLayerBrand;
-    else layer->layerName = storage::kLayerExtra;
+    if (s_.activeTabName == editor::kTabWallpaper)
+        layer->layerName = storage::kLayerWallpaper;
+    else if (s_.activeTabName == editor::kTabBrand)
+        layer->layerName = storage::kLayerBrand;
+    else
+        layer->layerName = storage::kLayerExtra;
     editor_.setUpResizingStrokeBorder();
 }
 
-// --- Applying a catalogue choice ----------------------------------------------------------------------------
+// --- Applying a catalogue choice
+// ----------------------------------------------------------------------------
 
 void ContentPlacement::showContentError(const std::string& title, const std::string& message) {
     AlertRequest alert;
@@ -276,7 +295,8 @@ void ContentPlacement::showContentError(const std::string& title, const std::str
 std::optional<Image> ContentPlacement::loadChosenArtwork() {
     const std::string name = s_.services.settings.stringForKey(keys::BRUSH_PATTERN_IMAGE_NAME).value_or("");
     const bool wallpaper = s_.activeTabName == editor::kTabWallpaper;
-    const auto path = services_.resources.pathForResource(name, wallpaper ? kWallpaperType : kBrandDesignType);
+    const auto path =
+        services_.resources.pathForResource(name, wallpaper ? kWallpaperType : kBrandDesignType);
     if (!path) {
         showContentError(kArtworkErrorTitle, artworkMissingMessage(name));
         return std::nullopt;
@@ -358,16 +378,21 @@ void ContentPlacement::scheduleRefreshAfterChoice() {
              }));
 }
 
-void ContentPlacement::toolSettingsAction() { editor_.toolSettingsAction(); }
+void ContentPlacement::toolSettingsAction() {
+    editor_.toolSettingsAction();
+}
 
-void ContentPlacement::setTransparentBackground() { editor_.setTransparentBackground(); }
+void ContentPlacement::setTransparentBackground() {
+    editor_.setTransparentBackground();
+}
 
 void ContentPlacement::importAction() {
     plakioLog("Ask for Import Photo");
     showImportPrompt();
 }
 
-// --- Photos -------------------------------------------------------------------------------------------------
+// --- Photos
+// -------------------------------------------------------------------------------------------------
 
 void ContentPlacement::showImportPrompt() {
     editor_.dismissCurrentPopover();
@@ -377,13 +402,12 @@ void ContentPlacement::showImportPrompt() {
     alert.iconName = kImportPromptIcon;
     alert.tintColor = getUIColorObjectFromHexString(kImportPromptColor, 1);
     if (s_.services.device.hasCamera)
-        alert.actions.push_back({kImportCameraButton, AlertActionStyle::Default, [this, post = guarded([this] {
-                                                                                        showCameraPrompt();
-                                                                                    })](const auto&) {
-                                     s_.post(post);
-                                 }});
-    alert.actions.push_back({kImportLibraryButton, AlertActionStyle::Default,
-                             [this, post = guarded([this] { showPhotoPrompt(); })](const auto&) { s_.post(post); }});
+        alert.actions.push_back(
+            {kImportCameraButton, AlertActionStyle::Default,
+             [this, post = guarded([this] { showCameraPrompt(); })](const auto&) { s_.post(post); }});
+    alert.actions.push_back(
+        {kImportLibraryButton, AlertActionStyle::Default,
+         [this, post = guarded([this] { showPhotoPrompt(); })](const auto&) { s_.post(post); }});
     alert.actions.push_back({kImportCancelButton, AlertActionStyle::Cancel, {}});
     s_.services.alerts.show(std::move(alert));
 }

@@ -75,8 +75,8 @@ struct CatalogueFrame {
     unsigned long xValue = 0, yValue = 0, widthValue = 0, heightValue = 0;
     unsigned long yValueForOptions = 0;
 };
-CatalogueFrame catalogueFrameFor(double screenHeight, double toolbarHeight, double touchHeight, double screenWidth,
-                                 const DeviceInfo& device);
+CatalogueFrame catalogueFrameFor(double screenHeight, double toolbarHeight, double touchHeight,
+                                 double screenWidth, const DeviceInfo& device);
 
 // The size an artwork's image view takes: as high as the canvas's shorter side with the proportions of
 // its opaque part, grown to cover the layer container where it falls short, and for a brand design
@@ -110,7 +110,7 @@ struct ContentServices {
 };
 
 class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, public ImagePickerDelegate {
-public:
+  public:
     ContentPlacement(editor::KVDrawingViewController& editor, ContentServices services);
     ~ContentPlacement() override;
     ContentPlacement(const ContentPlacement&) = delete;
@@ -152,7 +152,7 @@ public:
     // otherwise renames the empty active layer after the open tab and shows the resize frame on it.
     void chooseTargetLayer();
 
-private:
+  private:
     void insertCatalogue(const std::string& tabName);
     void removeCatalogue();
     void slideOutAndOpen(const std::string& tabName, int tabNumber, const std::string& catalogueName);

@@ -35,7 +35,8 @@ Rect cropRectForImage(const Image& image) {
 Image cropImage(const Image& image, const Rect& rect) {
     const Rect r = rect.standardized();
     return image.cropped(static_cast<int>(std::floor(r.origin.x)), static_cast<int>(std::floor(r.origin.y)),
-                         static_cast<int>(std::lround(r.size.width)), static_cast<int>(std::lround(r.size.height)));
+                         static_cast<int>(std::lround(r.size.width)),
+                         static_cast<int>(std::lround(r.size.height)));
 }
 
 namespace {
@@ -43,8 +44,8 @@ namespace {
 using Pixel = std::array<float, 4>; // a, r, g, b (premultiplied)
 
 Pixel unpack(std::uint32_t p) {
-    return {static_cast<float>(p >> 24), static_cast<float>((p >> 16) & 0xFF), static_cast<float>((p >> 8) & 0xFF),
-            static_cast<float>(p & 0xFF)};
+    return {static_cast<float>(p >> 24), static_cast<float>((p >> 16) & 0xFF),
+            static_cast<float>((p >> 8) & 0xFF), static_cast<float>(p & 0xFF)};
 }
 
 std::uint32_t pack(const Pixel& p) {
@@ -53,7 +54,8 @@ std::uint32_t pack(const Pixel& p) {
     };
     const std::uint32_t a = channel(p[0]);
     // Rounding must not leave a colour brighter than its alpha.
-    const std::uint32_t r = std::min(a, channel(p[1])), g = std::min(a, channel(p[2])), b = std::min(a, channel(p[3]));
+    const std::uint32_t r = std::min(a, channel(p[1])), g = std::min(a, channel(p[2])),
+                        b = std::min(a, channel(p[3]));
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
@@ -81,8 +83,10 @@ Contributions contributions(int sourceLength, int destinationLength) {
             c.first[static_cast<std::size_t>(i)] = lo;
             c.count[static_cast<std::size_t>(i)] = std::min(hi - lo, c.maxCount);
             for (int k = 0; k < c.count[static_cast<std::size_t>(i)]; ++k) {
-                const double overlap = std::min(to, lo + k + 1.0) - std::max(from, static_cast<double>(lo + k));
-                c.weights[static_cast<std::size_t>(i * c.maxCount + k)] = static_cast<float>(overlap / (to - from));
+                const double overlap =
+                    std::min(to, lo + k + 1.0) - std::max(from, static_cast<double>(lo + k));
+                c.weights[static_cast<std::size_t>(i * c.maxCount + k)] =
+                    static_cast<float>(overlap / (to - from));
             }
         }
     } else {
@@ -129,7 +133,8 @@ Image resampleImage(const Image& image, int width, int height) {
             for (int k = 0; k < across.count[static_cast<std::size_t>(x)]; ++k) {
                 const float w = across.weights[static_cast<std::size_t>(x * across.maxCount + k)];
                 const Pixel p = unpack(source[first + k]);
-                for (std::size_t ch = 0; ch < 4; ++ch) sum[ch] += w * p[ch];
+                for (std::size_t ch = 0; ch < 4; ++ch)
+                    sum[ch] += w * p[ch];
             }
             target[x] = sum;
         }
@@ -143,7 +148,8 @@ Image resampleImage(const Image& image, int width, int height) {
             for (int k = 0; k < down.count[static_cast<std::size_t>(y)]; ++k) {
                 const float w = down.weights[static_cast<std::size_t>(y * down.maxCount + k)];
                 const Pixel& p = rows[static_cast<std::size_t>(first + k) * width + x];
-                for (std::size_t ch = 0; ch < 4; ++ch) sum[ch] += w * p[ch];
+                for (std::size_t ch = 0; ch < 4; ++ch)
+                    sum[ch] += w * p[ch];
             }
             target[x] = pack(sum);
         }
@@ -168,8 +174,10 @@ std::optional<Image> imageByScalingProportionallyToSize(const Image& image, Size
     const double f = std::min(fx, fy);
     const double drawnWidth = image.width * f, drawnHeight = image.height * f;
     double x = 0, y = 0;
-    if (fx < fy) y = (h - drawnHeight) / 2;
-    else if (fx > fy) x = (w - drawnWidth) / 2;
+    if (fx < fy)
+        y = (h - drawnHeight) / 2;
+    else if (fx > fy)
+        x = (w - drawnWidth) / 2;
 
     const int dw = std::clamp(static_cast<int>(std::lround(drawnWidth)), 1, w);
     const int dh = std::clamp(static_cast<int>(std::lround(drawnHeight)), 1, h);

@@ -9,7 +9,7 @@
 namespace plakio::content {
 
 class ResourceLookup {
-public:
+  public:
     virtual ~ResourceLookup() = default;
     // Nothing when there is no such resource. Safe to call from any thread.
     virtual std::optional<std::filesystem::path> pathForResource(const std::string& baseName,
@@ -19,7 +19,7 @@ public:
 
 // The files of one folder, by name. Names that could leave the folder are never found.
 class DirectoryResources final : public ResourceLookup {
-public:
+  public:
     explicit DirectoryResources(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
     std::optional<std::filesystem::path> pathForResource(const std::string& baseName,
@@ -28,7 +28,7 @@ public:
 
     const std::filesystem::path& directory() const { return directory_; }
 
-private:
+  private:
     std::filesystem::path directory_;
 };
 

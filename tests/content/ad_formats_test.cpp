@@ -129,8 +129,10 @@ TEST(Choice, StoredValuesByTabAndCode) {
     for (const auto& c : cases) {
         const auto& list = std::string(c.tab) == kWallpaperTab ? wallpapers : brands;
         const auto value = choiceValue(c.tab, list, c.code);
-        if (c.value) EXPECT_EQ(value, c.value) << c.tab << " " << c.code;
-        else EXPECT_FALSE(value) << c.tab << " " << c.code;
+        if (c.value)
+            EXPECT_EQ(value, c.value) << c.tab << " " << c.code;
+        else
+            EXPECT_FALSE(value) << c.tab << " " << c.code;
     }
 }
 

@@ -17,15 +17,19 @@ using testsupport::TempFolder;
 // Preview sizes by format digit: the proportions of the format, small.
 Size previewSizeFor(int digit) {
     switch (digit) {
-    case 1: return {60, 22};
-    case 2: return {60, 31};
-    case 3: return {60, 45};
-    default: return {60, 60};
+    case 1:
+        return {60, 22};
+    case 2:
+        return {60, 31};
+    case 3:
+        return {60, 45};
+    default:
+        return {60, 60};
     }
 }
 
 class CatalogueTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<KVBrushSettingsViewController> make(const std::string& tab, Size project) {
         auto catalogue = std::make_unique<KVBrushSettingsViewController>(
             CatalogueServices{clock, background, animator, settings, overlay, device, codec, resources});
@@ -53,10 +57,9 @@ protected:
         for (const int digit : digits) {
             const Size size = previewSizeFor(digit);
             for (const auto& item : items)
-                testsupport::writeImage(folder.path,
-                                        previewName(kWallpaperTab, item, adFormatForDigit(digit)) + ".jpg",
-                                        Image::filled(static_cast<int>(size.width), static_cast<int>(size.height),
-                                                      0xFF808080));
+                testsupport::writeImage(
+                    folder.path, previewName(kWallpaperTab, item, adFormatForDigit(digit)) + ".jpg",
+                    Image::filled(static_cast<int>(size.width), static_cast<int>(size.height), 0xFF808080));
         }
     }
 
@@ -124,7 +127,8 @@ TEST_F(CatalogueTest, OtherProjectSizesShowAllFourFormatsStartingOnTheSquareRow)
     for (int digit = 1; digit <= 4; ++digit) {
         const auto& s = slot(*catalogue, selectionCode(digit, 9));
         EXPECT_EQ(s.box, Rect::make(170.0 * 9 + 17, rows[digit - 1], 150, 150));
-        EXPECT_EQ(s.previewName, previewName(kWallpaperTab, catalogueItems(kWallpaperTab)[9], adFormatForDigit(digit)));
+        EXPECT_EQ(s.previewName,
+                  previewName(kWallpaperTab, catalogueItems(kWallpaperTab)[9], adFormatForDigit(digit)));
         EXPECT_EQ(s.loadsOnMainQueue, digit == 1);
     }
     ASSERT_EQ(catalogue->swipeRecognizers().size(), 2u);
@@ -179,8 +183,10 @@ TEST_F(CatalogueTest, PreviewsAreDecodedInTheBackgroundAndPlacedOnTheMainQueue) 
         EXPECT_EQ(s.button->tag(), s.tag);
         ASSERT_NE(s.button->image(), nullptr);
         // The first one drawn is rendered at its fitted size, the others into a square of the box.
-        if (s.button->image()->height == 78) ++drawnFitted;
-        else EXPECT_EQ(s.button->image()->height, 150);
+        if (s.button->image()->height == 78)
+            ++drawnFitted;
+        else
+            EXPECT_EQ(s.button->image()->height, 150);
         EXPECT_EQ(s.frameView->frame(), Rect::make(s.box.origin.x - 2, s.box.origin.y + 34.25, 154, 81.5));
         EXPECT_EQ(s.frameView->borderWidth(), 2.5);
         EXPECT_EQ(s.button->superview(), catalogue->strip().get());
@@ -226,8 +232,9 @@ TEST_F(CatalogueTest, AChoiceIsStoredBeforeTheEditorIsTold) {
     auto brands = show(kBrandDesignTab, {800, 600});
     brands->buttonPressed(1271);
     brands->buttonPressed(111);
-    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"chosen wp1200x444_10", "chosen wp1200x628_7", "chosen wp_70",
-                                                        "chosen brandDesign272", "chosen brandDesign12"}));
+    EXPECT_EQ(delegate.calls,
+              (std::vector<std::string>{"chosen wp1200x444_10", "chosen wp1200x628_7", "chosen wp_70",
+                                        "chosen brandDesign272", "chosen brandDesign12"}));
     EXPECT_EQ(settings.stringForKey("BRUSH_PATTERN_IMAGE_NAME"), "brandDesign12");
 
     // A code that names no item changes nothing.

@@ -24,7 +24,8 @@ TEST(CatalogueDevices, TallPhonesCountAsPhonesAndLargeTabletsByEitherSide) {
         {{Idiom::Pad, {1024, 1366}, 2, 0, false}, CatalogueDevice::LargeTablet},
         {{Idiom::Pad, {1366, 1024}, 2, 0, false}, CatalogueDevice::LargeTablet},
     };
-    for (const auto& c : cases) EXPECT_EQ(catalogueDeviceFor(c.device), c.expected) << c.device.screenSize.height;
+    for (const auto& c : cases)
+        EXPECT_EQ(catalogueDeviceFor(c.device), c.expected) << c.device.screenSize.height;
 }
 
 TEST(StripLayout, ColumnsStartPerTabAndAdvanceByThePitch) {
@@ -35,9 +36,9 @@ TEST(StripLayout, ColumnsStartPerTabAndAdvanceByThePitch) {
         double along;
     };
     const Case cases[] = {
-        {CatalogueDevice::Phone, false, 0, 17},          {CatalogueDevice::Phone, false, 2, 357},
-        {CatalogueDevice::Tablet, false, 0, 37},         {CatalogueDevice::Tablet, true, 0, 17},
-        {CatalogueDevice::LargeTablet, false, 1, 397},   {CatalogueDevice::LargeTablet, true, 1, 347},
+        {CatalogueDevice::Phone, false, 0, 17},        {CatalogueDevice::Phone, false, 2, 357},
+        {CatalogueDevice::Tablet, false, 0, 37},       {CatalogueDevice::Tablet, true, 0, 17},
+        {CatalogueDevice::LargeTablet, false, 1, 397}, {CatalogueDevice::LargeTablet, true, 1, 347},
         {CatalogueDevice::SmallPhone, true, 69, 8987},
     };
     for (const auto& c : cases)
@@ -75,7 +76,8 @@ TEST(StripLayout, LengthForNItemsByDeviceAndPhoneHeight) {
         {{Idiom::Pad, {768, 1024}, 2, 0, false}, false, 70, 31 * 385.0},
         {{Idiom::Pad, {1024, 1366}, 2, 0, false}, true, 272, 123 * 718.0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(stripLength(c.device, c.brand, c.items), c.length);
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(stripLength(c.device, c.brand, c.items), c.length);
 }
 
 TEST(StripEntrance, FourFormatModeStartsOnTheSquareRowsStop) {
@@ -91,9 +93,11 @@ TEST(StripEntrance, SingleFormatOffsetsByDevice) {
         double offset;
     };
     const Case cases[] = {
-        {CatalogueDevice::SmallPhone, 4, 50}, {CatalogueDevice::SmallPhone, 3, 30}, {CatalogueDevice::SmallPhone, 2, 39},
-        {CatalogueDevice::SmallPhone, 1, 73}, {CatalogueDevice::Phone, 4, 50},      {CatalogueDevice::Phone, 3, 5},
-        {CatalogueDevice::Tablet, 2, -5},     {CatalogueDevice::Phone, 1, 10},      {CatalogueDevice::LargeTablet, 2, 0},
+        {CatalogueDevice::SmallPhone, 4, 50}, {CatalogueDevice::SmallPhone, 3, 30},
+        {CatalogueDevice::SmallPhone, 2, 39}, {CatalogueDevice::SmallPhone, 1, 73},
+        {CatalogueDevice::Phone, 4, 50},      {CatalogueDevice::Phone, 3, 5},
+        {CatalogueDevice::Tablet, 2, -5},     {CatalogueDevice::Phone, 1, 10},
+        {CatalogueDevice::LargeTablet, 2, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(entranceCrossOffset(c.device, CatalogueMode::SingleFormat, c.digit), c.offset)

@@ -24,13 +24,15 @@ using testsupport::writeImage;
 
 std::vector<std::string> layerNames(const editor::KVDrawingViewController& editor) {
     std::vector<std::string> names;
-    for (const auto& layer : editor.layers()) names.push_back(layer->layerName);
+    for (const auto& layer : editor.layers())
+        names.push_back(layer->layerName);
     return names;
 }
 
 size_t viewsTagged(const View& root, int tag) {
     size_t n = root.tag() == tag ? 1 : 0;
-    for (const auto& child : root.subviews()) n += viewsTagged(*child, tag);
+    for (const auto& child : root.subviews())
+        n += viewsTagged(*child, tag);
     return n;
 }
 
@@ -45,7 +47,8 @@ TEST(ArtworkSize, CoverStepAndBrandFactor) {
         Size expected;
     };
     const Case cases[] = {
-        // A square brand design on a 600 x 314 canvas: 314 high, widened to cover (600 x 600), then 1.35 smaller.
+        // A square brand design on a 600 x 314 canvas: 314 high, widened to cover (600 x 600), then 1.35
+        // smaller.
         {"square brand design", {600, 314}, Rect::make(0, 0, 50, 50), true, {600 / 1.35, 600 / 1.35}},
         {"square wallpaper", {600, 314}, Rect::make(0, 0, 50, 50), false, {600, 600}},
         // The proportions of the canvas: it fills the container exactly.
@@ -89,27 +92,31 @@ TEST(CatalogueFrame, FillsTheBandBetweenTheTouchAreaAndTheToolbar) {
     EXPECT_EQ(phone.heightValue, 200u);
     EXPECT_EQ(phone.yValueForOptions, 100u);
     EXPECT_EQ(phone.widthValue, 375u);
-    const CatalogueFrame tall = catalogueFrameFor(844, 49, 575, 390, {Idiom::Phone, {390, 844}, 3, 34, false});
+    const CatalogueFrame tall =
+        catalogueFrameFor(844, 49, 575, 390, {Idiom::Phone, {390, 844}, 3, 34, false});
     EXPECT_EQ(tall.heightValue, 200u);
     EXPECT_EQ(tall.yValueForOptions, 100u);
     // A touch area that leaves no band gives an empty catalogue, never a wrapped-around size.
-    const CatalogueFrame none = catalogueFrameFor(844, 49, 795, 390, {Idiom::Phone, {390, 844}, 3, 34, false});
+    const CatalogueFrame none =
+        catalogueFrameFor(844, 49, 795, 390, {Idiom::Phone, {390, 844}, 3, 34, false});
     EXPECT_EQ(none.heightValue, 0u);
     EXPECT_EQ(none.yValueForOptions, 0u);
 }
 
 TEST(TabBar, TheActiveTabIsHighlighted) {
     EXPECT_EQ(tabBarImagesFor("Brand"),
-              (std::array<std::string, 4>{"MemeWallpaper-mini", "MemeIcon-mini-active", "EmojiText-mini", "save-mini"}));
+              (std::array<std::string, 4>{"MemeWallpaper-mini", "MemeIcon-mini-active", "EmojiText-mini",
+                                          "save-mini"}));
     EXPECT_EQ(tabBarImagesFor("Save")[3], "save-mini-active");
-    EXPECT_EQ(tabBarImagesFor("Extra"),
-              (std::array<std::string, 4>{"MemeWallpaper-mini", "MemeIcon-mini", "EmojiText-mini", "save-mini"}));
+    EXPECT_EQ(tabBarImagesFor("Extra"), (std::array<std::string, 4>{"MemeWallpaper-mini", "MemeIcon-mini",
+                                                                    "EmojiText-mini", "save-mini"}));
 }
 
-// --- On the editor ------------------------------------------------------------------------------------------
+// --- On the editor
+// ------------------------------------------------------------------------------------------
 
 class PlacementTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { world.open(); }
 
     void writeArtwork(const std::string& fileName, const Image& image) {
@@ -176,7 +183,8 @@ TEST_F(PlacementTest, ASecondWallpaperAddsAWallpaperLayer) {
     world.choose(26);
     world.choose(26);
     EXPECT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Wallpaper", "Wallpaper"}));
-    for (const auto& layer : world.editor->layers()) EXPECT_NE(layer->imageView.lock()->image(), nullptr);
+    for (const auto& layer : world.editor->layers())
+        EXPECT_NE(layer->imageView.lock()->image(), nullptr);
 }
 
 TEST_F(PlacementTest, ABrandDesignOverATextLayerGoesIntoANewBrandLayer) {
@@ -203,7 +211,8 @@ TEST_F(PlacementTest, ABrandDesignIsCutToItsOpaquePart) {
     ASSERT_NE(active().image(), nullptr);
     EXPECT_EQ(active().image()->width, 300);
     EXPECT_EQ(active().image()->height, 100);
-    for (auto p : active().image()->pixels) ASSERT_EQ(p >> 24, 0xFFu);
+    for (auto p : active().image()->pixels)
+        ASSERT_EQ(p >> 24, 0xFFu);
     // 314 high with the proportions 3 : 1, wider than the container already, then 1.35 smaller.
     EXPECT_NEAR(active().bounds().size.width, 942 / 1.35, 1e-9);
     EXPECT_NEAR(active().bounds().size.height, 314 / 1.35, 1e-9);
@@ -278,8 +287,10 @@ TEST_F(PlacementTest, TheTargetLayerByStackAndTab) {
             const bool filled = !kind.empty() && kind.back() == '+';
             if (filled) kind.pop_back();
             s().activeTabName = kind == "Extra" ? "Save" : kind;
-            if (kind == "Text") world.editor->addNewLayerVector();
-            else world.editor->addNewLayer();
+            if (kind == "Text")
+                world.editor->addNewLayerVector();
+            else
+                world.editor->addNewLayer();
             if (filled) active().setImage(std::make_shared<const Image>(Image::filled(2, 2, 0xFF000000)));
         }
         s().activeLayerIndex = 0;
@@ -427,7 +438,8 @@ TEST_F(PlacementTest, ALabelBeingTypedIsLetGoByAChoice) {
     EXPECT_EQ(s().currentlyEditingLabel, nullptr);
 }
 
-// --- Photos ---------------------------------------------------------------------------------------------------
+// --- Photos
+// ---------------------------------------------------------------------------------------------------
 
 TEST_F(PlacementTest, TheImportPromptOffersTheCameraOnlyWhereThereIsOne) {
     world.placement->importAction();
@@ -440,7 +452,8 @@ TEST_F(PlacementTest, TheImportPromptOffersTheCameraOnlyWhereThereIsOne) {
     ASSERT_TRUE(prompt.tintColor);
     EXPECT_EQ(stringFromColor(*prompt.tintColor), "#444444");
     std::vector<std::string> buttons;
-    for (const auto& action : prompt.actions) buttons.push_back(action.title);
+    for (const auto& action : prompt.actions)
+        buttons.push_back(action.title);
     EXPECT_EQ(buttons, (std::vector<std::string>{"Photo Library", "Cancel"}));
 
     // The library is asked for on the next turn of the main queue.
@@ -459,7 +472,8 @@ TEST(ImportPrompt, ACameraAddsItsButton) {
     world.picker.cameraAvailable = true;
     world.placement->showImportPrompt();
     std::vector<std::string> buttons;
-    for (const auto& action : world.alerts.shown.back().actions) buttons.push_back(action.title);
+    for (const auto& action : world.alerts.shown.back().actions)
+        buttons.push_back(action.title);
     EXPECT_EQ(buttons, (std::vector<std::string>{"Camera", "Photo Library", "Cancel"}));
     ASSERT_TRUE(world.alerts.press("Camera"));
     world.clock.runPending();
@@ -503,7 +517,8 @@ TEST_F(PlacementTest, APhotoIsFittedTrimmedAndUndoneToItsOwnPlace) {
     ASSERT_NE(active().image(), nullptr);
     EXPECT_EQ(active().image()->width, 1200);
     EXPECT_EQ(active().image()->height, 300);
-    for (auto p : active().image()->pixels) ASSERT_EQ(p >> 24, 0xFFu);
+    for (auto p : active().image()->pixels)
+        ASSERT_EQ(p >> 24, 0xFFu);
     EXPECT_EQ(active().bounds().size, (Size{1256, 314}));
     EXPECT_EQ(active().center(), s().viewCenterPoint);
     EXPECT_TRUE(barsHidden);

@@ -32,7 +32,7 @@ namespace plakio::content::testsupport {
 
 // A folder of its own for the running test, removed afterwards.
 class TempFolder {
-public:
+  public:
     explicit TempFolder(const std::string& purpose) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path = std::filesystem::temp_directory_path() /
@@ -62,7 +62,8 @@ inline Image opaqueRectIn(int w, int h, const Rect& area, std::uint32_t argb = k
 }
 
 // Plain writes: fixtures need no flushing to the disk, and hundreds of them must be quick.
-inline void writeBytes(const std::filesystem::path& folder, const std::string& fileName, std::string_view bytes) {
+inline void writeBytes(const std::filesystem::path& folder, const std::string& fileName,
+                       std::string_view bytes) {
     std::ofstream out(folder / fileName, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << fileName;
@@ -79,7 +80,7 @@ inline void writeImage(const std::filesystem::path& folder, const std::string& f
 
 // Every lookup made, so a test can tell which files were asked for.
 class RecordingResources final : public ResourceLookup {
-public:
+  public:
     explicit RecordingResources(std::filesystem::path folder) : inner_(std::move(folder)) {}
     std::optional<std::filesystem::path> pathForResource(const std::string& baseName,
                                                          const std::string& type) const override {
@@ -92,13 +93,13 @@ public:
     }
     mutable std::vector<std::string> lookups;
 
-private:
+  private:
     DirectoryResources inner_;
 };
 
 // Captures log lines for the life of the object.
 class LogCapture {
-public:
+  public:
     LogCapture() : previous_(setLogSink([this](const std::string& line) { lines.push_back(line); })) {}
     ~LogCapture() { setLogSink(previous_); }
     LogCapture(const LogCapture&) = delete;
@@ -108,12 +109,12 @@ public:
     }
     std::vector<std::string> lines;
 
-private:
+  private:
     LogSink previous_;
 };
 
 class RecordingCatalogueDelegate final : public KVBrushSettingsViewControllerDelegate {
-public:
+  public:
     explicit RecordingCatalogueDelegate(const SettingsStore& settings) : settings_(settings) {}
     void wasDismissed1(KVBrushSettingsViewController&, bool chosen) override {
         // What the editor would read when told.
@@ -125,22 +126,36 @@ public:
     void importAction() override { calls.push_back("importAction"); }
     std::vector<std::string> calls;
 
-private:
+  private:
     const SettingsStore& settings_;
 };
 
-inline DeviceInfo phone() { return {Idiom::Phone, {375, 667}, 2, 0, false}; }
-inline DeviceInfo phoneWithCamera() { return {Idiom::Phone, {375, 667}, 2, 0, true}; }
-inline DeviceInfo smallPhone() { return {Idiom::Phone, {320, 568}, 2, 0, false}; }
-inline DeviceInfo tablet() { return {Idiom::Pad, {768, 1024}, 2, 0, false}; }
-inline DeviceInfo largeTablet() { return {Idiom::Pad, {1024, 1366}, 2, 20, false}; }
+inline DeviceInfo phone() {
+    return {Idiom::Phone, {375, 667}, 2, 0, false};
+}
+inline DeviceInfo phoneWithCamera() {
+    return {Idiom::Phone, {375, 667}, 2, 0, true};
+}
+inline DeviceInfo smallPhone() {
+    return {Idiom::Phone, {320, 568}, 2, 0, false};
+}
+inline DeviceInfo tablet() {
+    return {Idiom::Pad, {768, 1024}, 2, 0, false};
+}
+inline DeviceInfo largeTablet() {
+    return {Idiom::Pad, {1024, 1366}, 2, 20, false};
+}
 
 class SizeDelegate final : public editor::KVDrawingViewControllerDelegate {
-public:
+  public:
     SizeDelegate(unsigned long width, unsigned long height) : width_(width), height_(height) {}
     void viewControllerDidSaveDrawing(editor::KVDrawingViewController&) override { calls.push_back("save"); }
-    void viewControllerDidCancelDrawing(editor::KVDrawingViewController&) override { calls.push_back("cancel"); }
-    void viewControllerDidDeleteDrawing(editor::KVDrawingViewController&) override { calls.push_back("delete"); }
+    void viewControllerDidCancelDrawing(editor::KVDrawingViewController&) override {
+        calls.push_back("cancel");
+    }
+    void viewControllerDidDeleteDrawing(editor::KVDrawingViewController&) override {
+        calls.push_back("delete");
+    }
     void didPickTool(editor::KVDrawingViewController&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return width_; }
     void setProjectWidthValue(unsigned long w) override { width_ = w; }
@@ -148,7 +163,7 @@ public:
     void setProjectHeightValue(unsigned long h) override { height_ = h; }
     std::vector<std::string> calls;
 
-private:
+  private:
     unsigned long width_;
     unsigned long height_;
 };
@@ -156,12 +171,14 @@ private:
 // A decoder that notes the pixel budget it was given and, like the platform's, decodes a larger image
 // scaled down to fit it.
 class BudgetRecordingCodec final : public ImageCodec {
-public:
+  public:
     std::optional<Image> decode(const Bytes& data, std::int64_t maxPixels = kDefaultMaxDecodePixels,
                                 CodecError* error = nullptr) const override;
     std::optional<Size> pixelSize(const Bytes& data) const override { return inner.pixelSize(data); }
     std::optional<Bytes> encodePng(const Image& image) const override { return inner.encodePng(image); }
-    std::optional<Bytes> encodeJpeg(const Image& image, double q) const override { return inner.encodeJpeg(image, q); }
+    std::optional<Bytes> encodeJpeg(const Image& image, double q) const override {
+        return inner.encodeJpeg(image, q);
+    }
     testing::FakeCodec inner;
     mutable std::vector<std::int64_t> budgets;
 };
@@ -180,23 +197,25 @@ inline std::optional<Image> BudgetRecordingCodec::decode(const Bytes& data, std:
 
 // One editor with its content placement, loaded and shown as the gallery opens it.
 class ContentWorld {
-public:
+  public:
     explicit ContentWorld(DeviceInfo deviceInfo = phone(), Size project = {1200, 628})
-        : device(deviceInfo), documents("documents"), resourcesFolder("resources"), resources(resourcesFolder.path),
+        : device(deviceInfo), documents("documents"), resourcesFolder("resources"),
+          resources(resourcesFolder.path),
           delegate(static_cast<unsigned long>(project.width), static_cast<unsigned long>(project.height)) {
         // Not the first editor ever opened: the first-use tour stays off unless a test arms it.
         settings.setBool("downloaded", true);
     }
 
     editor::EditorServices services() {
-        return editor::EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer,
-                                      documents.path};
+        return editor::EditorServices{clock,  animator, settings, alerts,        overlay,
+                                      device, codec,    renderer, documents.path};
     }
 
     // Loads and shows the editor; the catalogue of wallpapers opens as part of the load.
     void open() {
         editor = std::make_unique<editor::KVDrawingViewController>(services());
-        placement = std::make_unique<ContentPlacement>(*editor, ContentServices{background, resources, picker});
+        placement =
+            std::make_unique<ContentPlacement>(*editor, ContentServices{background, resources, picker});
         editor->setDelegate(&delegate);
         editor->viewDidLoad();
         editor->viewWillAppear();

@@ -15,16 +15,19 @@ namespace {
 constexpr std::uint32_t kOpaqueRed = 0xFFFF0000;
 
 // A transparent image with opaque red pixels at the given places.
-Image withPixels(int w, int h, const std::vector<std::pair<int, int>>& opaque, std::uint32_t argb = kOpaqueRed) {
+Image withPixels(int w, int h, const std::vector<std::pair<int, int>>& opaque,
+                 std::uint32_t argb = kOpaqueRed) {
     Image image = Image::filled(w, h, 0);
-    for (auto [x, y] : opaque) image.pixels[static_cast<std::size_t>(y) * w + x] = argb;
+    for (auto [x, y] : opaque)
+        image.pixels[static_cast<std::size_t>(y) * w + x] = argb;
     return image;
 }
 
 Image withOpaqueRect(int w, int h, int x0, int y0, int rw, int rh) {
     Image image = Image::filled(w, h, 0);
     for (int y = y0; y < y0 + rh; ++y)
-        for (int x = x0; x < x0 + rw; ++x) image.pixels[static_cast<std::size_t>(y) * w + x] = kOpaqueRed;
+        for (int x = x0; x < x0 + rw; ++x)
+            image.pixels[static_cast<std::size_t>(y) * w + x] = kOpaqueRed;
     return image;
 }
 
@@ -42,9 +45,11 @@ TEST(TrimRectangle, SmallestRectangleHoldingEveryPixelWithAlpha) {
         {"faintest alpha counts", withPixels(4, 4, {{2, 1}}, 0x01010000), Rect::make(2, 1, 1, 1)},
         {"colour without alpha does not", withPixels(4, 4, {{0, 0}}, 0x00FFFFFF), Rect::make(0, 0, 4, 4)},
         {"fully transparent is kept whole", Image::filled(9, 7, 0), Rect::make(0, 0, 9, 7)},
-        {"300 x 100 in 600 x 600", withOpaqueRect(600, 600, 150, 250, 300, 100), Rect::make(150, 250, 300, 100)},
+        {"300 x 100 in 600 x 600", withOpaqueRect(600, 600, 150, 250, 300, 100),
+         Rect::make(150, 250, 300, 100)},
     };
-    for (const auto& c : cases) EXPECT_EQ(cropRectForImage(c.image), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(cropRectForImage(c.image), c.expected) << c.what;
 }
 
 TEST(TrimRectangle, EmptyImageGivesAnEmptyRectangle) {
@@ -69,7 +74,8 @@ TEST(Resample, UniformColourStaysUniformBothWays) {
         const Image out = resampleImage(source, w, h);
         ASSERT_EQ(out.width, w);
         ASSERT_EQ(out.height, h);
-        for (auto p : out.pixels) ASSERT_EQ(p, 0xFF336699u) << w << " x " << h;
+        for (auto p : out.pixels)
+            ASSERT_EQ(p, 0xFF336699u) << w << " x " << h;
     }
 }
 
