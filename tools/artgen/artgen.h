@@ -71,7 +71,8 @@ std::vector<NamedPicture> renderInterfacePictures(const QString& svgDirectory, Q
 
 // One image of all previews in a grid, for people to judge the catalogue, followed by the interface
 // pictures (their plain renderings) on a grey ground so that white forms show.
-QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const std::vector<QImage>& brandPreviews,
+QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews,
+                          const std::vector<QImage>& brandPreviews,
                           const std::vector<QImage>& interfacePictures = {});
 
 } // namespace plakio::artgen

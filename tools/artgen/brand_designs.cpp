@@ -29,10 +29,10 @@ enum class Finish { Flat, Gradient, Outline, DieCut };
 struct Brand {
     const Palette& pal;
     Finish finish;
-    QColor fill;    // the body of the shape
-    QColor trim;    // secondary parts: ribbons, folds, rings
-    QColor ink;     // lettering on the body
-    QColor paper;   // the light colour, for outline finishes and die-cut borders
+    QColor fill;  // the body of the shape
+    QColor trim;  // secondary parts: ribbons, folds, rings
+    QColor ink;   // lettering on the body
+    QColor paper; // the light colour, for outline finishes and die-cut borders
     Face face;
     int pass;
 };
@@ -94,7 +94,8 @@ void letters(QPainter& p, const QPainterPath& text, const QColor& color) {
 }
 
 // Lines of text stacked in a box, each scaled to the same width (a "lockup"), or to one common size.
-QPainterPath lockup(const QStringList& lines, const QFont& f, QRectF box, bool sameWidth, double gapRatio = 0.18) {
+QPainterPath lockup(const QStringList& lines, const QFont& f, QRectF box, bool sameWidth,
+                    double gapRatio = 0.18) {
     std::vector<QPainterPath> raw;
     for (const QString& line : lines) {
         QPainterPath path;
@@ -103,7 +104,8 @@ QPainterPath lockup(const QStringList& lines, const QFont& f, QRectF box, bool s
     }
     std::vector<double> scales;
     double maxWidth = 0;
-    for (const auto& r : raw) maxWidth = std::max(maxWidth, r.boundingRect().width());
+    for (const auto& r : raw)
+        maxWidth = std::max(maxWidth, r.boundingRect().width());
     double totalHeight = 0;
     for (const auto& r : raw) {
         // Short lines grow to the width of the longest, but a two-letter word beside a long one would
@@ -137,7 +139,8 @@ QStringList splitWords(const QString& word) {
     int best = 1;
     double bestDiff = 1e9;
     for (int i = 1; i < parts.size(); ++i) {
-        const double diff = std::abs(parts.mid(0, i).join(QLatin1Char(' ')).size() - parts.mid(i).join(QLatin1Char(' ')).size());
+        const double diff = std::abs(parts.mid(0, i).join(QLatin1Char(' ')).size() -
+                                     parts.mid(i).join(QLatin1Char(' ')).size());
         if (diff < bestDiff) {
             bestDiff = diff;
             best = i;
@@ -157,8 +160,8 @@ void smallStars(QPainter& p, QPointF a, QPointF b, double size, const QColor& co
 }
 
 // Arc text that never spans more than `maxDegrees` of its circle.
-QPainterPath fittedArcText(const QString& text, QFont f, QPointF center, double radius, double angle, bool bottom,
-                           double maxDegrees = 150) {
+QPainterPath fittedArcText(const QString& text, QFont f, QPointF center, double radius, double angle,
+                           bool bottom, double maxDegrees = 150) {
     QPainterPath path = arcText(text, f, center, radius, angle, bottom);
     for (int i = 0; i < 12; ++i) {
         const QFontMetricsF fm(f);
@@ -173,8 +176,9 @@ QPainterPath fittedArcText(const QString& text, QFont f, QPointF center, double 
 // --- The families.
 
 void roundBadge(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
-    static const char* const tops[] = {"PREMIUM QUALITY", "100% SATISFACTION", "SPECIAL EDITION", "ORIGINAL PRODUCT",
-                                       "CUSTOMER CHOICE", "HANDCRAFTED WITH LOVE", "TOP RATED", "LIMITED EDITION"};
+    static const char* const tops[] = {"PREMIUM QUALITY",  "100% SATISFACTION", "SPECIAL EDITION",
+                                       "ORIGINAL PRODUCT", "CUSTOMER CHOICE",   "HANDCRAFTED WITH LOVE",
+                                       "TOP RATED",        "LIMITED EDITION"};
     static const char* const bottoms[] = {"GUARANTEED", "EST. 2024", "SINCE 2024", "QUALITY", "THE BEST"};
     const double R = 245;
     QPainterPath outer;
@@ -189,7 +193,8 @@ void roundBadge(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     p.drawEllipse(kCenter, R - 92, R - 92);
     const QFont arcFont = font(b.face, 38, QFont::Bold, 108);
     letters(p, fittedArcText(QString::fromLatin1(rng.pick(tops)), arcFont, kCenter, R - 57, 0, false), ink);
-    letters(p, fittedArcText(QString::fromLatin1(rng.pick(bottoms)), arcFont, kCenter, R - 57, 180, true), ink);
+    letters(p, fittedArcText(QString::fromLatin1(rng.pick(bottoms)), arcFont, kCenter, R - 57, 180, true),
+            ink);
     smallStars(p, kCenter + QPointF(-(R - 57), 0), kCenter + QPointF(R - 57, 0), 13, ink);
     // The centre: a disc of the trim colour with the word.
     QPainterPath disc;
@@ -198,7 +203,9 @@ void roundBadge(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     p.setBrush(b.finish == Finish::Outline ? b.paper : b.trim);
     p.drawPath(disc);
     const QColor centerInk = b.finish == Finish::Outline ? b.fill : inkOn(b, b.trim);
-    letters(p, lockup(splitWords(word), font(b.face, 80), QRectF(kCenter.x() - 115, kCenter.y() - 70, 230, 140), true),
+    letters(p,
+            lockup(splitWords(word), font(b.face, 80), QRectF(kCenter.x() - 115, kCenter.y() - 70, 230, 140),
+                   true),
             centerInk);
 }
 
@@ -215,7 +222,8 @@ void starburst(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     p.setPen(dash);
     p.drawEllipse(kCenter, inner - 22, inner - 22);
     const QStringList lines = splitWords(word);
-    letters(p, lockup(lines, font(b.face, 90), QRectF(kCenter.x() - 150, kCenter.y() - 110, 300, 220), true), ink);
+    letters(p, lockup(lines, font(b.face, 90), QRectF(kCenter.x() - 150, kCenter.y() - 110, 300, 220), true),
+            ink);
     if (lines.size() == 1) smallStars(p, kCenter + QPointF(-40, -140), kCenter + QPointF(40, -140), 0, ink);
 }
 
@@ -320,11 +328,14 @@ void ribbon(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
         for (int size = 84; size >= 20; size -= 3) {
             f.setPixelSize(size);
             text = arcText(word, f, QPointF(band.center().x(), band.center().y() + radius), radius, 0, false);
-            if (text.boundingRect().width() <= band.width() - 40 && text.boundingRect().height() <= band.height() - 40) break;
+            if (text.boundingRect().width() <= band.width() - 40 &&
+                text.boundingRect().height() <= band.height() - 40)
+                break;
         }
         letters(p, text, ink);
     } else {
-        letters(p, fittedText(word, font(b.face, 64), band.center(), band.width() - 40, band.height() - 66), ink);
+        letters(p, fittedText(word, font(b.face, 64), band.center(), band.width() - 40, band.height() - 66),
+                ink);
     }
 }
 
@@ -351,13 +362,17 @@ void priceTag(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     p.setPen(QPen(darker(b.trim, 0.1), 5, Qt::SolidLine, Qt::RoundCap));
     QPainterPath string;
     string.moveTo(r.left() + 70, r.center().y());
-    string.cubicTo(r.left() + 20, r.center().y() - 60, r.left() - 10, r.top() - 20, r.left() + 40, r.top() - 40);
+    string.cubicTo(r.left() + 20, r.center().y() - 60, r.left() - 10, r.top() - 20, r.left() + 40,
+                   r.top() - 40);
     p.drawPath(string);
     const QColor ink = inkOn(b, b.fill);
     p.setPen(QPen(withAlpha(ink, 0.55), 3, Qt::DotLine, Qt::RoundCap));
     p.drawLine(QPointF(r.left() + 120, r.top() + 24), QPointF(r.right() - 24, r.top() + 24));
     p.drawLine(QPointF(r.left() + 120, r.bottom() - 24), QPointF(r.right() - 24, r.bottom() - 24));
-    letters(p, lockup(splitWords(word), font(b.face, 80), QRectF(r.left() + 125, r.top() + 45, r.width() - 165, r.height() - 90), true), ink);
+    letters(p,
+            lockup(splitWords(word), font(b.face, 80),
+                   QRectF(r.left() + 125, r.top() + 45, r.width() - 165, r.height() - 90), true),
+            ink);
     p.restore();
 }
 
@@ -390,7 +405,10 @@ void star(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
         }
     }
     if (!word.isEmpty() && rng.chance(0.85))
-        letters(p, lockup(splitWords(word), font(b.face, 80), QRectF(kCenter.x() - 95, kCenter.y() - 30, 190, 120), true), ink);
+        letters(p,
+                lockup(splitWords(word), font(b.face, 80),
+                       QRectF(kCenter.x() - 95, kCenter.y() - 30, 190, 120), true),
+                ink);
 }
 
 void speechBubble(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
@@ -415,8 +433,9 @@ void speechBubble(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     letters(p, lockup(splitWords(word), font(b.face, 80), r.adjusted(80, 70, -80, -70), false, 0.22), ink);
 }
 
-const char* const kMonograms[] = {"A", "B", "C", "D", "E", "F", "G", "H", "J", "K", "L", "M", "N", "P", "R", "S",
-                                  "T", "V", "W", "Z", "AB", "KV", "MJ", "SR", "LC", "JD", "PK", "&"};
+const char* const kMonograms[] = {"A",  "B",  "C",  "D",  "E",  "F",  "G",  "H", "J", "K",
+                                  "L",  "M",  "N",  "P",  "R",  "S",  "T",  "V", "W", "Z",
+                                  "AB", "KV", "MJ", "SR", "LC", "JD", "PK", "&"};
 
 void monogramCircle(QPainter& p, const Brand& b, Rng& rng, const QString& letterText) {
     const double R = 235;
@@ -441,8 +460,12 @@ void monogramCircle(QPainter& p, const Brand& b, Rng& rng, const QString& letter
     const QFont f = font(serif ? Face::Serif : b.face, 200, QFont::Bold);
     const double height = letterText.size() > 1 ? 150 : 190;
     letters(p, fittedText(letterText, f, kCenter + QPointF(0, -10), 280, height), ink);
-    static const char* const mottos[] = {"ESTABLISHED 2024", "STUDIO", "DESIGN CO.", "ATELIER", "BOUTIQUE", "& CO."};
-    letters(p, fittedArcText(QString::fromLatin1(rng.pick(mottos)), font(Face::Sans, 28, QFont::Bold, 115), kCenter, R - 62, 0, false, 110), ink);
+    static const char* const mottos[] = {"ESTABLISHED 2024", "STUDIO",   "DESIGN CO.",
+                                         "ATELIER",          "BOUTIQUE", "& CO."};
+    letters(p,
+            fittedArcText(QString::fromLatin1(rng.pick(mottos)), font(Face::Sans, 28, QFont::Bold, 115),
+                          kCenter, R - 62, 0, false, 110),
+            ink);
 }
 
 void monogramShape(QPainter& p, const Brand& b, Rng& rng, const QString& letterText) {
@@ -481,7 +504,10 @@ void monogramShape(QPainter& p, const Brand& b, Rng& rng, const QString& letterT
     p.setPen(QPen(withAlpha(ink, 0.85), 4));
     p.drawPath(inset.map(shape));
     const QFont f = font(rng.chance(0.5) ? Face::Serif : Face::Sans, 200, QFont::Bold);
-    letters(p, fittedText(letterText, f, kCenter + QPointF(0, kind == 1 ? -10 : 0), 250, letterText.size() > 1 ? 140 : 180), ink);
+    letters(p,
+            fittedText(letterText, f, kCenter + QPointF(0, kind == 1 ? -10 : 0), 250,
+                       letterText.size() > 1 ? 140 : 180),
+            ink);
 }
 
 void arrow(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
@@ -546,16 +572,21 @@ void dieCutSticker(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     body(p, shape, sticker, b.fill);
     const QColor ink = inkOn(sticker, b.fill);
     // A stripe across the top carries a small word.
-    static const char* const kickers[] = {"TODAY ONLY", "ALL WEEK", "THIS MONTH", "ONLINE", "IN STORE", "HURRY"};
+    static const char* const kickers[] = {"TODAY ONLY", "ALL WEEK", "THIS MONTH",
+                                          "ONLINE",     "IN STORE", "HURRY"};
     QPainterPath stripe;
     stripe.addRect(QRectF(r.left(), r.top() + 40, r.width(), 50));
     p.setPen(Qt::NoPen);
     p.setBrush(b.trim);
     p.drawPath(stripe.intersected(shape));
-    letters(p, fittedText(QString::fromLatin1(rng.pick(kickers)), font(Face::Sans, 40, QFont::Bold, 120),
-                          QPointF(r.center().x(), r.top() + 65), r.width() - 120, 24),
+    letters(p,
+            fittedText(QString::fromLatin1(rng.pick(kickers)), font(Face::Sans, 40, QFont::Bold, 120),
+                       QPointF(r.center().x(), r.top() + 65), r.width() - 120, 24),
             inkOn(sticker, b.trim));
-    letters(p, lockup(splitWords(word), font(b.face, 80), QRectF(r.left() + 45, r.top() + 115, r.width() - 90, r.height() - 150), true), ink);
+    letters(p,
+            lockup(splitWords(word), font(b.face, 80),
+                   QRectF(r.left() + 45, r.top() + 115, r.width() - 90, r.height() - 150), true),
+            ink);
     p.restore();
 }
 
@@ -590,7 +621,10 @@ void pill(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
         break;
     }
     }
-    letters(p, fittedText(word, font(b.face, 80, QFont::Bold, 106), QPointF(r.left() + 310, r.center().y()), 280, 80), ink);
+    letters(p,
+            fittedText(word, font(b.face, 80, QFont::Bold, 106), QPointF(r.left() + 310, r.center().y()), 280,
+                       80),
+            ink);
 }
 
 void stamp(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
@@ -624,7 +658,9 @@ void stamp(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     p.drawRect(band);
-    letters(p, fittedText(word, font(b.face, 80, QFont::Bold, 106), band.center(), band.width() - 70, band.height() - 40),
+    letters(p,
+            fittedText(word, font(b.face, 80, QFont::Bold, 106), band.center(), band.width() - 70,
+                       band.height() - 40),
             readableOn(ink, b.pal.deep, b.paper));
     p.restore();
 }
@@ -672,7 +708,9 @@ void crest(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     softShadow(p, bandPath, QPointF(0, 5), 10, shadowColor());
     p.setBrush(b.trim);
     p.drawPath(bandPath);
-    letters(p, fittedText(word, font(b.face, 60, QFont::Bold, 108), band.center() + QPointF(0, 10), band.width() - 80, 46),
+    letters(p,
+            fittedText(word, font(b.face, 60, QFont::Bold, 108), band.center() + QPointF(0, 10),
+                       band.width() - 80, 46),
             readableOn(b.trim, b.pal.deep, b.paper));
     (void)rng;
 }
@@ -701,7 +739,8 @@ void comicBurst(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     p.setPen(QPen(b.pal.deep, 6, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
     p.drawPath(burst);
     const QColor ink = inkOn(flat, b.fill);
-    QPainterPath text = lockup(splitWords(word), font(Face::SansCondensed, 90, QFont::Black), QRectF(150, 190, 300, 210), true);
+    QPainterPath text = lockup(splitWords(word), font(Face::SansCondensed, 90, QFont::Black),
+                               QRectF(150, 190, 300, 210), true);
     QTransform shear;
     shear.translate(kCenter.x(), kCenter.y());
     shear.shear(-0.18, 0);
@@ -764,7 +803,8 @@ void pictogram(QPainter& p, int kind, const QColor& color) {
         crown.closeSubpath();
         p.drawPath(crown);
         p.drawRect(QRectF(-85, 68, 170, 22));
-        for (int x : {-95, 0, 95}) p.drawEllipse(QPointF(x, x == 0 ? -78 : -52), 13, 13);
+        for (int x : {-95, 0, 95})
+            p.drawEllipse(QPointF(x, x == 0 ? -78 : -52), 13, 13);
         break;
     }
     case 3: { // rocket
@@ -812,7 +852,8 @@ void pictogram(QPainter& p, int kind, const QColor& color) {
         leaf.cubicTo(90, 0, 40, 90, -70, 80);
         leaf.closeSubpath();
         p.drawPath(leaf);
-        p.setPen(QPen(color.lightness() > 128 ? QColor(0, 0, 0, 60) : QColor(255, 255, 255, 110), 7, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(color.lightness() > 128 ? QColor(0, 0, 0, 60) : QColor(255, 255, 255, 110), 7,
+                      Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(-70, 80), QPointF(50, -55));
         break;
     }
@@ -823,8 +864,9 @@ void iconBadge(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     static const struct {
         int kind;
         const char* word;
-    } kIcons[] = {{0, "FAST"}, {1, "VERIFIED"}, {2, "PREMIUM"}, {3, "LAUNCH"}, {4, "HOT"}, {5, "ORGANIC"},
-                  {0, "POWER"}, {1, "APPROVED"}, {2, "VIP"}, {3, "START UP"}, {4, "TRENDING"}, {5, "NATURAL"}};
+    } kIcons[] = {{0, "FAST"}, {1, "VERIFIED"}, {2, "PREMIUM"},  {3, "LAUNCH"},
+                  {4, "HOT"},  {5, "ORGANIC"},  {0, "POWER"},    {1, "APPROVED"},
+                  {2, "VIP"},  {3, "START UP"}, {4, "TRENDING"}, {5, "NATURAL"}};
     const auto& icon = kIcons[static_cast<std::size_t>(b.pass) % std::size(kIcons)];
     const bool square = rng.chance(0.5);
     const QRectF r(95, 55, 410, 410);
@@ -845,7 +887,9 @@ void iconBadge(QPainter& p, const Brand& b, Rng& rng, const QString& word) {
     p.setPen(Qt::NoPen);
     p.setBrush(b.trim);
     p.drawPath(bandPath);
-    letters(p, fittedText(QString::fromLatin1(icon.word), font(b.face, 60, QFont::Bold, 110), band.center(), band.width() - 70, 50),
+    letters(p,
+            fittedText(QString::fromLatin1(icon.word), font(b.face, 60, QFont::Bold, 110), band.center(),
+                       band.width() - 70, 50),
             readableOn(b.trim, b.pal.deep, b.paper));
     (void)word;
 }
@@ -857,43 +901,48 @@ struct FamilyEntry {
     int wordCount;
 };
 
-const char* const kBadgeWords[] = {"BEST SELLER", "NEW", "TOP CHOICE", "SALE", "EXCLUSIVE", "PREMIUM", "LIMITED",
-                                   "BEST PRICE", "HOT DEAL", "ORGANIC", "HANDMADE", "GIFT", "WINNER", "TRENDING",
-                                   "VIP", "ONLINE"};
-const char* const kBurstWords[] = {"SALE", "NEW", "50% OFF", "HOT", "-30%", "FREE", "20% OFF", "DEAL", "WOW",
-                                   "BIG SALE", "70% OFF", "BUY 1 GET 1", "TOP", "-50%", "LAUNCH", "OPEN"};
-const char* const kRosetteWords[] = {"BEST SELLER", "No. 1", "WINNER", "TOP RATED", "BEST CHOICE", "AWARD",
-                                     "QUALITY", "PREMIUM", "1ST PLACE", "CHAMPION", "BEST BUY", "GOLD", "APPROVED",
-                                     "ORIGINAL", "GENUINE", "EXPERT"};
-const char* const kRibbonWords[] = {"SPECIAL OFFER", "GRAND OPENING", "NEW ARRIVAL", "FREE SHIPPING", "LIMITED",
-                                    "BLACK FRIDAY", "COMING SOON", "SUMMER SALE", "BEST SELLER", "WELCOME",
-                                    "THANK YOU", "FLASH SALE", "NEW COLLECTION", "CLEARANCE", "LAUNCH DAY",
-                                    "MEGA SALE"};
-const char* const kTagWords[] = {"SALE", "-30%", "50% OFF", "HOT DEAL", "NEW", "BEST PRICE", "$9.99", "FREE",
-                                 "2 FOR 1", "-20%", "OUTLET", "LIMITED", "SPECIAL", "$19", "BARGAIN", "DEAL"};
-const char* const kStarWords[] = {"NEW", "TOP", "5.0", "BEST", "HOT", "WOW", "VIP", "", "STAR", "No. 1", "SALE",
-                                  "", "GIFT", "A+", "YES", "FREE"};
-const char* const kBubbleWords[] = {"HELLO!", "NEW!", "WOW!", "OPEN", "THANK YOU!", "SAY HI!", "SALE!", "YES!",
-                                    "HOT DEAL!", "BIG NEWS", "JUST IN", "ASK US", "COMING SOON", "LOVE IT!",
-                                    "CALL NOW", "WE'RE OPEN"};
-const char* const kArrowWords[] = {"SHOP NOW", "THIS WAY", "CLICK HERE", "START", "GO", "LEARN MORE", "ORDER NOW",
-                                   "SALE", "NEXT", "OPEN", "BUY NOW", "JOIN US", "SIGN UP", "ENTER", "BOOK NOW",
-                                   "TRY IT"};
-const char* const kStickerWords[] = {"FREE SHIPPING", "LIMITED EDITION", "SALE", "NEW IN", "BEST SELLER", "HOT",
-                                     "50% OFF", "SOLD OUT", "LAST CHANCE", "PRE ORDER", "BACK IN STOCK",
-                                     "LAUNCH", "OPEN", "FLASH SALE", "TOP PICK", "GIFT IDEA"};
-const char* const kPillWords[] = {"OPEN", "ONLINE", "IN STOCK", "VEGAN", "NEW", "LIVE", "VERIFIED", "FAST",
-                                  "OPEN 24/7", "ECO", "SECURE", "LAUNCH", "HOT", "FREE", "PRO", "SALE"};
-const char* const kStampWords[] = {"APPROVED", "ORIGINAL", "PREMIUM", "AUTHENTIC", "QUALITY", "CERTIFIED",
-                                   "GENUINE", "SOLD OUT", "LIMITED", "BEST SELLER", "TOP SECRET", "OFFICIAL",
-                                   "HANDMADE", "CLASSIC", "EXCLUSIVE", "TESTED"};
-const char* const kCrestWords[] = {"PREMIUM", "ROYAL", "CLASSIC", "QUALITY", "LEGACY", "HERITAGE", "ELITE",
-                                   "CHAMPION", "GUARDIAN", "ORIGINAL", "SELECT", "RESERVE", "CLUB", "TEAM",
-                                   "ACADEMY", "SINCE 2024"};
-const char* const kComicWords[] = {"WOW!", "BOOM!", "HOT!", "YES!", "NEW!", "SALE!", "POW!", "OMG!", "ZAP!",
-                                   "FREE!", "DEAL!", "50% OFF", "WHAM!", "NOW!", "OPEN!", "LAUNCH!"};
-const char* const kHeartWords[] = {"LOVE IT", "THANK YOU", "LIKE", "FAVORITE", "WITH LOVE", "XOXO", "MY LOVE",
-                                   "BE MINE", "FOLLOW", "SWEET", "LOVE", "HUGS", "KIND", "MOM", "CARE", "CUTE"};
+const char* const kBadgeWords[] = {
+    "BEST SELLER", "NEW",     "TOP CHOICE", "SALE", "EXCLUSIVE", "PREMIUM",  "LIMITED", "BEST PRICE",
+    "HOT DEAL",    "ORGANIC", "HANDMADE",   "GIFT", "WINNER",    "TRENDING", "VIP",     "ONLINE"};
+const char* const kBurstWords[] = {"SALE",    "NEW",  "50% OFF", "HOT",      "-30%",    "FREE",
+                                   "20% OFF", "DEAL", "WOW",     "BIG SALE", "70% OFF", "BUY 1 GET 1",
+                                   "TOP",     "-50%", "LAUNCH",  "OPEN"};
+const char* const kRosetteWords[] = {
+    "BEST SELLER", "No. 1",    "WINNER",   "TOP RATED", "BEST CHOICE", "AWARD",    "QUALITY", "PREMIUM",
+    "1ST PLACE",   "CHAMPION", "BEST BUY", "GOLD",      "APPROVED",    "ORIGINAL", "GENUINE", "EXPERT"};
+const char* const kRibbonWords[] = {"SPECIAL OFFER",  "GRAND OPENING", "NEW ARRIVAL", "FREE SHIPPING",
+                                    "LIMITED",        "BLACK FRIDAY",  "COMING SOON", "SUMMER SALE",
+                                    "BEST SELLER",    "WELCOME",       "THANK YOU",   "FLASH SALE",
+                                    "NEW COLLECTION", "CLEARANCE",     "LAUNCH DAY",  "MEGA SALE"};
+const char* const kTagWords[] = {"SALE",    "-30%", "50% OFF", "HOT DEAL", "NEW",    "BEST PRICE",
+                                 "$9.99",   "FREE", "2 FOR 1", "-20%",     "OUTLET", "LIMITED",
+                                 "SPECIAL", "$19",  "BARGAIN", "DEAL"};
+const char* const kStarWords[] = {"NEW",  "TOP",   "5.0",  "BEST", "HOT",  "WOW", "VIP", "",
+                                  "STAR", "No. 1", "SALE", "",     "GIFT", "A+",  "YES", "FREE"};
+const char* const kBubbleWords[] = {
+    "HELLO!",    "NEW!",     "WOW!",    "OPEN",   "THANK YOU!",  "SAY HI!",  "SALE!",    "YES!",
+    "HOT DEAL!", "BIG NEWS", "JUST IN", "ASK US", "COMING SOON", "LOVE IT!", "CALL NOW", "WE'RE OPEN"};
+const char* const kArrowWords[] = {"SHOP NOW",  "THIS WAY", "CLICK HERE", "START", "GO",      "LEARN MORE",
+                                   "ORDER NOW", "SALE",     "NEXT",       "OPEN",  "BUY NOW", "JOIN US",
+                                   "SIGN UP",   "ENTER",    "BOOK NOW",   "TRY IT"};
+const char* const kStickerWords[] = {
+    "FREE SHIPPING", "LIMITED EDITION", "SALE",        "NEW IN",    "BEST SELLER",   "HOT",
+    "50% OFF",       "SOLD OUT",        "LAST CHANCE", "PRE ORDER", "BACK IN STOCK", "LAUNCH",
+    "OPEN",          "FLASH SALE",      "TOP PICK",    "GIFT IDEA"};
+const char* const kPillWords[] = {"OPEN",     "ONLINE", "IN STOCK",  "VEGAN", "NEW",    "LIVE",
+                                  "VERIFIED", "FAST",   "OPEN 24/7", "ECO",   "SECURE", "LAUNCH",
+                                  "HOT",      "FREE",   "PRO",       "SALE"};
+const char* const kStampWords[] = {
+    "APPROVED", "ORIGINAL",    "PREMIUM",    "AUTHENTIC", "QUALITY",  "CERTIFIED", "GENUINE",   "SOLD OUT",
+    "LIMITED",  "BEST SELLER", "TOP SECRET", "OFFICIAL",  "HANDMADE", "CLASSIC",   "EXCLUSIVE", "TESTED"};
+const char* const kCrestWords[] = {"PREMIUM", "ROYAL",    "CLASSIC",  "QUALITY",   "LEGACY", "HERITAGE",
+                                   "ELITE",   "CHAMPION", "GUARDIAN", "ORIGINAL",  "SELECT", "RESERVE",
+                                   "CLUB",    "TEAM",     "ACADEMY",  "SINCE 2024"};
+const char* const kComicWords[] = {"WOW!", "BOOM!", "HOT!",  "YES!",    "NEW!",  "SALE!", "POW!",  "OMG!",
+                                   "ZAP!", "FREE!", "DEAL!", "50% OFF", "WHAM!", "NOW!",  "OPEN!", "LAUNCH!"};
+const char* const kHeartWords[] = {"LOVE IT", "THANK YOU", "LIKE",   "FAVORITE", "WITH LOVE", "XOXO",
+                                   "MY LOVE", "BE MINE",   "FOLLOW", "SWEET",    "LOVE",      "HUGS",
+                                   "KIND",    "MOM",       "CARE",   "CUTE"};
 const char* const kNoWords[] = {""};
 
 const FamilyEntry kFamilies[] = {
@@ -945,7 +994,8 @@ QImage renderBrandDesign(int number) {
                       pass};
     Brand readable = brand;
     // Outlines and stamps are drawn in the body colour on paper: a pale body would vanish.
-    if ((finish == Finish::Outline || familyIndex == 12) && luminance(readable.fill) > 0.3) readable.fill = pal.deep;
+    if ((finish == Finish::Outline || familyIndex == 12) && luminance(readable.fill) > 0.3)
+        readable.fill = pal.deep;
     const QString word = QString::fromUtf8(family.words[pass % family.wordCount]);
     {
         QPainter p(&image);

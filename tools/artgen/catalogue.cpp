@@ -38,15 +38,18 @@ QImage makePreview(const QImage& image, int longSide) {
         p.drawImage(0, 0, image);
     }
     const bool landscape = image.width() >= image.height();
-    const QSize target = landscape ? QSize(longSide, std::max(1, static_cast<int>(std::lround(
-                                                                  1.0 * longSide * image.height() / image.width()))))
-                                   : QSize(std::max(1, static_cast<int>(std::lround(1.0 * longSide * image.width() /
-                                                                                     image.height()))),
-                                           longSide);
+    const QSize target =
+        landscape
+            ? QSize(longSide, std::max(1, static_cast<int>(
+                                              std::lround(1.0 * longSide * image.height() / image.width()))))
+            : QSize(
+                  std::max(1, static_cast<int>(std::lround(1.0 * longSide * image.width() / image.height()))),
+                  longSide);
     // Two halving steps before the last one keep the thumbnail crisp instead of aliased.
     QImage scaled = flat;
     while (scaled.width() > target.width() * 2 && scaled.height() > target.height() * 2)
-        scaled = scaled.scaled(scaled.width() / 2, scaled.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled = scaled.scaled(scaled.width() / 2, scaled.height() / 2, Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation);
     return scaled.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -76,7 +79,8 @@ QByteArray encodePng(const QImage& image) {
     return encode(image, "png", 50);
 }
 
-QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const std::vector<QImage>& brandPreviews,
+QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews,
+                          const std::vector<QImage>& brandPreviews,
                           const std::vector<QImage>& interfacePictures) {
     const int cell = 150;
     const int gap = 8;
@@ -85,7 +89,8 @@ QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const st
     auto rowsFor = [&](std::size_t n) { return static_cast<int>((n + columns - 1) / columns); };
     const int width = columns * (cell + gap) + gap;
     const int height = 3 * header +
-                       (rowsFor(wallpaperPreviews.size()) + rowsFor(brandPreviews.size()) + rowsFor(interfacePictures.size())) *
+                       (rowsFor(wallpaperPreviews.size()) + rowsFor(brandPreviews.size()) +
+                        rowsFor(interfacePictures.size())) *
                            (cell + gap) +
                        gap;
     QImage sheet(width, height, QImage::Format_RGB32);
@@ -104,7 +109,8 @@ QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const st
             const int col = static_cast<int>(i % columns);
             const int row = static_cast<int>(i / columns);
             const QRectF box(gap + col * (cell + gap), y + row * (cell + gap), cell, cell);
-            if (ground != Ground::None) p.fillRect(box, ground == Ground::White ? QColor(Qt::white) : QColor("#8fa0ad"));
+            if (ground != Ground::None)
+                p.fillRect(box, ground == Ground::White ? QColor(Qt::white) : QColor("#8fa0ad"));
             const QImage& img = images[i];
             if (img.isNull()) continue;
             const double s = std::min({1.0, box.width() / img.width(), box.height() / img.height()});
@@ -116,7 +122,8 @@ QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews, const st
     section(QStringLiteral("Wallpapers: each design in 1200 x 444, 1200 x 628, 1200 x 900 and 1080 x 1080"),
             wallpaperPreviews, Ground::None);
     section(QStringLiteral("Brand designs"), brandPreviews, Ground::White);
-    if (!interfacePictures.empty()) section(QStringLiteral("Interface pictures"), interfacePictures, Ground::Grey);
+    if (!interfacePictures.empty())
+        section(QStringLiteral("Interface pictures"), interfacePictures, Ground::Grey);
     return sheet;
 }
 

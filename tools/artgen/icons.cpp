@@ -27,8 +27,8 @@ QImage checkerboard(int square) {
     QImage tile(2 * square, 2 * square, QImage::Format_RGB32);
     tile.fill(QColor("#ffffff"));
     QPainter p(&tile);
-    p.fillRect(0, 0, square, square, QColor("#d6d9dc"));
-    p.fillRect(square, square, square, square, QColor("#d6d9dc"));
+    p.fillRect(0, 0, square, square, QColor("#d9d9d9"));
+    p.fillRect(square, square, square, square, QColor("#d9d9d9"));
     return tile;
 }
 

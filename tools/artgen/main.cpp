@@ -28,7 +28,8 @@ namespace {
 std::optional<std::vector<int>> parseList(const QString& text, int count) {
     std::vector<int> numbers;
     if (text == QLatin1String("all")) {
-        for (int i = 1; i <= count; ++i) numbers.push_back(i);
+        for (int i = 1; i <= count; ++i)
+            numbers.push_back(i);
         return numbers;
     }
     if (text == QLatin1String("none")) return numbers;
@@ -39,7 +40,8 @@ std::optional<std::vector<int>> parseList(const QString& text, int count) {
         const int from = ends.value(0).toInt(&ok1);
         const int to = ends.size() > 1 ? ends.value(1).toInt(&ok2) : from;
         if (!ok1 || !ok2 || ends.size() > 2 || from < 1 || to > count || from > to) return std::nullopt;
-        for (int i = from; i <= to; ++i) numbers.push_back(i);
+        for (int i = from; i <= to; ++i)
+            numbers.push_back(i);
     }
     return numbers;
 }
@@ -75,11 +77,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes the wallpapers, brand designs and interface pictures."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the wallpapers, brand designs and interface pictures."));
     parser.addHelpOption();
     const QCommandLineOption icons(QStringLiteral("icons"), QStringLiteral("Directory of the SVG sources."),
                                    QStringLiteral("SVG_DIR"));
-    const QCommandLineOption sheet(QStringLiteral("contact-sheet"), QStringLiteral("Write all previews in one PNG."),
+    const QCommandLineOption sheet(QStringLiteral("contact-sheet"),
+                                   QStringLiteral("Write all previews in one PNG."),
                                    QStringLiteral("FILE.png"));
     const QCommandLineOption wallpapers(QStringLiteral("wallpapers"), QStringLiteral("Wallpapers to write."),
                                         QStringLiteral("LIST"), QStringLiteral("all"));
@@ -144,16 +148,19 @@ int main(int argc, char** argv) {
                 out.write(picture.fileName, encodePng(picture.image));
                 if (!picture.fileName.contains(QLatin1Char('@'))) interfacePictures.push_back(picture.image);
             }
-            for (const QString& e : errors) out.fail(e);
+            for (const QString& e : errors)
+                out.fail(e);
         });
     QtConcurrent::blockingMap(jobs, [](const std::function<void()>& job) { job(); });
 
     if (parser.isSet(sheet)) {
         const QImage contact = renderContactSheet(wallpaperPreviews, brandPreviews, interfacePictures);
-        if (!contact.save(parser.value(sheet), "png")) out.fail(QStringLiteral("cannot write the contact sheet"));
+        if (!contact.save(parser.value(sheet), "png"))
+            out.fail(QStringLiteral("cannot write the contact sheet"));
     }
-    for (const QString& e : out.errors()) std::fprintf(stderr, "plakio_artgen: %s\n", qPrintable(e));
-    std::printf("plakio_artgen: wrote %d files in %.1f s on %d threads\n", out.written(), timer.elapsed() / 1000.0,
-                QThreadPool::globalInstance()->maxThreadCount());
+    for (const QString& e : out.errors())
+        std::fprintf(stderr, "plakio_artgen: %s\n", qPrintable(e));
+    std::printf("plakio_artgen: wrote %d files in %.1f s on %d threads\n", out.written(),
+                timer.elapsed() / 1000.0, QThreadPool::globalInstance()->maxThreadCount());
     return out.errors().isEmpty() ? 0 : 1;
 }

@@ -99,7 +99,7 @@ QColor readableOn(const QColor& background, const QColor& darkChoice, const QCol
     auto contrast = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
     const double bg = luminance(background);
     return contrast(bg, luminance(darkChoice)) >= contrast(bg, luminance(lightChoice)) ? darkChoice
-                                                                                        : lightChoice;
+                                                                                       : lightChoice;
 }
 
 void softGlow(QPainter& p, QPointF center, double radius, const QColor& color, double alpha) {
@@ -120,7 +120,8 @@ void addGrain(QImage& image, std::uint64_t seed, int amplitude) {
     const int span = 2 * amplitude + 1;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::uint64_t h = seed * 0xD6E8FEB86659FD93ull + static_cast<std::uint64_t>(y) * 0x9E3779B97F4A7C15ull;
+        std::uint64_t h =
+            seed * 0xD6E8FEB86659FD93ull + static_cast<std::uint64_t>(y) * 0x9E3779B97F4A7C15ull;
         for (int x = 0; x < image.width(); ++x) {
             h ^= h >> 29;
             h *= 0xBF58476D1CE4E5B9ull;
@@ -162,12 +163,14 @@ void boxBlurPass(QImage& image, int radius, bool horizontal) {
             return buffer[static_cast<std::size_t>(std::clamp(i, 0, length - 1))];
         };
         for (int i = -radius; i <= radius; ++i)
-            for (int c = 0; c < 4; ++c) sum[static_cast<std::size_t>(c)] += sample(i)[static_cast<std::size_t>(c)];
+            for (int c = 0; c < 4; ++c)
+                sum[static_cast<std::size_t>(c)] += sample(i)[static_cast<std::size_t>(c)];
         for (int i = 0; i < length; ++i) {
             at(i) = qRgba(sum[0] / window, sum[1] / window, sum[2] / window, sum[3] / window);
             const auto& out = sample(i - radius);
             const auto& in = sample(i + radius + 1);
-            for (std::size_t c = 0; c < 4; ++c) sum[c] += in[c] - out[c];
+            for (std::size_t c = 0; c < 4; ++c)
+                sum[c] += in[c] - out[c];
         }
     }
 }
@@ -191,12 +194,15 @@ QImage blurred(const QImage& source, double radius) {
 }
 
 void softShadow(QPainter& p, const QPainterPath& shape, QPointF offset, double blur, const QColor& color) {
-    const QRectF bounds = p.transform().map(shape).boundingRect().adjusted(-2 * blur, -2 * blur, 2 * blur, 2 * blur);
+    const QRectF bounds =
+        p.transform().map(shape).boundingRect().adjusted(-2 * blur, -2 * blur, 2 * blur, 2 * blur);
     // Only the part that can fall on the device matters; shapes often reach far beyond it.
     QRect area = bounds.toAlignedRect();
     if (p.device()) {
-        const int margin = static_cast<int>(std::ceil(2 * blur + std::abs(offset.x()) + std::abs(offset.y())));
-        area &= QRect(0, 0, p.device()->width(), p.device()->height()).adjusted(-margin, -margin, margin, margin);
+        const int margin =
+            static_cast<int>(std::ceil(2 * blur + std::abs(offset.x()) + std::abs(offset.y())));
+        area &=
+            QRect(0, 0, p.device()->width(), p.device()->height()).adjusted(-margin, -margin, margin, margin);
     }
     if (area.isEmpty()) return;
     QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -270,17 +276,23 @@ QPainterPath starPath(QPointF center, double outer, double inner, int points, do
 QFont font(Face face, double pixelSize, int weight, double letterSpacingPercent) {
     QFont f;
     switch (face) {
-    case Face::Sans: f.setFamily(QStringLiteral("Liberation Sans")); break;
+    case Face::Sans:
+        f.setFamily(QStringLiteral("Liberation Sans"));
+        break;
     case Face::SansCondensed:
         f.setFamily(QStringLiteral("DejaVu Sans"));
         f.setStretch(QFont::Condensed);
         break;
-    case Face::Serif: f.setFamily(QStringLiteral("DejaVu Serif")); break;
+    case Face::Serif:
+        f.setFamily(QStringLiteral("DejaVu Serif"));
+        break;
     case Face::SerifCondensed:
         f.setFamily(QStringLiteral("DejaVu Serif"));
         f.setStretch(QFont::Condensed);
         break;
-    case Face::Mono: f.setFamily(QStringLiteral("DejaVu Sans Mono")); break;
+    case Face::Mono:
+        f.setFamily(QStringLiteral("DejaVu Sans Mono"));
+        break;
     }
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
     f.setWeight(static_cast<QFont::Weight>(weight));
@@ -322,7 +334,8 @@ QPainterPath arcText(const QString& text, const QFont& f, QPointF center, double
         const double mid = (along + adv / 2) / radius * 180 / std::numbers::pi;
         along += adv;
         if (text[i].isSpace()) continue;
-        const double theta = bottom ? angleDegrees + spanDegrees / 2 - mid : angleDegrees - spanDegrees / 2 + mid;
+        const double theta =
+            bottom ? angleDegrees + spanDegrees / 2 - mid : angleDegrees - spanDegrees / 2 + mid;
         QPainterPath glyph;
         glyph.addText(-adv / 2, cap / 2, f, QString(text[i]));
         QTransform t;

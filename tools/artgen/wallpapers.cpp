@@ -32,10 +32,14 @@ struct Canvas {
     QPointF at(double fx, double fy) const { return {fx * w, fy * h}; }
     QPointF corner(int index) const { // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
         switch (index & 3) {
-        case 0: return {0, 0};
-        case 1: return {w, 0};
-        case 2: return {w, h};
-        default: return {0, h};
+        case 0:
+            return {0, 0};
+        case 1:
+            return {w, 0};
+        case 2:
+            return {w, h};
+        default:
+            return {0, h};
         }
     }
     QRectF rect() const { return {0, 0, w, h}; }
@@ -101,7 +105,8 @@ void diagonalBands(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
     const int order = rng.range(0, 3);
     const int bands = rng.range(3, 5);
     double widths[6];
-    for (int i = 0; i < bands; ++i) widths[i] = rng.uniform(0.05, 0.15);
+    for (int i = 0; i < bands; ++i)
+        widths[i] = rng.uniform(0.05, 0.15);
     const double gap = rng.chance(0.5) ? 0.0 : 0.012;
 
     const double reach = rng.uniform(0.55, 0.8) * (c.w / c.h > 1.4 ? 1.0 : 0.8);
@@ -114,14 +119,16 @@ void diagonalBands(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
         const double toCenter = std::atan2(c.h / 2 - k.y(), c.w / 2 - k.x()) * 180 / kPi;
         p.rotate(toCenter - 90 + (angle - 45));
         double total = 0;
-        for (int i = 0; i < bands; ++i) total += widths[i] + gap;
+        for (int i = 0; i < bands; ++i)
+            total += widths[i] + gap;
         const double end = reach * c.m * scale;
         double y = std::max(end * 0.25, end - total * c.m * scale);
         const double bandScale = (end - y) / (total * c.m * scale);
         QPainterPath everything;
         everything.addRect(QRectF(-2 * c.M, -2 * c.M, 4 * c.M, 2 * c.M + end));
         softShadow(p, everything, QPointF(0, 0), c.m * 0.035, QColor(0, 0, 0, d.dark ? 140 : 70));
-        p.fillRect(QRectF(-2 * c.M, -2 * c.M, 4 * c.M, 2 * c.M + y), withAlpha(bandColors[(order + bands) % 4], alphaScale));
+        p.fillRect(QRectF(-2 * c.M, -2 * c.M, 4 * c.M, 2 * c.M + y),
+                   withAlpha(bandColors[(order + bands) % 4], alphaScale));
         for (int i = 0; i < bands; ++i) {
             const double bw = widths[i] * c.m * scale * bandScale;
             const QRectF r(-2 * c.M, y, 4 * c.M, bw + (gap > 0 ? 0 : 1));
@@ -217,7 +224,8 @@ void colorBlock(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
     }
     // Dot grid in a corner of the calm side.
     const QPointF far = panel.boundingRect().center();
-    const QPointF calmCorner(far.x() < c.w / 2 ? c.w * 0.94 : c.w * 0.06, far.y() < c.h / 2 ? c.h * 0.9 : c.h * 0.1);
+    const QPointF calmCorner(far.x() < c.w / 2 ? c.w * 0.94 : c.w * 0.06,
+                             far.y() < c.h / 2 ? c.h * 0.9 : c.h * 0.1);
     const double step = c.m * 0.035;
     const int cols = 6;
     const int rows = 4;
@@ -319,7 +327,8 @@ void waves(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
         const int steps = 80;
         for (int s = 0; s <= steps; ++s) {
             const double x = c.w * s / steps;
-            const double y = base + amp * std::sin(ph + 2 * kPi * x / wl) + amp * 0.35 * std::sin(ph2 + 5 * kPi * x / wl);
+            const double y =
+                base + amp * std::sin(ph + 2 * kPi * x / wl) + amp * 0.35 * std::sin(ph2 + 5 * kPi * x / wl);
             wave.lineTo(x, y);
         }
         wave.lineTo(c.w, c.h);
@@ -432,7 +441,8 @@ void confetti(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
         case 3: {
             QPainterPath zig;
             zig.moveTo(-s, 0);
-            for (int k = 1; k <= 4; ++k) zig.lineTo(-s + k * s / 2, k % 2 ? -s * 0.3 : s * 0.3);
+            for (int k = 1; k <= 4; ++k)
+                zig.lineTo(-s + k * s / 2, k % 2 ? -s * 0.3 : s * 0.3);
             p.setPen(QPen(col, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
             p.drawPath(zig);
@@ -470,9 +480,15 @@ void sunburst(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
     p.fillRect(c.rect(), base);
     QPointF origin;
     switch (rng.range(0, 2)) {
-    case 0: origin = c.at(0.5, 1.15); break;
-    case 1: origin = c.wide ? c.at(-0.05, 0.5) : c.at(0.0, 1.0); break;
-    default: origin = c.wide ? c.at(1.05, 0.5) : c.at(1.0, 1.0); break;
+    case 0:
+        origin = c.at(0.5, 1.15);
+        break;
+    case 1:
+        origin = c.wide ? c.at(-0.05, 0.5) : c.at(0.0, 1.0);
+        break;
+    default:
+        origin = c.wide ? c.at(1.05, 0.5) : c.at(1.0, 1.0);
+        break;
     }
     const int rays = rng.range(14, 22) * 2;
     const double twist = rng.uniform(0, 360.0 / rays);
@@ -590,8 +606,12 @@ void bauhaus(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
             p.translate(cc);
             p.rotate(rot);
             switch (rng.range(0, 5)) {
-            case 0: p.drawEllipse(QPointF(0, 0), s * 0.38, s * 0.38); break;
-            case 1: p.drawEllipse(QPointF(-s / 2, -s / 2), s, s); break; // quarter circle
+            case 0:
+                p.drawEllipse(QPointF(0, 0), s * 0.38, s * 0.38);
+                break;
+            case 1:
+                p.drawEllipse(QPointF(-s / 2, -s / 2), s, s);
+                break; // quarter circle
             case 2: {
                 QPainterPath half;
                 half.moveTo(-s / 2, s / 2);
@@ -601,7 +621,8 @@ void bauhaus(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
                 break;
             }
             case 3:
-                for (int st = 0; st < 4; ++st) p.drawRect(QRectF(-s / 2, -s / 2 + st * s / 4, s, s / 8));
+                for (int st = 0; st < 4; ++st)
+                    p.drawRect(QRectF(-s / 2, -s / 2 + st * s / 4, s, s / 8));
                 break;
             case 4: {
                 const QPointF tri[] = {{-s / 2, -s / 2}, {s / 2, -s / 2}, {-s / 2, s / 2}};
@@ -678,13 +699,15 @@ void contours(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
             const int n = 120;
             for (int s = 0; s <= n; ++s) {
                 const double a = 2 * kPi * s / n;
-                const double k = 1 + 0.1 * std::sin(3 * a + p1 + i * 0.09) + 0.06 * std::sin(5 * a + p2 - i * 0.05) +
-                                 0.03 * std::sin(9 * a + p3);
-                const QPointF pt(center.x() + std::cos(a) * r * k * (c.wide ? 1.3 : 1.0), center.y() + std::sin(a) * r * k);
+                const double k = 1 + 0.1 * std::sin(3 * a + p1 + i * 0.09) +
+                                 0.06 * std::sin(5 * a + p2 - i * 0.05) + 0.03 * std::sin(9 * a + p3);
+                const QPointF pt(center.x() + std::cos(a) * r * k * (c.wide ? 1.3 : 1.0),
+                                 center.y() + std::sin(a) * r * k);
                 s == 0 ? ring.moveTo(pt) : ring.lineTo(pt);
             }
             const bool major = i % 5 == 4;
-            p.setPen(QPen(withAlpha(ink, alpha * (major ? 1.0 : 0.6)), std::max(1.5, c.m * (major ? 0.0035 : 0.002))));
+            p.setPen(QPen(withAlpha(ink, alpha * (major ? 1.0 : 0.6)),
+                          std::max(1.5, c.m * (major ? 0.0035 : 0.002))));
             p.drawPath(ring);
         }
     };
@@ -692,14 +715,14 @@ void contours(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
     const QPointF main = k + (c.at(0.5, 0.5) - k) * rng.uniform(0.1, 0.3);
     field(main, 26, c.m * 0.035, 0.8);
     const QPointF other = c.at(1, 1) - k;
-    field(QPointF(other.x() < c.w / 2 ? 0.1 * c.w : 0.9 * c.w, other.y() < c.h / 2 ? 0.1 * c.h : 0.9 * c.h), 8,
-          c.m * 0.03, 0.5);
+    field(QPointF(other.x() < c.w / 2 ? 0.1 * c.w : 0.9 * c.w, other.y() < c.h / 2 ? 0.1 * c.h : 0.9 * c.h),
+          8, c.m * 0.03, 0.5);
     softGlow(p, main, c.m * 0.12, pal.accent, 0.5);
 }
 
 using Family = void (*)(QPainter&, const Canvas&, const Design&, Rng&);
-constexpr Family kFamilies[] = {aurora, diagonalBands, colorBlock, bokeh,    waves,    lowPoly,
-                                confetti, sunburst,    blobs,      bauhaus, halftone, contours};
+constexpr Family kFamilies[] = {aurora,   diagonalBands, colorBlock, bokeh,   waves,    lowPoly,
+                                confetti, sunburst,      blobs,      bauhaus, halftone, contours};
 constexpr int kFamilyCount = static_cast<int>(std::size(kFamilies));
 
 } // namespace
