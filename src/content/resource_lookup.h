@@ -1,7 +1,9 @@
 #pragma once
 // Where the shipped artwork is found: by base name and type ("wp1200x628_7", "jpg") or by full file name
-// ("brandWallpaper_import.png"). The application looks in its resource bundle; tests and benchmarks
-// point a `DirectoryResources` at a folder of files.
+// ("brandWallpaper_import.png"). The catalogue and the placement ask through this interface, so a test can
+// see which files were asked for; the application answers from its resource bundle.
+#include "platform/resources.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 namespace plakio::content {
 
 class ResourceLookup {
-  public:
+public:
     virtual ~ResourceLookup() = default;
     // Nothing when there is no such resource. Safe to call from any thread.
     virtual std::optional<std::filesystem::path> pathForResource(const std::string& baseName,
@@ -17,19 +19,25 @@ class ResourceLookup {
     virtual std::optional<std::filesystem::path> pathForResource(const std::string& fullName) const = 0;
 };
 
-// The files of one folder, by name. Names that could leave the folder are never found.
-class DirectoryResources final : public ResourceLookup {
-  public:
-    explicit DirectoryResources(std::filesystem::path directory) : directory_(std::move(directory)) {}
+// The application's resource bundle, or any folder of resource files (a test's fixtures). Names that
+// could leave the folder are never found.
+class BundleResources final : public ResourceLookup {
+public:
+    explicit BundleResources(ResourceBundle bundle) : bundle_(std::move(bundle)) {}
+    explicit BundleResources(std::filesystem::path folder) : bundle_(std::move(folder)) {}
 
     std::optional<std::filesystem::path> pathForResource(const std::string& baseName,
-                                                         const std::string& type) const override;
-    std::optional<std::filesystem::path> pathForResource(const std::string& fullName) const override;
+                                                         const std::string& type) const override {
+        return bundle_.pathForResource(baseName, type);
+    }
+    std::optional<std::filesystem::path> pathForResource(const std::string& fullName) const override {
+        return bundle_.pathForResource(fullName);
+    }
 
-    const std::filesystem::path& directory() const { return directory_; }
+    const ResourceBundle& bundle() const { return bundle_; }
 
-  private:
-    std::filesystem::path directory_;
+private:
+    ResourceBundle bundle_;
 };
 
 } // namespace plakio::content

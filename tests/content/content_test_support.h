@@ -94,7 +94,7 @@ class RecordingResources final : public ResourceLookup {
     mutable std::vector<std::string> lookups;
 
   private:
-    DirectoryResources inner_;
+    BundleResources inner_;
 };
 
 // Captures log lines for the life of the object.
