@@ -267,7 +267,8 @@ void ContentPlacement::chooseTargetLayer() {
     if (editor_.layers().empty()) editor_.addNewLayer();
     storage::LayerRef layer = editor_.activeLayer();
     ImageView* view = editor_.activeImageView();
-    if (!layer || (view && view->image()) || layer->layerName == storage::kLayerText) {
+    // A record whose view was removed (an undone addition cleared away by a gesture) cannot be filled.
+    if (!layer || !view || view->image() || layer->layerName == storage::kLayerText) {
         editor_.addNewLayer();
         return;
     }
@@ -315,10 +316,12 @@ void ContentPlacement::wasDismissed1(KVBrushSettingsViewController&, bool chosen
         // Read before anything changes, so that a missing or damaged artwork leaves the project alone.
         if (std::optional<Image> artwork = loadChosenArtwork()) {
             chooseTargetLayer();
+            ImageView* target = editor_.activeImageView();
+            if (!target) return;
             if (s_.toolSettings) s_.toolSettings->drawingTool = kBrushTool;
             editor_.refreshToolTitleAndButton();
 
-            ImageView& view = *editor_.activeImageView();
+            ImageView& view = *target;
             const Size canvas = s_.layerContainerViewMain().bounds().size;
             const double side = std::min(canvas.width, canvas.height);
             view.setFrame(Rect::make(0, 0, side, side));
@@ -466,9 +469,11 @@ void ContentPlacement::didFinishPickingMediaWithInfo(ImagePicker& picker, const 
     chooseTargetLayer();
     pickerShown_ = false;
     picker.dismiss(true);
+    ImageView* target = editor_.activeImageView();
+    if (!target) return;
 
     const Rect trim = cropRectForImage(*fitted);
-    ImageView& view = *editor_.activeImageView();
+    ImageView& view = *target;
     const double side = std::min(canvas.width, canvas.height);
     view.setFrame(Rect::make(0, 0, side, side));
     view.setFrame(Rect{{0, 0}, photoSize(canvas, trim)});

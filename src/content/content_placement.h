@@ -6,7 +6,7 @@
 // centred, with an undo step.
 //
 // One `ContentPlacement` belongs to one editor. Create it before the editor's view loads: it takes over
-// the editor's hooks for opening the content picker and the camera prompt.
+// the editor's hooks for opening the content picker and the camera prompt. Destroy it before the editor.
 #include "content/brush_settings_view_controller.h"
 #include "content/resource_lookup.h"
 #include "editor/drawing_view_controller.h"

@@ -11,7 +11,7 @@
 namespace plakio::content {
 
 class ResourceLookup {
-public:
+  public:
     virtual ~ResourceLookup() = default;
     // Nothing when there is no such resource. Safe to call from any thread.
     virtual std::optional<std::filesystem::path> pathForResource(const std::string& baseName,
@@ -22,7 +22,7 @@ public:
 // The application's resource bundle, or any folder of resource files (a test's fixtures). Names that
 // could leave the folder are never found.
 class BundleResources final : public ResourceLookup {
-public:
+  public:
     explicit BundleResources(ResourceBundle bundle) : bundle_(std::move(bundle)) {}
     explicit BundleResources(std::filesystem::path folder) : bundle_(std::move(folder)) {}
 
@@ -36,7 +36,7 @@ public:
 
     const ResourceBundle& bundle() const { return bundle_; }
 
-private:
+  private:
     ResourceBundle bundle_;
 };
 

@@ -187,6 +187,20 @@ TEST_F(PlacementTest, ASecondWallpaperAddsAWallpaperLayer) {
         EXPECT_NE(layer->imageView.lock()->image(), nullptr);
 }
 
+TEST_F(PlacementTest, ALayerWhoseViewWasClearedAwayGetsANewLayer) {
+    writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
+    world.choose(26);
+    // Undone and removed by the next gesture: the record stays without a view.
+    world.editor->undoNew();
+    world.editor->deleteLayersOnDeleteLocation();
+    ASSERT_EQ(world.editor->activeImageView(), nullptr);
+
+    world.choose(26);
+    EXPECT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Wallpaper", "Wallpaper"}));
+    ASSERT_NE(world.editor->activeImageView(), nullptr);
+    EXPECT_NE(active().image(), nullptr);
+}
+
 TEST_F(PlacementTest, ABrandDesignOverATextLayerGoesIntoANewBrandLayer) {
     writeArtwork("brandDesign12.png", opaqueRectIn(60, 60, Rect::make(0, 0, 60, 60)));
     toBrandDesigns();
