@@ -476,7 +476,8 @@ void confetti(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
 // --- Sunburst: rays from a point at an edge, with a glow at their source.
 void sunburst(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
     const Palette& pal = d.pal;
-    const QColor base = d.dark ? pal.main : pal.accent2;
+    // Rays fill the whole canvas, so a loud main colour is calmed with the deep one.
+    const QColor base = d.dark ? mix(pal.main, pal.deep, 0.3) : pal.accent2;
     p.fillRect(c.rect(), base);
     QPointF origin;
     switch (rng.range(0, 2)) {
@@ -506,7 +507,7 @@ void sunburst(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
         wedge.closeSubpath();
         p.drawPath(wedge);
     }
-    softGlow(p, origin, c.M * 0.8, d.dark ? pal.accent2 : Qt::white, 0.55);
+    softGlow(p, origin, c.M * 0.8, d.dark ? lighter(base, 0.45) : QColor(Qt::white), 0.55);
     // Rings around the source.
     p.setBrush(Qt::NoBrush);
     for (int i = 1; i <= 3; ++i) {
@@ -531,16 +532,17 @@ void blobs(QPainter& p, const Canvas& c, const Design& d, Rng& rng) {
         QColor a;
         QColor b;
     };
-    const Spot spots[] = {{corner, rng.uniform(0.5, 0.65), pal.main, pal.accent},
-                          {corner + 2, rng.uniform(0.4, 0.55), pal.accent2, pal.accent},
-                          {corner + 1, rng.uniform(0.16, 0.24), pal.accent, pal.accent2}};
+    const Spot spots[] = {{corner, rng.uniform(0.46, 0.56), pal.main, pal.accent},
+                          {corner + 2, rng.uniform(0.34, 0.44), pal.accent2, pal.accent},
+                          {corner + 1, rng.uniform(0.1, 0.15), pal.accent, pal.accent2}};
     int index = 0;
     for (const Spot& s : spots) {
         const QPointF k = c.corner(s.corner);
         const QPointF inward(k.x() > 0 ? -1 : 1, k.y() > 0 ? -1 : 1);
         const double r = c.m * s.size;
-        const QPointF center = k + QPointF(inward.x() * r * (index == 2 ? 1.2 : 0.25) * (c.wide ? 1.4 : 1.0),
-                                           inward.y() * r * (index == 2 ? 1.2 : 0.2));
+        // The large blobs sit half off the canvas in their corners; the small one floats nearby.
+        const QPointF center = k + QPointF(inward.x() * r * (index == 2 ? 1.6 : 0.1) * (c.wide ? 1.4 : 1.0),
+                                           inward.y() * r * (index == 2 ? 1.6 : 0.05));
         const QPainterPath blob = blobPath(rng, center, r * (c.wide ? 1.25 : 1.0), r, 7, 0.22);
         softShadow(p, blob, QPointF(0, c.m * 0.015), c.m * 0.04, QColor(0, 0, 0, d.dark ? 110 : 50));
         QLinearGradient g(center - QPointF(r, r), center + QPointF(r, r));
