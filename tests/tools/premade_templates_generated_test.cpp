@@ -7,8 +7,10 @@
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_renderer.h"
+#include "platform/settings.h"
 #include "platform/testing/manual_clock.h"
 #include "storage/drawing_folder.h"
+#include "storage/premade_templates.h"
 #include "storage/project_store.h"
 
 #include <QImage>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 using namespace plakio;
 using namespace plakio::templategen;
@@ -176,6 +179,44 @@ TEST_F(PremadeTemplatesGenerated, SetsOfBothScalesShowTheSamePicture) {
         EXPECT_LT(meanDifference(a.scaled(afar, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
                                  b.scaled(afar, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
                   3.0);
+    }
+}
+
+TEST_F(PremadeTemplatesGenerated, FirstStartInstallsTheSetOfTheDeviceAsProjects) {
+    struct Case {
+        DeviceInfo device;
+        std::string set;
+    };
+    const std::vector<Case> cases{
+        {{Idiom::Phone, {375, 667}, 2, 0, false}, "iPhone 6"},
+        {{Idiom::Phone, {414, 736}, 3, 0, false}, "iPhone 6+"},
+        {{Idiom::Phone, {360, 640}, 2, 0, false}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        const fs::path documents =
+            fs::temp_directory_path() / ("plakio-templates-install-" + std::to_string(::getpid()));
+        fs::remove_all(documents);
+        fs::create_directories(documents);
+        MemorySettingsStore settings;
+        storage::PremadeCopyResult result;
+        ASSERT_TRUE(storage::installPremadeTemplatesIfNeeded(settings, c.device, kTemplates.parent_path(),
+                                                             documents, &result));
+        EXPECT_TRUE(result.errors.empty());
+        const auto listed = storage::ProjectStore(documents).populateDrawings();
+        std::set<std::string> names;
+        for (const auto& folder : listed)
+            names.insert(folder.filename().string());
+        std::set<std::string> ids;
+        for (const TemplateDesign& d : premadeTemplateDesigns())
+            ids.insert(d.id);
+        EXPECT_EQ(names, ids);
+        EXPECT_EQ(entriesOf(documents / "drawings"), ids) << "nothing but the projects is copied";
+        // The copy is the set of that screen class, file for file.
+        const fs::path source = c.set.empty() ? kTemplates : kTemplates / c.set;
+        for (const std::string& id : ids)
+            EXPECT_EQ(entriesOf(documents / "drawings" / id), entriesOf(source / id));
+        fs::remove_all(documents);
     }
 }
 
