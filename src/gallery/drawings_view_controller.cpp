@@ -20,10 +20,10 @@ constexpr std::array<const char*, 12> kBandColorTexts{
 };
 
 constexpr std::array<NewProjectFormat, 4> kNewProjectFormats{{
-    {"createNewCarouselProject", "carouselProject3DTouch", "Carousel ad", "Square post", 1080, 1080},
-    {"createNewImageProject", "imageProject3DTouch", "Image ad", "Feed image", 1200, 900},
-    {"createNewLinkProject", "linkProject3DTouch", "Link ad", "Link, offer or mobile ad", 1200, 628},
-    {"createNewEventProject", "eventProject3DTouch", "Event ad", "Event or page like ad", 1200, 444},
+    {"createNewCarouselProject", "carouselProject3DTouch", "Carousel ad", "square post", 1080, 1080},
+    {"createNewImageProject", "imageProject3DTouch", "Image ad", "feed picture", 1200, 900},
+    {"createNewLinkProject", "linkProject3DTouch", "Link ad", "offer or mobile", 1200, 628},
+    {"createNewEventProject", "eventProject3DTouch", "Event ad", "event or page like", 1200, 444},
 }};
 
 } // namespace

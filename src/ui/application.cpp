@@ -8,10 +8,12 @@
 #include "qml_progress_overlay.h"
 #include "platform/qt/qt_queue.h"
 #include "platform/qt/qt_services.h"
+#include "platform/resources.h"
 #include "platform/settings.h"
 #include "storage/project_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -37,9 +39,18 @@ Application::Application(LaunchOptions options, QObject* parent)
     tweetKit_ = std::make_unique<DesktopTweetComposerKit>();
     shellWindow_ = std::make_unique<Window>();
     device_ = new DeviceProfile(deviceNameForOptions(options_), deviceForOptions(options_), this);
-    gallery_ = new GalleryModel(*store_, device_->info(), this);
     alerts_ = new QmlAlertService(this);
     overlay_ = new QmlProgressOverlay(this);
+    resources_ = ResourceBundle::forRunningProgram();
+    const fs::path resourceRoot = resources_ ? resources_->root() : fs::path();
+    QUrl newProjectImage;
+    if (resources_)
+        if (auto blueprint = resources_->pathForResource(gallery::kNewProjectImage))
+            newProjectImage = QUrl::fromLocalFile(QString::fromStdString(blueprint->string()));
+    gallery_ = new GalleryModel(
+        gallery::GalleryServices{*mainQueue_, *backgroundQueue_, *settings_, *alerts_, *overlay_, device_->info(),
+                                 locations_.documents, resourceRoot},
+        newProjectImage, this);
 
     delegate_ = std::make_unique<KVAppDelegate>(AppDelegateServices{
         *settings_,
@@ -58,8 +69,10 @@ Application::Application(LaunchOptions options, QObject* parent)
 }
 
 Application::~Application() {
-    // The screens go first: they still hold the bridges.
+    // The screens go first: they still hold the bridges; then the gallery, whose logic refers to the stores.
     engine_.reset();
+    delete gallery_;
+    gallery_ = nullptr;
     delegate_.reset();
     // Whatever the sequences changed without flushing is kept, as the platform's store does on exit.
     settings_->synchronize();
@@ -80,7 +93,12 @@ bool Application::start() {
         {QStringLiteral("gallery"), QVariant::fromValue(gallery_)},
         {QStringLiteral("alerts"), QVariant::fromValue(alerts_)},
         {QStringLiteral("overlay"), QVariant::fromValue(overlay_)},
+        {QStringLiteral("editorPage"), editorPageUrl()},
     });
+    // The gallery loads (templates once, the orphan cleanup a few seconds later) and lists the projects.
+    std::error_code ec;
+    fs::create_directories(locations_.documents, ec);
+    gallery_->load();
     gallery_->reload();
     engine_->load(QUrl(QStringLiteral("qrc:/Plakio/qml/Main.qml")));
     if (!window()) {
@@ -89,8 +107,6 @@ bool Application::start() {
     }
 
     delegate_->didFinishLaunchingWithOptions({});
-    // The gallery has loaded: folders that are not projects go a few seconds later.
-    store_->scheduleOrphanCleanup(*mainQueue_, *backgroundQueue_);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Application::onApplicationStateChanged);
     if (QQuickWindow* w = window()) {
         connect(w, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
@@ -98,6 +114,11 @@ bool Application::start() {
         });
     }
     return true;
+}
+
+QUrl Application::editorPageUrl() {
+    const QString page = QStringLiteral(":/Plakio/qml/EditorPage.qml");
+    return QFile::exists(page) ? QUrl(QStringLiteral("qrc") + page) : QUrl();
 }
 
 QQuickWindow* Application::window() const {

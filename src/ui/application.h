@@ -3,14 +3,17 @@
 // application delegate), the QML engine with the main window, and the unattended demo run.
 #include "launch_options.h"
 #include "platform/paths.h"
+#include "platform/resources.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -58,6 +61,11 @@ public:
     QmlAlertService& alerts() const { return *alerts_; }
     QmlProgressOverlay& overlay() const { return *overlay_; }
     KVAppDelegate& delegate() const { return *delegate_; }
+    // The artwork written by the build; nothing when it could not be found.
+    const std::optional<ResourceBundle>& resources() const { return resources_; }
+
+    // The editor screen of the QML module; empty while the application has none.
+    static QUrl editorPageUrl();
 
     // The window as it looks now, at its device pixel ratio.
     QImage grab() const;
@@ -85,6 +93,7 @@ private:
     std::unique_ptr<qt::NoReviewRequester> review_;
     std::unique_ptr<DesktopTweetComposerKit> tweetKit_;
     std::unique_ptr<Window> shellWindow_;
+    std::optional<ResourceBundle> resources_;
     DeviceProfile* device_ = nullptr;
     GalleryModel* gallery_ = nullptr;
     QmlAlertService* alerts_ = nullptr;

@@ -1,9 +1,8 @@
 #include "bridges/gallery_model.h"
 
+#include <QDateTime>
 #include <QFileInfo>
-#include <QImageReader>
 
-#include <array>
 #include <cmath>
 
 namespace plakio::ui {
@@ -12,46 +11,64 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString toQString(const fs::path& p) { return QString::fromStdString(p.string()); }
+int milliseconds(double seconds) { return static_cast<int>(std::lround(seconds * 1000)); }
 
-// The new-project formats, in the picker's order: the four social ad sizes.
-struct Format {
-    const char* name;
-    const char* use;
-    int width;
-    int height;
-};
-constexpr std::array<Format, 4> kFormats{{
-    {"Carousel", "Square post", 1080, 1080},
-    {"Image", "Feed image", 1200, 900},
-    {"Link", "Link preview", 1200, 628},
-    {"Event", "Event cover", 1200, 444},
-}};
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-GalleryModel::GalleryModel(storage::ProjectStore& store, DeviceInfo device, QObject* parent)
-    : QAbstractListModel(parent), store_(store), device_(device) {}
+GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectImage, QObject* parent)
+    : QAbstractListModel(parent), gallery_(std::make_unique<gallery::KVDrawingsViewController>(std::move(services))),
+      newProjectImage_(std::move(newProjectImage)) {
+    items_.push_back(gallery_->itemAtIndex(0));
+    thumbnails_.emplace_back();
+    auto& h = gallery_->hooks();
+    h.reloadCarousel = [this] { rebuild(); };
+    h.showProjectSizePicker = [this] { emit newProjectRequested(); };
+    h.closeProjectSizePicker = [this] { emit pickerCloseRequested(); };
+    h.openEditor = [this](const std::string& segue, const std::optional<std::string>& id) {
+        emit editorRequested(id ? fromStd(*id) : QString(), static_cast<int>(gallery_->projectWidthValue()),
+                             static_cast<int>(gallery_->projectHeightValue()),
+                             segue == gallery::kShowDrawingInNavSegue);
+    };
+    h.dismissDrawing = [this] { emit editorDismissRequested(); };
+    h.scrollCarouselToTop = [this](double seconds) { emit scrollToTopRequested(milliseconds(seconds)); };
+    h.visibleItemCount = [this] { return visibleItemCount_; };
+    h.placeProgressOverlay = [this] { emit overlayPlacementRequested(); };
+    h.removeCarouselItem = [this](std::size_t index) {
+        const int row = static_cast<int>(index);
+        if (row < 1 || row >= rowCount()) return;
+        beginRemoveRows({}, row, row);
+        items_.erase(items_.begin() + row);
+        thumbnails_.erase(thumbnails_.begin() + row);
+        endRemoveRows();
+        emit countChanged();
+    };
+    h.shareTapped = [this] { emit shareRequested(static_cast<int>(gallery_->currentIndexEmoji()) + 1); };
+}
+
+GalleryModel::~GalleryModel() = default;
+
+QColor GalleryModel::toQColor(const Color& c) { return QColor::fromRgbF(c.red(), c.green(), c.blue(), c.alpha()); }
 
 int GalleryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(projects_.size()) + 1;
+    return parent.isValid() ? 0 : static_cast<int>(items_.size());
 }
 
 QVariant GalleryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
-    const int row = index.row();
-    if (role == BandColorRole) return bandColor(row);
-    if (role == IsNewProjectRole) return row == 0;
-    if (row == 0) {
-        if (role == CaptionRole) return QStringLiteral("New Project");
-        return {};
-    }
-    const Project& p = projects_[static_cast<size_t>(row - 1)];
+    const auto row = static_cast<std::size_t>(index.row());
+    const gallery::CarouselItem& item = items_[row];
     switch (role) {
-    case IdentifierRole: return p.identifier;
-    case ThumbnailRole: return p.thumbnail;
-    case PixelSizeRole: return p.pixelSize;
-    case CaptionRole: return QString();
+    case IsNewProjectRole: return item.isNewProject;
+    case IdentifierRole: return fromStd(item.identifier);
+    case ThumbnailRole: return item.isNewProject ? newProjectImage_ : thumbnails_[row];
+    case HasThumbnailRole: return item.isNewProject || item.flatCopy.has_value();
+    case BandColorRole: return toQColor(item.band);
+    case PixelSizeRole:
+        return item.pixelSize ? QSize(static_cast<int>(item.pixelSize->width), static_cast<int>(item.pixelSize->height))
+                              : QSize();
+    case CaptionRole: return item.isNewProject ? QStringLiteral("New Project") : QString();
     default: return {};
     }
 }
@@ -59,84 +76,110 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> GalleryModel::roleNames() const {
     return {
         {IsNewProjectRole, "isNewProject"}, {IdentifierRole, "identifier"}, {ThumbnailRole, "thumbnail"},
-        {BandColorRole, "bandColor"},       {PixelSizeRole, "pixelSize"},   {CaptionRole, "caption"},
+        {HasThumbnailRole, "hasThumbnail"}, {BandColorRole, "bandColor"},   {PixelSizeRole, "pixelSize"},
+        {CaptionRole, "caption"},
     };
 }
 
-int GalleryModel::thumbnailSide() const {
-    const double h = device_.screenSize.height;
-    if (device_.idiom != Idiom::Pad) {
-        if (h == 568) return 190;
-        if (h == 667) return 223;
-    }
-    return static_cast<int>(std::lround(h / 3.0));
-}
+int GalleryModel::thumbnailSide() const { return static_cast<int>(gallery_->metrics().thumbnailSide); }
 
-int GalleryModel::bandHeight() const {
-    const int side = thumbnailSide();
-    return side + 2 * static_cast<int>(std::lround(side * 0.11));
-}
+int GalleryModel::bandHeight() const { return static_cast<int>(gallery_->metrics().bandHeight); }
 
 QVariantList GalleryModel::newProjectFormats() const {
     QVariantList list;
-    for (const Format& f : kFormats) {
+    for (const gallery::NewProjectFormat& f : gallery::newProjectFormats()) {
         list.append(QVariantMap{
+            {QStringLiteral("operation"), QString::fromLatin1(f.operation)},
             {QStringLiteral("name"), QString::fromLatin1(f.name)},
             {QStringLiteral("use"), QString::fromLatin1(f.use)},
-            {QStringLiteral("width"), f.width},
-            {QStringLiteral("height"), f.height},
+            {QStringLiteral("width"), static_cast<int>(f.width)},
+            {QStringLiteral("height"), static_cast<int>(f.height)},
             {QStringLiteral("sizeText"), QStringLiteral("%1 x %2").arg(f.width).arg(f.height)},
-            // The editor that would open the new canvas is not part of the application yet.
-            {QStringLiteral("available"), false},
+            {QStringLiteral("available"), true},
         });
     }
     return list;
 }
 
-void GalleryModel::reload() {
-    std::vector<Project> fresh;
-    for (const fs::path& folder : store_.populateDrawings()) {
-        Project p;
-        p.folder = folder;
-        p.identifier = QString::fromStdString(folder.filename().string());
-        const QFileInfo flat(toQString(folder / storage::kFlatFileName));
-        if (flat.isFile()) {
-            QUrl url = QUrl::fromLocalFile(flat.absoluteFilePath());
-            // A saved project rewrites its flat copy under the same name: the stamp keeps the image
-            // cache from showing the old picture.
-            url.setQuery(QStringLiteral("v=%1").arg(flat.lastModified().toMSecsSinceEpoch()));
-            p.thumbnail = url;
-            p.pixelSize = QImageReader(flat.absoluteFilePath()).size();
+int GalleryModel::pickerFadeMilliseconds() const { return milliseconds(gallery::kPickerFadeDuration); }
+
+void GalleryModel::setVisibleItemCount(int n) {
+    if (n == visibleItemCount_) return;
+    visibleItemCount_ = n;
+    emit visibleItemCountChanged();
+}
+
+void GalleryModel::load() { gallery_->viewDidLoad(); }
+
+void GalleryModel::reload() { gallery_->viewDidAppear(); }
+
+void GalleryModel::rebuild() {
+    std::vector<gallery::CarouselItem> fresh;
+    std::vector<QUrl> pictures;
+    const std::size_t n = gallery_->numberOfItemsInCarousel();
+    fresh.reserve(n);
+    pictures.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        fresh.push_back(gallery_->itemAtIndex(i));
+        QUrl url;
+        if (const auto& flat = fresh.back().flatCopy) {
+            const QFileInfo info(QString::fromStdString(flat->string()));
+            url = QUrl::fromLocalFile(info.absoluteFilePath());
+            // A save rewrites the flat copy under the same name: the stamp keeps the image cache from
+            // showing the old picture.
+            url.setQuery(QStringLiteral("v=%1").arg(info.lastModified().toMSecsSinceEpoch()));
         }
-        fresh.push_back(std::move(p));
+        pictures.push_back(std::move(url));
     }
-    const bool countChanges = fresh.size() != projects_.size();
+    const bool countChanges = fresh.size() != items_.size();
     beginResetModel();
-    projects_ = std::move(fresh);
+    items_ = std::move(fresh);
+    thumbnails_ = std::move(pictures);
     endResetModel();
     if (countChanges) emit countChanged();
 }
 
 void GalleryModel::activate(int index) {
-    if (index == 0) {
-        emit newProjectRequested();
-        return;
-    }
-    if (index < 0 || index > projectCount()) return;
-    const Project& p = projects_[static_cast<size_t>(index - 1)];
-    emit projectRequested(p.identifier, p.thumbnail, p.pixelSize);
+    if (index < 0) return;
+    gallery_->didSelectItemAtIndex(static_cast<std::size_t>(index));
+}
+
+bool GalleryModel::chooseFormat(const QString& operation) {
+    return gallery_->createNewProjectNamed(operation.toStdString());
+}
+
+void GalleryModel::closePicker() { gallery_->closeProjectSizePicker(); }
+
+void GalleryModel::editorSaved() { gallery_->didSaveDrawing(); }
+
+void GalleryModel::editorCancelled() { gallery_->didCancelDrawing(); }
+
+void GalleryModel::editorDeleted() { gallery_->didDeleteDrawing(); }
+
+void GalleryModel::deleteItem(int index) {
+    if (index < 1) return;
+    gallery_->deleteItemAtIndex(static_cast<std::size_t>(index));
 }
 
 QString GalleryModel::identifierAt(int index) const {
-    if (index < 1 || index > projectCount()) return {};
-    return projects_[static_cast<size_t>(index - 1)].identifier;
+    if (index < 1 || index >= rowCount()) return {};
+    return fromStd(items_[static_cast<std::size_t>(index)].identifier);
 }
 
-QColor GalleryModel::bandColor(int index) {
-    static const std::array<QRgb, 12> colors{0x3498dc, 0x4aa3df, 0x5faee3, 0x75b9e7, 0x8bc4eb, 0xa0cfef,
-                                             0xb6daf2, 0xa0cfef, 0x8bc4eb, 0x75b9e7, 0x5faee3, 0x4aa3df};
-    const auto n = static_cast<int>(colors.size());
-    return QColor(colors[static_cast<size_t>(((index % n) + n) % n)]);
+int GalleryModel::itemBuildDelay() { return milliseconds(gallery_->initializeCarouselViewDelay()); }
+
+QVariantMap GalleryModel::takeOpeningAnimation() {
+    const auto opening = gallery_->takeOpeningAnimation();
+    if (!opening) return {};
+    QVariantList steps;
+    for (const gallery::OpeningStep& step : opening->steps)
+        steps.append(QVariantMap{{QStringLiteral("duration"), milliseconds(step.duration)},
+                                 {QStringLiteral("offset"), step.offset}});
+    return {
+        {QStringLiteral("delay"), milliseconds(opening->delay)},
+        {QStringLiteral("startFactor"), opening->startFactor},
+        {QStringLiteral("steps"), steps},
+    };
 }
 
 } // namespace plakio::ui

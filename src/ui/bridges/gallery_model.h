@@ -1,17 +1,20 @@
 #pragma once
-// The gallery's list as QML sees it: item 0 starts a new project, item i >= 1 is the i-th project of
-// the drawings folder, newest first, shown by its flat copy on a colour band.
-#include "platform/device.h"
-#include "storage/project_store.h"
+// The gallery as QML sees it: a list model over the home screen's logic (`KVDrawingsViewController`).
+// Item 0 starts a new project, item i >= 1 is the i-th project of the drawings folder, newest first, shown
+// by its flat copy on a colour band. Every rule (order, sizes, colours, what a selection does, the return
+// paths from the editor) is the logic's; this class only turns its hooks into signals and its items into
+// roles.
+#include "gallery/drawings_view_controller.h"
 
 #include <QAbstractListModel>
 #include <QColor>
 #include <QSize>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace plakio::ui {
@@ -24,56 +27,89 @@ class GalleryModel : public QAbstractListModel {
     Q_PROPERTY(int projectCount READ projectCount NOTIFY countChanged)
     Q_PROPERTY(int thumbnailSide READ thumbnailSide CONSTANT)
     Q_PROPERTY(int bandHeight READ bandHeight CONSTANT)
+    Q_PROPERTY(QUrl newProjectImage READ newProjectImage CONSTANT)
+    Q_PROPERTY(double newProjectImageScale READ newProjectImageScale CONSTANT)
     Q_PROPERTY(QVariantList newProjectFormats READ newProjectFormats CONSTANT)
+    Q_PROPERTY(int pickerFadeMilliseconds READ pickerFadeMilliseconds CONSTANT)
+    // How many items the carousel shows at once; the screen keeps it current.
+    Q_PROPERTY(int visibleItemCount READ visibleItemCount WRITE setVisibleItemCount NOTIFY visibleItemCountChanged)
 
-public:
+  public:
     enum Role {
         IsNewProjectRole = Qt::UserRole + 1,
         IdentifierRole,
         ThumbnailRole,
+        HasThumbnailRole,
         BandColorRole,
         PixelSizeRole,
         CaptionRole,
     };
     Q_ENUM(Role)
 
-    GalleryModel(storage::ProjectStore& store, DeviceInfo device, QObject* parent = nullptr);
+    GalleryModel(gallery::GalleryServices services, QUrl newProjectImage, QObject* parent = nullptr);
+    ~GalleryModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    gallery::KVDrawingsViewController& controller() { return *gallery_; }
+    const gallery::KVDrawingsViewController& controller() const { return *gallery_; }
+
     int count() const { return rowCount(); }
-    int projectCount() const { return static_cast<int>(projects_.size()); }
+    int projectCount() const { return static_cast<int>(items_.size()) - 1; }
     int thumbnailSide() const;
     int bandHeight() const;
+    QUrl newProjectImage() const { return newProjectImage_; }
+    double newProjectImageScale() const { return gallery::kNewProjectImageScale; }
     QVariantList newProjectFormats() const;
+    int pickerFadeMilliseconds() const;
+    int visibleItemCount() const { return visibleItemCount_; }
+    void setVisibleItemCount(int n);
 
-    // Lists the project folders again; the gallery calls it whenever it comes into view.
+    // The screen loaded: cleanup and templates are scheduled or run.
+    void load();
+    // The gallery came into view: the list is rebuilt.
     Q_INVOKABLE void reload();
-    // What selecting item `index` does: item 0 asks for the size picker, a project asks to be opened.
+    // What selecting item `index` does (the picker, the editor, or a message).
     Q_INVOKABLE void activate(int index);
+    // A choice of the picker or a quick action, by its operation name ("createNewLinkProject").
+    Q_INVOKABLE bool chooseFormat(const QString& operation);
+    Q_INVOKABLE void closePicker();
+    // The editor's outcomes.
+    Q_INVOKABLE void editorSaved();
+    Q_INVOKABLE void editorCancelled();
+    Q_INVOKABLE void editorDeleted();
+    Q_INVOKABLE void deleteItem(int index);
     Q_INVOKABLE QString identifierAt(int index) const;
+    // Milliseconds to wait before an item view asked for now is filled.
+    Q_INVOKABLE int itemBuildDelay();
+    // The opening animation the first time it is asked for (delay, startFactor, steps of duration and
+    // offset, in milliseconds and points); an empty map afterwards.
+    Q_INVOKABLE QVariantMap takeOpeningAnimation();
 
-    // Band colours, cycled by item index.
-    static QColor bandColor(int index);
+    static QColor toQColor(const Color& color);
 
-signals:
+  signals:
     void countChanged();
+    void visibleItemCountChanged();
     void newProjectRequested();
-    void projectRequested(const QString& identifier, const QUrl& thumbnail, const QSize& pixelSize);
+    void pickerCloseRequested();
+    // Opens the editor: `drawingID` is empty for a new project of the given size.
+    void editorRequested(const QString& drawingID, int width, int height, bool pushed);
+    void editorDismissRequested();
+    void scrollToTopRequested(int milliseconds);
+    void overlayPlacementRequested();
+    void shareRequested(int index);
 
-private:
-    struct Project {
-        std::filesystem::path folder;
-        QString identifier;
-        QUrl thumbnail; // empty when the project has no flat copy
-        QSize pixelSize;
-    };
+  private:
+    void rebuild();
 
-    storage::ProjectStore& store_;
-    DeviceInfo device_;
-    std::vector<Project> projects_;
+    std::unique_ptr<gallery::KVDrawingsViewController> gallery_;
+    QUrl newProjectImage_;
+    std::vector<gallery::CarouselItem> items_;
+    std::vector<QUrl> thumbnails_;
+    int visibleItemCount_ = 2;
 };
 
 } // namespace plakio::ui

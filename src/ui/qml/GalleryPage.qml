@@ -15,6 +15,13 @@ Page {
     // Arrow keys show which item Enter would open; a touch or click hides the ring again.
     property bool keyboardMode: false
 
+    function scrollToTop(milliseconds) {
+        scrollAnimation.duration = milliseconds
+        scrollAnimation.from = list.contentY
+        scrollAnimation.to = list.originY
+        scrollAnimation.restart()
+    }
+
     background: Rectangle { color: Theme.background }
 
     header: TitleBar {
@@ -24,6 +31,12 @@ Page {
 
     // The list is rebuilt every time the gallery comes into view.
     StackView.onActivated: gallery.reload()
+
+    Binding {
+        target: page.gallery
+        property: "visibleItemCount"
+        value: Math.max(1, Math.min(2, Math.floor(list.height / page.gallery.bandHeight)))
+    }
 
     Item {
         id: stage
@@ -48,6 +61,8 @@ Page {
                 width: ListView.view.width
                 height: page.gallery.bandHeight
                 side: page.gallery.thumbnailSide
+                newProjectScale: page.gallery.newProjectImageScale
+                fillDelay: page.gallery.itemBuildDelay()
                 focused: page.keyboardMode && ListView.isCurrentItem && list.activeFocus
                 onActivated: {
                     page.keyboardMode = false
@@ -109,20 +124,49 @@ Page {
             ScrollIndicator.vertical: ScrollIndicator {}
         }
 
-        // Once per screen: the list rises from below the window, overshoots and settles.
+        NumberAnimation {
+            id: scrollAnimation
+            target: list
+            property: "contentY"
+            easing.type: Easing.InOutQuad
+        }
+
+        // Once per screen: the list rises from below the window, overshoots and settles. The timings and
+        // distances are the gallery's.
         SequentialAnimation {
-            running: true
-            PauseAnimation { duration: 500 }
+            id: opening
+            property var plan: page.gallery.takeOpeningAnimation()
+            running: plan.steps !== undefined
+            PauseAnimation { duration: opening.plan.delay || 0 }
             ScriptAction {
                 script: {
-                    rise.y = stage.height * 1.8
+                    rise.y = stage.height * opening.plan.startFactor
                     list.opacity = 1
                 }
             }
-            NumberAnimation { target: rise; property: "y"; to: -150; duration: 1300; easing.type: Easing.OutCubic }
-            NumberAnimation { target: rise; property: "y"; to: 20; duration: 600; easing.type: Easing.InOutQuad }
-            NumberAnimation { target: rise; property: "y"; to: 0; duration: 400; easing.type: Easing.OutQuad }
+            NumberAnimation {
+                target: rise; property: "y"; easing.type: Easing.OutCubic
+                to: opening.plan.steps ? opening.plan.steps[0].offset : 0
+                duration: opening.plan.steps ? opening.plan.steps[0].duration : 0
+            }
+            NumberAnimation {
+                target: rise; property: "y"; easing.type: Easing.InOutQuad
+                to: opening.plan.steps ? opening.plan.steps[1].offset : 0
+                duration: opening.plan.steps ? opening.plan.steps[1].duration : 0
+            }
+            NumberAnimation {
+                target: rise; property: "y"; easing.type: Easing.OutQuad
+                to: opening.plan.steps ? opening.plan.steps[2].offset : 0
+                duration: opening.plan.steps ? opening.plan.steps[2].duration : 0
+            }
             ScriptAction { script: page.settled = true }
+        }
+        Component.onCompleted: {
+            // A second gallery in the same run (none today) comes in without the animation.
+            if (opening.plan.steps === undefined) {
+                list.opacity = 1
+                page.settled = true
+            }
         }
     }
 

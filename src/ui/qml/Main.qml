@@ -12,6 +12,8 @@ ApplicationWindow {
     required property GalleryModel gallery
     required property QmlAlertService alerts
     required property QmlProgressOverlay overlay
+    // The editor screen, when the application has one; until then a project opens as a preview.
+    property url editorPage: ""
 
     width: device.width
     height: device.height
@@ -30,6 +32,7 @@ ApplicationWindow {
         anchors.fill: parent
         focus: !sizePicker.opened && !alertBox.visible
         initialItem: GalleryPage {
+            id: galleryPage
             device: window.device
             gallery: window.gallery
         }
@@ -45,15 +48,37 @@ ApplicationWindow {
     Connections {
         target: window.gallery
         function onNewProjectRequested() {
-            window.overlay.dismiss()
             sizePicker.open()
         }
-        function onProjectRequested(identifier, thumbnail, pixelSize) {
+        function onPickerCloseRequested() {
+            sizePicker.close()
+        }
+        function onEditorRequested(drawingID, width, height, pushed) {
+            if (window.editorPage.toString() !== "") {
+                const page = stack.push(window.editorPage, {
+                    "drawingID": drawingID,
+                    "projectWidth": width,
+                    "projectHeight": height
+                })
+                if (page) {
+                    page.saved.connect(window.gallery.editorSaved)
+                    page.cancelled.connect(window.gallery.editorCancelled)
+                    page.deleted.connect(window.gallery.editorDeleted)
+                    return
+                }
+            }
             stack.push(projectPage, {
-                "identifier": identifier,
-                "thumbnail": thumbnail,
-                "pixelSize": pixelSize
+                "identifier": drawingID,
+                "pixelSize": Qt.size(width, height)
             })
+            window.overlay.dismiss()
+        }
+        function onEditorDismissRequested() {
+            if (stack.depth > 1)
+                stack.pop(null)
+        }
+        function onScrollToTopRequested(milliseconds) {
+            galleryPage.scrollToTop(milliseconds)
         }
     }
 
@@ -63,6 +88,9 @@ ApplicationWindow {
         anchors.fill: parent
         device: window.device
         formats: window.gallery.newProjectFormats
+        fadeDuration: window.gallery.pickerFadeMilliseconds
+        onFormatChosen: (operation) => window.gallery.chooseFormat(operation)
+        onCloseRequested: window.gallery.closePicker()
     }
 
     ProgressHud {

@@ -3,20 +3,19 @@ import QtQuick.Controls
 import Plakio
 import "private"
 
-// A project opened from the gallery: its flat copy, large, until editing arrives.
+// A project opened from the gallery while the application has no editor screen: its flat copy, large.
 Page {
     id: page
     objectName: "projectPage"
 
     required property DeviceProfile device
     property string identifier
-    property url thumbnail
     property size pixelSize
 
     background: Rectangle { color: Theme.background }
     header: TitleBar {
         device: page.device
-        title: qsTr("Project")
+        title: page.identifier.length > 0 ? qsTr("Project") : qsTr("New Project")
         showBack: true
         onBackClicked: page.StackView.view.pop()
     }
@@ -43,17 +42,11 @@ Page {
             Rectangle {
                 id: paper
                 anchors.centerIn: parent
-                width: picture.paintedWidth
-                height: picture.paintedHeight
+                readonly property real k: page.pixelSize.width > 0
+                                          ? Math.min(parent.width / page.pixelSize.width, parent.height / page.pixelSize.height) : 0
+                width: page.pixelSize.width * k
+                height: page.pixelSize.height * k
                 color: "white"
-            }
-            Image {
-                id: picture
-                anchors.fill: parent
-                source: page.thumbnail
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
-                mipmap: true
             }
         }
         Label {
@@ -64,14 +57,6 @@ Page {
             color: Theme.ink
             font.pixelSize: 17
             font.bold: true
-        }
-        Label {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: qsTr("Editing, sharing and export open here in a coming update.")
-            color: Theme.mutedInk
-            font.pixelSize: 15
         }
     }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Plakio
 
-// One item of the gallery: a colour band with the project's flat copy, or the new-project card.
+// One item of the gallery: a colour band with the project's flat copy in front, or the new-project
+// picture. A project whose flat copy is missing or damaged shows a placeholder.
 Item {
     id: galleryItem
 
@@ -10,15 +11,26 @@ Item {
     required property bool isNewProject
     required property string identifier
     required property url thumbnail
+    required property bool hasThumbnail
     required property color bandColor
     required property string caption
     property int side: 200
+    property real newProjectScale: 0.8
     property bool focused: false
+    // Milliseconds before the picture is filled in (items asked for right after start-up come late).
+    property int fillDelay: 0
+    property bool filled: fillDelay <= 0
     signal activated()
 
     objectName: isNewProject ? "newProjectItem" : "projectItem_" + identifier
     Accessible.role: Accessible.Button
     Accessible.name: isNewProject ? caption : qsTr("Project %1").arg(index)
+
+    Timer {
+        running: galleryItem.fillDelay > 0
+        interval: Math.max(1, galleryItem.fillDelay)
+        onTriggered: galleryItem.filled = true
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -35,7 +47,9 @@ Item {
 
         Loader {
             anchors.fill: parent
-            sourceComponent: galleryItem.isNewProject ? newCard : projectCard
+            active: galleryItem.filled
+            sourceComponent: galleryItem.isNewProject ? newCard
+                                                      : (galleryItem.hasThumbnail ? projectCard : placeholderCard)
         }
     }
 
@@ -53,7 +67,27 @@ Item {
 
     Component {
         id: newCard
-        NewProjectCard { caption: galleryItem.caption }
+        Item {
+            // Drawn in place of the picture when the artwork is not there.
+            NewProjectCard {
+                anchors.fill: parent
+                visible: blueprint.status === Image.Error || blueprint.status === Image.Null
+                caption: galleryItem.caption
+            }
+            Image {
+                id: blueprint
+                objectName: "thumbnail"
+                anchors.centerIn: parent
+                width: parent.width * galleryItem.newProjectScale
+                height: parent.height * galleryItem.newProjectScale
+                source: galleryItem.thumbnail
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+                smooth: true
+                mipmap: true
+                sourceSize: Qt.size(width * 2, height * 2)
+            }
+        }
     }
 
     Component {
@@ -67,31 +101,86 @@ Item {
             Rectangle {
                 id: paper
                 anchors.centerIn: parent
-                width: picture.status === Image.Ready ? picture.paintedWidth : parent.width * 0.8
-                height: picture.status === Image.Ready ? picture.paintedHeight : parent.height * 0.8
-                radius: picture.status === Image.Ready ? 2 : 12
-                color: picture.status === Image.Ready ? "white" : Qt.rgba(1, 1, 1, 0.35)
-                border.color: picture.status === Image.Ready ? "transparent" : Qt.rgba(1, 1, 1, 0.7)
-                border.width: 2
-
-                Label {
-                    anchors.centerIn: parent
-                    visible: picture.status !== Image.Ready && picture.status !== Image.Loading
-                    text: qsTr("No preview")
-                    color: "white"
-                    font.pixelSize: 15
-                }
+                width: picture.status === Image.Ready ? picture.paintedWidth + 8 : parent.width * 0.8
+                height: picture.status === Image.Ready ? picture.paintedHeight + 8 : parent.height * 0.8
+                radius: 3
+                color: picture.status === Image.Error ? "transparent" : "white"
             }
             Image {
                 id: picture
                 objectName: "thumbnail"
                 anchors.fill: parent
+                anchors.margins: 4
                 source: galleryItem.thumbnail
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
                 smooth: true
                 mipmap: true
                 sourceSize: Qt.size(galleryItem.side * 2, galleryItem.side * 2)
+            }
+            // A picture that exists but cannot be decoded.
+            Loader {
+                anchors.fill: parent
+                active: picture.status === Image.Error
+                sourceComponent: placeholderCard
+            }
+        }
+    }
+
+    Component {
+        id: placeholderCard
+        Item {
+            objectName: "placeholder"
+            Rectangle {
+                id: card
+                anchors.centerIn: parent
+                width: parent.width * 0.86
+                height: parent.height * 0.62
+                radius: 10
+                color: Qt.rgba(1, 1, 1, 0.22)
+                border.color: Qt.rgba(1, 1, 1, 0.85)
+                border.width: 2
+
+                Column {
+                    anchors.centerIn: parent
+                    width: parent.width - 24
+                    spacing: 6
+                    // A picture frame with a slash: no picture.
+                    Item {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 44; height: 34
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 5
+                            color: "transparent"
+                            border.color: "white"
+                            border.width: 3
+                        }
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 52; height: 3; radius: 1.5
+                            rotation: -35
+                            color: "white"
+                            antialiasing: true
+                        }
+                    }
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: qsTr("Picture missing")
+                        color: "white"
+                        font.pixelSize: Math.max(14, galleryItem.side * 0.075)
+                        font.bold: true
+                    }
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: qsTr("This project can't be opened")
+                        color: Qt.rgba(1, 1, 1, 0.9)
+                        font.pixelSize: Math.max(12, galleryItem.side * 0.058)
+                    }
+                }
             }
         }
     }

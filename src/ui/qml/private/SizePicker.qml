@@ -2,15 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import Plakio
 
-// The new-project picker: a dark veil fades in and the formats slide into place. The editor that
-// opens the chosen canvas is not part of the application yet, so the choices are shown as coming.
+// The new-project picker: a dark veil fades in and the four ad formats slide into place; choosing one
+// opens the editor on an empty canvas of that size. The custom size comes with the export dialog.
 Item {
     id: picker
 
     required property DeviceProfile device
     property var formats: []
+    property int fadeDuration: 400
     readonly property bool opened: state === "open"
-    signal formatChosen(int width, int height)
+    // The gallery operation of the chosen format ("createNewLinkProject").
+    signal formatChosen(string operation)
+    signal closeRequested()
 
     function open() {
         state = "open"
@@ -34,7 +37,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         enabled: picker.opened
-        onClicked: picker.close()
+        onClicked: picker.closeRequested()
     }
 
     FocusScope {
@@ -47,8 +50,8 @@ Item {
         Behavior on y { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
         Behavior on opacity { NumberAnimation { duration: 300 } }
 
-        Keys.onEscapePressed: picker.close()
-        Keys.onBackPressed: picker.close()
+        Keys.onEscapePressed: picker.closeRequested()
+        Keys.onBackPressed: picker.closeRequested()
 
         MouseArea { anchors.fill: parent } // swallows taps meant for the panel
 
@@ -87,21 +90,72 @@ Item {
                 delegate: formatRow
             }
 
+            // The fifth choice, shown but not yet offered.
             Rectangle {
+                id: customRow
+                objectName: "format_custom"
                 width: parent.width
-                height: notice.implicitHeight + 20
-                radius: 10
-                color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.14)
-                Label {
-                    id: notice
-                    objectName: "comingSoonNotice"
-                    anchors.centerIn: parent
-                    width: parent.width - 24
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: qsTr("Coming soon: the editor opens a blank canvas in the size you choose.")
-                    color: Qt.darker(Theme.accent, 1.35)
-                    font.pixelSize: 14
+                height: 60
+                radius: 12
+                color: Theme.card
+                opacity: 0.7
+                enabled: false
+                transform: Translate {
+                    x: picker.opened ? 0 : 60 + picker.formats.length * 30
+                    Behavior on x { NumberAnimation { duration: 300 + picker.formats.length * 70; easing.type: Easing.OutCubic } }
+                }
+                Item {
+                    id: customShape
+                    x: 14
+                    width: 44; height: 44
+                    anchors.verticalCenter: parent.verticalCenter
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 34; height: 26
+                        radius: 3
+                        color: "transparent"
+                        border.color: Theme.mutedInk
+                        border.width: 2
+                    }
+                    Label {
+                        anchors.centerIn: parent
+                        text: "+"
+                        color: Theme.mutedInk
+                        font.pixelSize: 18
+                        font.bold: true
+                    }
+                }
+                Column {
+                    anchors { left: customShape.right; leftMargin: 14; verticalCenter: parent.verticalCenter }
+                    spacing: 2
+                    Label {
+                        text: qsTr("Custom size")
+                        color: Theme.ink
+                        font.pixelSize: 17
+                        font.bold: true
+                    }
+                    Label {
+                        id: notice
+                        objectName: "customSizeNote"
+                        text: qsTr("Arrives with export")
+                        color: Theme.mutedInk
+                        font.pixelSize: 13
+                    }
+                }
+                Rectangle {
+                    anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                    width: soon.implicitWidth + 16
+                    height: 24
+                    radius: 12
+                    color: Theme.background
+                    Label {
+                        id: soon
+                        anchors.centerIn: parent
+                        text: qsTr("Soon")
+                        color: Theme.mutedInk
+                        font.pixelSize: 12
+                        font.bold: true
+                    }
                 }
             }
 
@@ -110,8 +164,8 @@ Item {
                 objectName: "sizePickerClose"
                 width: parent.width
                 height: 46
-                text: qsTr("Close")
-                onClicked: picker.close()
+                text: qsTr("Cancel")
+                onClicked: picker.closeRequested()
                 contentItem: Label {
                     text: closeButton.text
                     horizontalAlignment: Text.AlignHCenter
@@ -138,9 +192,7 @@ Item {
             width: column.width
             height: 60
             radius: 12
-            color: Theme.card
-            opacity: modelData.available ? 1 : 0.78
-            enabled: modelData.available
+            color: rowArea.pressed ? Qt.darker(Theme.card, 1.06) : Theme.card
             // Rows arrive one after another.
             transform: Translate {
                 x: picker.opened ? 0 : 60 + row.index * 30
@@ -174,30 +226,34 @@ Item {
                     font.bold: true
                 }
                 Label {
-                    text: row.modelData.use
+                    text: row.modelData.name + "  ·  " + row.modelData.use
                     color: Theme.mutedInk
                     font.pixelSize: 13
                 }
             }
-            Rectangle {
-                visible: !row.modelData.available
-                anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                width: soon.implicitWidth + 16
-                height: 24
-                radius: 12
-                color: Theme.background
-                Label {
-                    id: soon
-                    anchors.centerIn: parent
-                    text: qsTr("Soon")
-                    color: Theme.mutedInk
-                    font.pixelSize: 12
-                    font.bold: true
+            // A chevron: the row opens something.
+            Item {
+                anchors { right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
+                width: 10; height: 16
+                Rectangle {
+                    width: 11; height: 2.5; radius: 1.25; color: Theme.accent
+                    x: 0; y: 2
+                    transformOrigin: Item.Left
+                    rotation: 45
+                    antialiasing: true
+                }
+                Rectangle {
+                    width: 11; height: 2.5; radius: 1.25; color: Theme.accent
+                    x: 0; y: 13
+                    transformOrigin: Item.Left
+                    rotation: -45
+                    antialiasing: true
                 }
             }
             MouseArea {
+                id: rowArea
                 anchors.fill: parent
-                onClicked: picker.formatChosen(row.modelData.width, row.modelData.height)
+                onClicked: picker.formatChosen(row.modelData.operation)
             }
         }
     }
@@ -207,6 +263,6 @@ Item {
         PropertyChanges { target: veil; opacity: 1 }
     }
     transitions: Transition {
-        NumberAnimation { target: veil; property: "opacity"; duration: 400 }
+        NumberAnimation { target: veil; property: "opacity"; duration: picker.fadeDuration }
     }
 }
