@@ -4,6 +4,7 @@
 #include "app/tweet_kit_credentials.h"
 #include "bridges/device_profile.h"
 #include "bridges/gallery_model.h"
+#include "editor/editor_environment.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
 #include "platform/qt/qt_queue.h"
@@ -88,6 +89,9 @@ bool Application::start() {
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/"));
+    // Editor pages made by this engine find the application's services here.
+    EditorEnvironment::install(*engine_, {*mainQueue_, *settings_, *alerts_, *overlay_, device_->info(),
+                                          locations_.documents});
     engine_->setInitialProperties({
         {QStringLiteral("device"), QVariant::fromValue(device_)},
         {QStringLiteral("gallery"), QVariant::fromValue(gallery_)},

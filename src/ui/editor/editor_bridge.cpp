@@ -1,0 +1,536 @@
+#include "editor/editor_bridge.h"
+
+#include "editor/canvas_background.h"
+#include "editor/editor_environment.h"
+#include "editor/editor_icons.h"
+#include "editor/editor_metrics.h"
+#include "editor/editor_views.h"
+#include "editor/scroll_view.h"
+#include "editor/undo_manager.h"
+#include "platform/animator.h"
+#include "platform/desktop_input.h"
+#include "platform/qt/qt_codec.h"
+#include "platform/qt/qt_image.h"
+#include "platform/qt/qt_renderer.h"
+
+#include <QQmlEngine>
+
+namespace plakio::ui {
+
+// The controller's main queue: the application's, with a call after every task it runs, so that what a
+// timer or a delayed step changed reaches the screen.
+class NotifyingQueue final : public MainQueue {
+  public:
+    explicit NotifyingQueue(MainQueue& inner) : inner_(inner) {}
+
+    void setListener(std::function<void()> listener) {
+        listener_ = std::make_shared<std::function<void()>>(std::move(listener));
+    }
+    void dropListener() { listener_.reset(); }
+
+    TimerId post(Task task) override { return inner_.post(wrap(std::move(task))); }
+    TimerId after(double seconds, Task task) override { return inner_.after(seconds, wrap(std::move(task))); }
+    TimerId every(double seconds, Task task) override { return inner_.every(seconds, wrap(std::move(task))); }
+    void cancel(TimerId id) override { inner_.cancel(id); }
+    double now() const override { return inner_.now(); }
+
+  private:
+    Task wrap(Task task) const {
+        std::weak_ptr<std::function<void()>> listener = listener_;
+        return [task = std::move(task), listener] {
+            if (task) task();
+            if (auto notify = listener.lock()) (*notify)();
+        };
+    }
+
+    MainQueue& inner_;
+    std::shared_ptr<std::function<void()>> listener_;
+};
+
+namespace {
+
+QString fromStd(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The icon's resource name without its extension.
+QString iconName(const std::string& file) {
+    QString name = fromStd(file);
+    if (name.endsWith(QLatin1String(".png"))) name.chop(4);
+    return name;
+}
+
+} // namespace
+
+EditorBridge::EditorBridge(QObject* parent)
+    : QObject(parent), presentation_([this] { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }) {
+    clock_.start();
+    // About one frame of a 60 Hz screen; runs only while something moves.
+    frameTimer_.setInterval(16);
+    connect(&frameTimer_, &QTimer::timeout, this, &EditorBridge::tickPresentation);
+}
+
+EditorBridge::~EditorBridge() {
+    if (queue_) queue_->dropListener();
+    if (animator_) animator_->setPresentationHook({});
+    presentation_.clear();
+    if (desktop_ && dispatcher() != desktopDispatcher_) (void)desktop_.release();
+    desktop_.reset();
+    controller_.reset();
+}
+
+void EditorBridge::setDrawingID(const QString& id) {
+    if (id == drawingID_) return;
+    drawingID_ = id;
+    emit inputsChanged();
+}
+
+void EditorBridge::setProjectWidth(int width) {
+    if (width < 0 || static_cast<unsigned long>(width) == width_) return;
+    width_ = static_cast<unsigned long>(width);
+    emit inputsChanged();
+}
+
+void EditorBridge::setProjectHeight(int height) {
+    if (height < 0 || static_cast<unsigned long>(height) == height_) return;
+    height_ = static_cast<unsigned long>(height);
+    emit inputsChanged();
+}
+
+bool EditorBridge::load() {
+    if (controller_) return loaded();
+    if (!environment_) environment_ = EditorEnvironment::of(qmlEngine(this));
+    if (!environment_ || width_ == 0 || height_ == 0) return false;
+    const EditorEnvironmentServices& env = environment_->services();
+
+    queue_ = std::make_shared<NotifyingQueue>(env.queue);
+    queue_->setListener([this] { afterCoreWork(); });
+    // Alerts and timers the editor leaves behind may still reach its queue after the page is gone.
+    environment_->keepAlive(queue_);
+    animator_ = std::make_unique<Animator>(*queue_);
+    codec_ = std::make_unique<qt::QtImageCodec>();
+    renderer_ = std::make_unique<qt::QtRenderer>();
+    controller_ = std::make_unique<editor::KVDrawingViewController>(editor::EditorServices{
+        *queue_, *animator_, env.settings, env.alerts, env.progress, env.device, *codec_, *renderer_,
+        env.documents});
+    controller_->setDelegate(this);
+    if (!drawingID_.isEmpty()) controller_->setDrawingID(drawingID_.toStdString());
+
+    animator_->setPresentationHook([this](double duration) {
+        if (controller_ && controller_->state().view) presentation_.willAnimate(*controller_->state().view, duration);
+    });
+    editor::EditorHooks& hooks = controller_->hooks();
+    hooks.openContentPicker = [this](const std::string& name) { emit contentPickerRequested(fromStd(name)); };
+    hooks.showCameraPrompt = [this] { emit cameraPromptRequested(); };
+    hooks.showShareBubbles = [this] { emit shareRequested(); };
+    hooks.dismissScreen = [this] { emit dismissRequested(); };
+    emit controllerCreated();
+
+    controller_->viewDidLoad();
+    editor::EditorState& s = controller_->state();
+    if (s.checkerBoardImageView) {
+        // The pattern at the screen's resolution, so its squares stay crisp.
+        QImage pattern = artworkImage(QString::fromLatin1(editor::kCheckerboardPatternImageName));
+        if (pattern.isNull()) {
+            pattern = drawnCheckerboard(static_cast<int>(8 * s.screenScale()));
+            pattern.setDevicePixelRatio(s.screenScale());
+        }
+        s.checkerBoardImageView->setPatternImage(
+            std::make_shared<const Image>(qt::fromQImage(pattern, pattern.devicePixelRatio())));
+    }
+    controller_->viewWillAppear();
+    afterCoreWork();
+    return loaded();
+}
+
+void EditorBridge::appear() {
+    if (!controller_) return;
+    controller_->viewDidAppear();
+    afterCoreWork();
+}
+
+void EditorBridge::disappear() {
+    if (!controller_) return;
+    controller_->viewWillDisappear();
+    afterCoreWork();
+}
+
+// --- State --------------------------------------------------------------------------------------------
+
+QString EditorBridge::title() const {
+    if (!controller_) return {};
+    const editor::EditorState& s = controller_->state();
+    if (s.canvas.drawingTitle && !s.canvas.drawingTitle->empty()) return fromStd(*s.canvas.drawingTitle);
+    switch (s.activeTabNumber) {
+    case 3:
+        return tr("Wallpapers");
+    case 2:
+        return tr("Brand Designs");
+    case 1:
+        return tr("Text");
+    case 0:
+        return tr("Save & Share");
+    default:
+        return tr("Plakio");
+    }
+}
+
+QString EditorBridge::toolTitle() const {
+    return controller_ ? fromStd(controller_->toolTitle()) : QString();
+}
+
+bool EditorBridge::nextEnabled() const {
+    if (!loaded()) return false;
+    const auto& next = controller_->state().nextButton;
+    return !next || next->isUserInteractionEnabled();
+}
+
+bool EditorBridge::menuEnabled() const {
+    if (!loaded()) return false;
+    const auto& button = controller_->state().extraMenuButton;
+    return !button || button->isUserInteractionEnabled();
+}
+
+bool EditorBridge::menuOpen() const {
+    return controller_ && controller_->state().defaultDropDownMenuExpanding;
+}
+
+bool EditorBridge::canUndo() const {
+    return controller_ && controller_->undoManager() && controller_->undoManager()->canUndo();
+}
+
+bool EditorBridge::canRedo() const {
+    return controller_ && controller_->undoManager() && controller_->undoManager()->canRedo();
+}
+
+bool EditorBridge::resizeFrameShown() const {
+    return loaded() && controller_->resizeFrame().isVisible();
+}
+
+bool EditorBridge::panelOpen() const {
+    return controller_ && controller_->canvasBackground().panel() != nullptr;
+}
+
+QColor EditorBridge::panelColor() const {
+    if (!controller_) return {};
+    const auto& panel = controller_->canvasBackground().panel();
+    // Once the picker has its colour, what it shows is the canvas colour it has been picking.
+    if (!panel || panel->pickerColor()) return canvasColor();
+    return qt::toQColor(panel->startingColor());
+}
+
+QColor EditorBridge::canvasColor() const {
+    if (!loaded()) return QColor(Qt::white);
+    const auto& colour = controller_->state().layerContainerViewMain().backgroundColor();
+    return colour ? qt::toQColor(*colour) : QColor(Qt::white);
+}
+
+QColor EditorBridge::surroundColor() const {
+    if (!loaded()) return QColor(0x55, 0x55, 0x55);
+    const auto& colour = controller_->state().view->backgroundColor();
+    return colour ? qt::toQColor(*colour) : QColor(0x55, 0x55, 0x55);
+}
+
+double EditorBridge::zoomScale() const {
+    if (!loaded() || !controller_->state().projectScrollView) return 1;
+    return controller_->state().projectScrollView->zoomScale();
+}
+
+int EditorBridge::layerCount() const {
+    return controller_ ? static_cast<int>(controller_->layers().size()) : 0;
+}
+
+QString EditorBridge::activeTabName() const {
+    return controller_ ? fromStd(controller_->state().activeTabName) : QString();
+}
+
+double EditorBridge::screenWidth() const {
+    return loaded() ? controller_->state().view->bounds().size.width : 0;
+}
+
+double EditorBridge::screenHeight() const {
+    return loaded() ? controller_->state().view->bounds().size.height : 0;
+}
+
+double EditorBridge::titleBarHeight() const {
+    if (!loaded() || !controller_->state().titleBar) return editor::kTitleBarHeight;
+    return controller_->state().titleBar->frame().size.height;
+}
+
+double EditorBridge::toolbarTop() const {
+    if (!loaded() || !controller_->state().bottomToolbar) return screenHeight();
+    return controller_->state().bottomToolbar->frame().origin.y;
+}
+
+double EditorBridge::toolbarHeight() const {
+    if (!loaded() || !controller_->state().bottomToolbar) return 0;
+    return controller_->state().bottomToolbar->frame().size.height;
+}
+
+double EditorBridge::menuWidth() const {
+    if (!controller_) return 165;
+    return controller_->dropDownMenu().frame().size.width > 0 ? controller_->dropDownMenu().frame().size.width
+                                                               : editor::dropDownMenuWidth(controller_->state().services.device);
+}
+
+double EditorBridge::menuDuration() const {
+    return editor::DropDownMenu::kOpenDuration;
+}
+
+QVariantList EditorBridge::menuItems() const {
+    QVariantList items;
+    for (const auto& item : editor::extraMenuItems())
+        items.append(QVariantMap{{QStringLiteral("title"), fromStd(item.title)},
+                                 {QStringLiteral("icon"), iconName(item.icon)}});
+    return items;
+}
+
+QVariantMap EditorBridge::floating(const std::shared_ptr<View>& view) const {
+    if (!view || !loaded()) return {{QStringLiteral("visible"), false}};
+    const Presentation::Look look = presentation_.presented(*view);
+    const Size size = look.bounds.size;
+    const bool inTree = view->superview() != nullptr;
+    return {
+        {QStringLiteral("x"), look.center.x - size.width / 2},
+        {QStringLiteral("y"), look.center.y - size.height / 2},
+        {QStringLiteral("width"), size.width},
+        {QStringLiteral("height"), size.height},
+        {QStringLiteral("scale"), look.transform.xScale()},
+        {QStringLiteral("opacity"), look.alpha},
+        {QStringLiteral("visible"), inTree && !view->isHidden() && look.alpha > 0.001},
+    };
+}
+
+QVariantMap EditorBridge::okButton() const {
+    return controller_ ? floating(controller_->state().resizeOkButton) : QVariantMap{};
+}
+
+QVariantMap EditorBridge::deleteButton() const {
+    return controller_ ? floating(controller_->state().resizeDeleteButton) : QVariantMap{};
+}
+
+QVariantMap EditorBridge::zoomPlusButton() const {
+    return controller_ ? floating(controller_->state().zoomButtonPlus) : QVariantMap{};
+}
+
+QVariantMap EditorBridge::zoomMinusButton() const {
+    return controller_ ? floating(controller_->state().zoomButtonMinus) : QVariantMap{};
+}
+
+QVariantMap EditorBridge::panel() const {
+    if (!loaded()) return {{QStringLiteral("visible"), false}};
+    View* tagged = controller_->state().view->viewWithTag(editor::kBackgroundColorPanelTag);
+    if (!tagged || tagged == controller_->state().view.get()) return {{QStringLiteral("visible"), false}};
+    return floating(tagged->shared_from_this());
+}
+
+// --- Actions ------------------------------------------------------------------------------------------
+
+void EditorBridge::setMenuOpen(bool open) {
+    if (!loaded() || open == menuOpen()) return;
+    if (open && !menuEnabled()) return;
+    controller_->setMenuExpanding(open);
+    afterCoreWork();
+}
+
+bool EditorBridge::selectMenuItem(const QString& title) {
+    if (!loaded()) return false;
+    const bool known = controller_->didSelectMenuItem(title.toStdString());
+    afterCoreWork();
+    return known;
+}
+
+void EditorBridge::next() {
+    if (!nextEnabled()) return;
+    if (nextAction_) {
+        nextAction_();
+        afterCoreWork();
+    } else {
+        save();
+    }
+}
+
+void EditorBridge::setNextTitle(const QString& title) {
+    if (title == nextTitle_) return;
+    nextTitle_ = title;
+    emit stateChanged();
+}
+
+void EditorBridge::save() {
+    selectMenuItem(QStringLiteral("Save"));
+}
+
+void EditorBridge::undo() {
+    if (!loaded()) return;
+    controller_->undoNew();
+    afterCoreWork();
+}
+
+void EditorBridge::redo() {
+    if (!loaded()) return;
+    controller_->redoNew();
+    afterCoreWork();
+}
+
+void EditorBridge::exitEditor() {
+    selectMenuItem(QStringLiteral("Exit"));
+}
+
+void EditorBridge::deleteDrawing() {
+    if (!loaded()) return;
+    controller_->deleteConfirmation();
+    afterCoreWork();
+}
+
+void EditorBridge::confirmLayer() {
+    if (!loaded()) return;
+    controller_->resizeOKButtonPressed();
+    afterCoreWork();
+}
+
+void EditorBridge::deleteLayer() {
+    if (!loaded() || controller_->layers().empty()) return;
+    controller_->resizeDeleteButtonPressed();
+    afterCoreWork();
+}
+
+void EditorBridge::zoomPress(bool plus) {
+    if (!loaded()) return;
+    if (plus)
+        controller_->zoomPlusAction();
+    else
+        controller_->zoomMinusAction();
+    afterCoreWork();
+}
+
+void EditorBridge::zoomRelease() {
+    if (!loaded()) return;
+    controller_->zoomActionEnd();
+    afterCoreWork();
+}
+
+void EditorBridge::chooseSurroundColor() {
+    if (!loaded()) return;
+    controller_->projectBackgroundColorPopUpChanger();
+    afterCoreWork();
+}
+
+void EditorBridge::openColorPanel() {
+    if (!loaded()) return;
+    controller_->toolSettingsAction();
+    afterCoreWork();
+}
+
+void EditorBridge::pickPanelColor(const QColor& color) {
+    if (!loaded() || !color.isValid()) return;
+    const QColor rgb = color.toRgb();
+    const Color picked = Color::rgb(rgb.redF(), rgb.greenF(), rgb.blueF(), 1.0);
+    if (const auto& panel = controller_->canvasBackground().panel())
+        panel->colorPickerValueChanged(picked);
+    else
+        controller_->setSelectedProjectColor(picked);
+    afterCoreWork();
+}
+
+void EditorBridge::transparentBackground() {
+    if (!loaded()) return;
+    if (const auto& panel = controller_->canvasBackground().panel())
+        panel->transparentButtonPressed();
+    else
+        controller_->setTransparentBackground();
+    afterCoreWork();
+}
+
+void EditorBridge::closeColorPanel() {
+    if (!loaded()) return;
+    if (const auto& panel = controller_->canvasBackground().panel()) panel->closeButtonPressed();
+    afterCoreWork();
+}
+
+void EditorBridge::swipeDownOnPanel(double y) {
+    if (!loaded()) return;
+    controller_->canvasBackground().menuDownSwipe({0, y});
+    afterCoreWork();
+}
+
+bool EditorBridge::escape() {
+    if (panelOpen()) {
+        closeColorPanel();
+        return true;
+    }
+    if (menuOpen()) {
+        setMenuOpen(false);
+        return true;
+    }
+    return false;
+}
+
+// --- Input and updates -----------------------------------------------------------------------------------
+
+TouchDispatcher* EditorBridge::dispatcher() const {
+    return controller_ ? controller_->gestures().dispatcher() : nullptr;
+}
+
+DesktopInput* EditorBridge::desktopInput() {
+    TouchDispatcher* current = dispatcher();
+    if (desktop_ && desktopDispatcher_ != current) {
+        // The dispatcher it played onto is gone (teardown); a finger it still holds cannot be lifted on
+        // it, so the object is let go without its destructor touching the dead dispatcher.
+        if (desktop_->isMouseDown() || desktop_->areFingersDown())
+            (void)desktop_.release();
+        else
+            desktop_.reset();
+    }
+    if (!desktop_ && current) {
+        desktop_ = std::make_unique<DesktopInput>(*current, *queue_);
+        desktopDispatcher_ = current;
+    }
+    return desktop_.get();
+}
+
+double EditorBridge::now() const {
+    return queue_ ? queue_->now() : 0;
+}
+
+void EditorBridge::afterCoreWork() {
+    if (controller_ && controller_->state().view) presentation_.settle(*controller_->state().view);
+    refresh();
+    emit presentationChanged();
+    emit repaintRequested();
+    if (presentation_.isAnimating() && !frameTimer_.isActive()) frameTimer_.start();
+}
+
+void EditorBridge::tickPresentation() {
+    emit presentationChanged();
+    emit repaintRequested();
+    if (!presentation_.isAnimating()) frameTimer_.stop();
+}
+
+void EditorBridge::refresh() {
+    const QVariantList state{loaded(),       title(),        toolTitle(),      nextEnabled(),  menuEnabled(),
+                             menuOpen(),     canUndo(),      canRedo(),        resizeFrameShown(),
+                             panelOpen(),    panelColor(),   canvasColor(),    surroundColor(), zoomScale(),
+                             layerCount(),   activeTabName(), screenWidth(),   screenHeight(), titleBarHeight(),
+                             toolbarTop(),   toolbarHeight(), menuWidth()};
+    if (state == lastState_) return;
+    lastState_ = state;
+    emit stateChanged();
+}
+
+// --- Delegate -------------------------------------------------------------------------------------------
+
+void EditorBridge::viewControllerDidSaveDrawing(editor::KVDrawingViewController&) {
+    emit saved();
+}
+
+void EditorBridge::viewControllerDidCancelDrawing(editor::KVDrawingViewController&) {
+    emit cancelled();
+}
+
+void EditorBridge::viewControllerDidDeleteDrawing(editor::KVDrawingViewController&) {
+    emit deleted();
+}
+
+void EditorBridge::didPickTool(editor::KVDrawingViewController&, const std::string&) {}
+
+} // namespace plakio::ui

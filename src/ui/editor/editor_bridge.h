@@ -1,0 +1,243 @@
+#pragma once
+// The editor screen as QML sees it: a thin layer over `KVDrawingViewController`. The page sets the
+// project's inputs (identifier and pixel size, as the gallery knows them), calls `load()`, binds its
+// bars, menu, buttons and panel to the properties below and forwards presses to the invokables; every
+// decision stays in the controller. The bridge is the controller's delegate and reports the outcome with
+// `saved()`, `cancelled()` and `deleted()`, on which the gallery closes the page.
+//
+// For the content steps (catalogue strip, tab bar, photos), C++ code reaches the controller through
+// `controller()` once `controllerCreated()` was emitted (before the screen's views load, so hooks set
+// then take effect), and may replace what "Next" does with `setNextAction`.
+#include "editor/presentation.h"
+#include "editor/drawing_view_controller.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace plakio {
+class Animator;
+class DesktopInput;
+class TouchDispatcher;
+namespace qt {
+class QtImageCodec;
+class QtRenderer;
+} // namespace qt
+} // namespace plakio
+
+namespace plakio::ui {
+
+class EditorEnvironment;
+class NotifyingQueue;
+
+class EditorBridge : public QObject, public editor::KVDrawingViewControllerDelegate {
+    Q_OBJECT
+    QML_ELEMENT
+
+    // Inputs, set before `load()`.
+    Q_PROPERTY(QString drawingID READ drawingID WRITE setDrawingID NOTIFY inputsChanged)
+    Q_PROPERTY(int projectWidth READ projectWidth WRITE setProjectWidth NOTIFY inputsChanged)
+    Q_PROPERTY(int projectHeight READ projectHeight WRITE setProjectHeight NOTIFY inputsChanged)
+
+    // The controller's state.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
+    Q_PROPERTY(QString toolTitle READ toolTitle NOTIFY stateChanged)
+    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY stateChanged)
+    Q_PROPERTY(bool menuEnabled READ menuEnabled NOTIFY stateChanged)
+    Q_PROPERTY(bool menuOpen READ menuOpen NOTIFY stateChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY stateChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY stateChanged)
+    Q_PROPERTY(bool resizeFrameShown READ resizeFrameShown NOTIFY stateChanged)
+    Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY stateChanged)
+    Q_PROPERTY(QColor panelColor READ panelColor NOTIFY stateChanged)
+    Q_PROPERTY(QColor canvasColor READ canvasColor NOTIFY stateChanged)
+    Q_PROPERTY(QColor surroundColor READ surroundColor NOTIFY stateChanged)
+    Q_PROPERTY(double zoomScale READ zoomScale NOTIFY stateChanged)
+    Q_PROPERTY(int layerCount READ layerCount NOTIFY stateChanged)
+    Q_PROPERTY(QString activeTabName READ activeTabName NOTIFY stateChanged)
+
+    // The screen's layout, from the controller's views (points).
+    Q_PROPERTY(double screenWidth READ screenWidth NOTIFY stateChanged)
+    Q_PROPERTY(double screenHeight READ screenHeight NOTIFY stateChanged)
+    Q_PROPERTY(double titleBarHeight READ titleBarHeight NOTIFY stateChanged)
+    Q_PROPERTY(double toolbarTop READ toolbarTop NOTIFY stateChanged)
+    Q_PROPERTY(double toolbarHeight READ toolbarHeight NOTIFY stateChanged)
+    Q_PROPERTY(double menuWidth READ menuWidth NOTIFY stateChanged)
+    Q_PROPERTY(double menuDuration READ menuDuration CONSTANT)
+    // Each item: {title, icon} with the icon's resource name without ".png".
+    Q_PROPERTY(QVariantList menuItems READ menuItems CONSTANT)
+
+    // Controls that the controller moves and animates, as shown now: {x, y, width, height (the frame
+    // before scaling, in the screen view), scale, opacity, visible}.
+    Q_PROPERTY(QVariantMap okButton READ okButton NOTIFY presentationChanged)
+    Q_PROPERTY(QVariantMap deleteButton READ deleteButton NOTIFY presentationChanged)
+    Q_PROPERTY(QVariantMap zoomPlusButton READ zoomPlusButton NOTIFY presentationChanged)
+    Q_PROPERTY(QVariantMap zoomMinusButton READ zoomMinusButton NOTIFY presentationChanged)
+    Q_PROPERTY(QVariantMap panel READ panel NOTIFY presentationChanged)
+
+  public:
+    explicit EditorBridge(QObject* parent = nullptr);
+    ~EditorBridge() override;
+
+    // Where the services come from when the bridge was not made by an engine with an environment.
+    void setEnvironment(EditorEnvironment* environment) { environment_ = environment; }
+
+    QString drawingID() const { return drawingID_; }
+    void setDrawingID(const QString& id);
+    int projectWidth() const { return static_cast<int>(width_); }
+    void setProjectWidth(int width);
+    int projectHeight() const { return static_cast<int>(height_); }
+    void setProjectHeight(int height);
+
+    bool loaded() const { return controller_ != nullptr && controller_->state().view != nullptr; }
+    QString title() const;
+    QString toolTitle() const;
+    QString nextTitle() const { return nextTitle_; }
+    bool nextEnabled() const;
+    bool menuEnabled() const;
+    bool menuOpen() const;
+    bool canUndo() const;
+    bool canRedo() const;
+    bool resizeFrameShown() const;
+    bool panelOpen() const;
+    QColor panelColor() const;
+    QColor canvasColor() const;
+    QColor surroundColor() const;
+    double zoomScale() const;
+    int layerCount() const;
+    QString activeTabName() const;
+    double screenWidth() const;
+    double screenHeight() const;
+    double titleBarHeight() const;
+    double toolbarTop() const;
+    double toolbarHeight() const;
+    double menuWidth() const;
+    double menuDuration() const;
+    QVariantList menuItems() const;
+    QVariantMap okButton() const;
+    QVariantMap deleteButton() const;
+    QVariantMap zoomPlusButton() const;
+    QVariantMap zoomMinusButton() const;
+    QVariantMap panel() const;
+
+    // --- Lifecycle ---------------------------------------------------------------------------------
+    // Creates the controller with the application's services and loads the screen. False when no
+    // environment can be found or the project's size is unknown.
+    Q_INVOKABLE bool load();
+    // The page came into view / is about to leave it.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+
+    // --- Bars and menu -----------------------------------------------------------------------------
+    Q_INVOKABLE void setMenuOpen(bool open);
+    Q_INVOKABLE void toggleMenu() { setMenuOpen(!menuOpen()); }
+    // Runs the item with this title; false for a title the menu does not have.
+    Q_INVOKABLE bool selectMenuItem(const QString& title);
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void setNextTitle(const QString& title);
+    // The menu's Save.
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+    Q_INVOKABLE void exitEditor();
+    Q_INVOKABLE void deleteDrawing();
+
+    // --- Layers and zoom ---------------------------------------------------------------------------
+    Q_INVOKABLE void confirmLayer();
+    Q_INVOKABLE void deleteLayer();
+    Q_INVOKABLE void zoomPress(bool plus);
+    Q_INVOKABLE void zoomRelease();
+
+    // --- Colours -----------------------------------------------------------------------------------
+    Q_INVOKABLE void chooseSurroundColor();
+    Q_INVOKABLE void openColorPanel();
+    Q_INVOKABLE void pickPanelColor(const QColor& color);
+    Q_INVOKABLE void transparentBackground();
+    Q_INVOKABLE void closeColorPanel();
+    // A downward swipe on the panel at this height of the screen view.
+    Q_INVOKABLE void swipeDownOnPanel(double y);
+
+    // Closes the open panel, else the open menu; false when there was nothing to close.
+    Q_INVOKABLE bool escape();
+
+    // --- For the canvas item, the content steps and tests -----------------------------------------
+    editor::KVDrawingViewController* controller() const { return controller_.get(); }
+    const qt::QtRenderer& renderer() const { return *renderer_; }
+    const qt::QtImageCodec& codec() const { return *codec_; }
+    const Presentation& presentation() const { return presentation_; }
+    // The screen's touch dispatcher and the desktop input played onto it (nothing before load or
+    // after teardown).
+    TouchDispatcher* dispatcher() const;
+    DesktopInput* desktopInput();
+    // Seconds on the clock the controller's queue runs on.
+    double now() const;
+    // Replaces what "Next" does (the content steps walk their tabs); unset, "Next" saves.
+    void setNextAction(std::function<void()> action) { nextAction_ = std::move(action); }
+    // The controller may have changed something: animations start, properties update, the canvas
+    // repaints. Called after every input event and every task of the controller's queue.
+    void afterCoreWork();
+
+    // --- KVDrawingViewControllerDelegate -------------------------------------------------------------
+    void viewControllerDidSaveDrawing(editor::KVDrawingViewController& editor) override;
+    void viewControllerDidCancelDrawing(editor::KVDrawingViewController& editor) override;
+    void viewControllerDidDeleteDrawing(editor::KVDrawingViewController& editor) override;
+    void didPickTool(editor::KVDrawingViewController& editor, const std::string& tool) override;
+    unsigned long projectWidthValue() const override { return width_; }
+    void setProjectWidthValue(unsigned long width) override { width_ = width; }
+    unsigned long projectHeightValue() const override { return height_; }
+    void setProjectHeightValue(unsigned long height) override { height_ = height; }
+
+  signals:
+    void inputsChanged();
+    void stateChanged();
+    void presentationChanged();
+    void repaintRequested();
+    // The controller exists; its screen loads right after.
+    void controllerCreated();
+    void saved();
+    void cancelled();
+    void deleted();
+    // Hooks of other subsystems, for whoever shows them.
+    void contentPickerRequested(const QString& catalogue);
+    void cameraPromptRequested();
+    void shareRequested();
+    void dismissRequested();
+
+  private:
+    QVariantMap floating(const std::shared_ptr<View>& view) const;
+    void tickPresentation();
+    void refresh();
+
+    EditorEnvironment* environment_ = nullptr;
+    QString drawingID_;
+    unsigned long width_ = 0;
+    unsigned long height_ = 0;
+    QString nextTitle_ = QStringLiteral("Next");
+    std::function<void()> nextAction_;
+
+    std::shared_ptr<NotifyingQueue> queue_;
+    std::unique_ptr<Animator> animator_;
+    std::unique_ptr<qt::QtImageCodec> codec_;
+    std::unique_ptr<qt::QtRenderer> renderer_;
+    std::unique_ptr<editor::KVDrawingViewController> controller_;
+    std::unique_ptr<DesktopInput> desktop_;
+    const TouchDispatcher* desktopDispatcher_ = nullptr;
+    QElapsedTimer clock_;
+    Presentation presentation_;
+    QTimer frameTimer_;
+    // The values QML last saw, so that only real changes notify.
+    QVariantList lastState_;
+};
+
+} // namespace plakio::ui

@@ -1,0 +1,52 @@
+#pragma once
+// What an editor screen needs from the application: the main queue, the settings store, the alert and
+// progress services, the device and the documents directory. The application installs one on its QML
+// engine; every editor page made by that engine finds it there.
+#include "platform/device.h"
+#include "platform/queue.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class QQmlEngine;
+
+namespace plakio::ui {
+
+struct EditorEnvironmentServices {
+    MainQueue& queue;
+    SettingsStore& settings;
+    AlertService& alerts;
+    ProgressOverlay& progress;
+    DeviceInfo device;
+    std::filesystem::path documents;
+};
+
+class EditorEnvironment : public QObject {
+    Q_OBJECT
+
+  public:
+    EditorEnvironment(EditorEnvironmentServices services, QObject* parent = nullptr)
+        : QObject(parent), services_(std::move(services)) {}
+
+    const EditorEnvironmentServices& services() const { return services_; }
+
+    // Owned by the engine, which also gets the editor's icon provider ("image://editoricon/NAME").
+    static EditorEnvironment* install(QQmlEngine& engine, EditorEnvironmentServices services);
+    // The one installed on this engine, or nothing.
+    static EditorEnvironment* of(const QQmlEngine* engine);
+
+    // Keeps an object for as long as the application's services live: what an editor hands to alerts
+    // and timers that may fire after its page is gone.
+    void keepAlive(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
+
+  private:
+    EditorEnvironmentServices services_;
+    std::vector<std::shared_ptr<void>> kept_;
+};
+
+} // namespace plakio::ui

@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Controls
+import Plakio
+import "editor"
+
+// The editor screen of one project: the canvas drawn by the editor's own renderer, the blue title bar
+// with the menu button and its drop-down menu, the bottom toolbar with "Next", the zoom buttons, the
+// resize frame's OK and delete buttons and the background colour panel. Every decision is the editor's
+// (EditorBridge); this file only places what it reports and passes presses on.
+//
+// The content steps (catalogue strip and tab bar) come from elsewhere: set `catalogue` to the strip and
+// `tabBar` to the tabs; they are put into "catalogueSlot" (the band above the toolbar) and "tabBarSlot"
+// (the toolbar left of "Next"), and reach the editor through `editor`.
+Item {
+    id: page
+    objectName: "editorPage"
+
+    property DeviceProfile device: null
+    // Set by the gallery before the page loads: the project's identifier (empty for a new project) and
+    // its pixel size.
+    property string drawingID
+    property int projectWidth
+    property int projectHeight
+    // Optional: the alert service, so that shortcuts rest while an alert is up.
+    property QmlAlertService alerts: null
+
+    property Item catalogue: null
+    property Item tabBar: null
+
+    readonly property EditorBridge editor: bridge
+    readonly property bool loaded: bridge.loaded
+    // Item units per point of the editor's screen view (1 when the window is sized like the device).
+    readonly property real unit: bridge.screenWidth > 0 ? width / bridge.screenWidth : 1
+    readonly property bool active: visible && (page.StackView.view === null || page.StackView.status === StackView.Active)
+    readonly property bool shortcutsEnabled: active && !(alerts && alerts.active)
+
+    signal saved()
+    signal cancelled()
+    signal deleted()
+
+    focus: true
+
+    EditorBridge {
+        id: bridge
+        drawingID: page.drawingID
+        projectWidth: page.projectWidth
+        projectHeight: page.projectHeight
+        onSaved: page.saved()
+        onCancelled: page.cancelled()
+        onDeleted: page.deleted()
+    }
+
+    Component.onCompleted: {
+        if (bridge.load() && page.StackView.view === null)
+            bridge.appear()
+    }
+    StackView.onActivated: bridge.appear()
+    StackView.onDeactivating: bridge.disappear()
+
+    CanvasItem {
+        id: canvas
+        objectName: "editorCanvas"
+        anchors.fill: parent
+        editor: bridge
+    }
+
+    // A tap outside the open menu folds it (and goes nowhere else).
+    MouseArea {
+        anchors.fill: parent
+        visible: bridge.menuOpen
+        z: 5
+        onPressed: bridge.setMenuOpen(false)
+    }
+
+    EditorTitleBar {
+        id: titleBar
+        objectName: "editorTitleBar"
+        z: 6
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: bridge.titleBarHeight * page.unit
+        device: page.device
+        title: bridge.title
+        menuOpen: bridge.menuOpen
+        menuEnabled: bridge.menuEnabled
+        titleHidden: bridge.okButton.visible === true || bridge.deleteButton.visible === true
+        onMenuClicked: bridge.toggleMenu()
+    }
+
+    DropDownMenu {
+        id: menu
+        objectName: "dropDownMenu"
+        z: 7
+        anchors { right: parent.right; top: titleBar.bottom; rightMargin: 6; topMargin: 2 }
+        width: bridge.menuWidth * page.unit
+        open: bridge.menuOpen
+        duration: bridge.menuDuration
+        items: bridge.menuItems
+        canUndo: bridge.canUndo
+        canRedo: bridge.canRedo
+        onItemChosen: (title) => bridge.selectMenuItem(title)
+    }
+
+    Item {
+        id: catalogueSlot
+        objectName: "catalogueSlot"
+        z: 2
+        anchors { left: parent.left; right: parent.right; bottom: toolbar.top }
+        height: page.catalogue ? page.catalogue.height : 0
+        readonly property Item catalogue: page.catalogue
+        onCatalogueChanged: if (catalogue) catalogue.parent = catalogueSlot
+    }
+
+    EditorToolbar {
+        id: toolbar
+        objectName: "editorToolbar"
+        z: 3
+        anchors { left: parent.left; right: parent.right }
+        y: bridge.toolbarTop * page.unit
+        height: bridge.toolbarHeight * page.unit
+        // The toolbar's colour runs on to the bottom edge below a raised toolbar.
+        extension: page.height - (y + height)
+        nextTitle: bridge.nextTitle
+        nextEnabled: bridge.nextEnabled
+        tabBar: page.tabBar
+        onNextClicked: bridge.next()
+    }
+
+    FloatingButton {
+        objectName: "zoomPlusButton"
+        z: 8
+        geometry: bridge.zoomPlusButton
+        unit: page.unit
+        iconName: "zoomPlus"
+        accessibleName: qsTr("Zoom In")
+        onPressed: bridge.zoomPress(true)
+        onReleased: bridge.zoomRelease()
+    }
+    FloatingButton {
+        objectName: "zoomMinusButton"
+        z: 8
+        geometry: bridge.zoomMinusButton
+        unit: page.unit
+        iconName: "zoomMinus"
+        accessibleName: qsTr("Zoom Out")
+        onPressed: bridge.zoomPress(false)
+        onReleased: bridge.zoomRelease()
+    }
+    FloatingButton {
+        objectName: "resizeOkButton"
+        z: 8
+        geometry: bridge.okButton
+        unit: page.unit
+        iconName: "ok"
+        tint: Theme.success
+        accessibleName: qsTr("Done")
+        onClicked: bridge.confirmLayer()
+    }
+    FloatingButton {
+        objectName: "resizeDeleteButton"
+        z: 8
+        geometry: bridge.deleteButton
+        unit: page.unit
+        iconName: "delete"
+        tint: Theme.destructive
+        accessibleName: qsTr("Delete Layer")
+        onClicked: bridge.deleteLayer()
+    }
+
+    ColorPanel {
+        id: colorPanel
+        objectName: "colorPanel"
+        z: 9
+        geometry: bridge.panel
+        unit: page.unit
+        pickerColor: bridge.panelColor
+        onColorPicked: (c) => bridge.pickPanelColor(c)
+        onTransparentClicked: bridge.transparentBackground()
+        onCloseClicked: bridge.closeColorPanel()
+        onSwipedDown: (y) => bridge.swipeDownOnPanel(y / page.unit)
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+S"]
+        enabled: page.shortcutsEnabled
+        onActivated: bridge.save()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Z"]
+        enabled: page.shortcutsEnabled
+        onActivated: bridge.undo()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]
+        enabled: page.shortcutsEnabled
+        onActivated: bridge.redo()
+    }
+    Shortcut {
+        sequences: ["Delete"]
+        enabled: page.shortcutsEnabled
+        onActivated: bridge.deleteLayer()
+    }
+    Shortcut {
+        sequences: ["Escape"]
+        enabled: page.shortcutsEnabled
+        onActivated: bridge.escape()
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import Plakio
+
+// The menu under the menu button: a card of items (icon and title), folding open downwards.
+Item {
+    id: menu
+
+    property bool open: false
+    property real duration: 0.2
+    property var items: []
+    property bool canUndo: true
+    property bool canRedo: true
+    signal itemChosen(string title)
+
+    readonly property real rowHeight: 44
+    readonly property real fullHeight: items.length * rowHeight + 8
+
+    height: open ? fullHeight : 0
+    visible: height > 0.5
+    clip: true
+    Behavior on height { NumberAnimation { duration: menu.duration * 1000; easing.type: Easing.InOutQuad } }
+
+    Rectangle {
+        id: card
+        width: parent.width
+        height: menu.fullHeight
+        radius: 10
+        color: Theme.card
+        border.color: Qt.rgba(0, 0, 0, 0.08)
+
+        Column {
+            anchors { fill: parent; topMargin: 4; bottomMargin: 4 }
+            Repeater {
+                model: menu.items
+                ItemDelegate {
+                    id: row
+                    required property var modelData
+                    required property int index
+                    objectName: "menuItem_" + modelData.title
+                    width: card.width
+                    height: menu.rowHeight
+                    leftPadding: 5 + 10
+                    readonly property bool dimmed: (modelData.title === "Undo" && !menu.canUndo)
+                                                   || (modelData.title === "Redo" && !menu.canRedo)
+                    onClicked: menu.itemChosen(modelData.title)
+                    background: Rectangle {
+                        color: row.pressed ? Qt.rgba(0.36, 0.64, 0.84, 0.18) : "transparent"
+                    }
+                    contentItem: Row {
+                        spacing: 12
+                        opacity: row.dimmed ? 0.4 : 1
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 22
+                            height: 22
+                            sourceSize: Qt.size(44, 44)
+                            source: "image://editoricon/" + row.modelData.icon + "/5ca4d7"
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.modelData.title
+                            color: row.modelData.title === "Exit" ? Theme.destructive : Theme.ink
+                            font.pixelSize: 16
+                        }
+                    }
+                    Rectangle {
+                        visible: row.index > 0
+                        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 49 }
+                        height: 1
+                        color: Theme.background
+                    }
+                }
+            }
+        }
+    }
+}

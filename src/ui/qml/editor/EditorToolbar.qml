@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import Plakio
+
+// The bottom toolbar: the content tabs (from the content steps) on the left and "Next" on the right,
+// under a thin light line.
+Rectangle {
+    id: toolbar
+
+    property string nextTitle: qsTr("Next")
+    property bool nextEnabled: true
+    property Item tabBar: null
+    // How far the toolbar's colour runs on below it (a raised toolbar leaves a band to the bottom edge).
+    property real extension: 0
+    signal nextClicked()
+
+    color: Theme.card
+
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: parent.bottom }
+        height: Math.max(0, toolbar.extension)
+        color: toolbar.color
+    }
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 2
+        color: Theme.background
+    }
+
+    Item {
+        id: tabBarSlot
+        objectName: "tabBarSlot"
+        anchors { left: parent.left; right: next.left; top: parent.top; bottom: parent.bottom; topMargin: 2 }
+        readonly property Item tabBar: toolbar.tabBar
+        onTabBarChanged: if (tabBar) { tabBar.parent = tabBarSlot; tabBar.anchors.fill = tabBarSlot }
+    }
+
+    AbstractButton {
+        id: next
+        objectName: "nextButton"
+        anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        height: Math.min(36, toolbar.height - 10)
+        width: label.implicitWidth + 44
+        enabled: toolbar.nextEnabled
+        opacity: enabled ? 1 : 0.2
+        onClicked: toolbar.nextClicked()
+        Accessible.name: toolbar.nextTitle
+
+        background: Rectangle {
+            radius: height / 2
+            color: next.pressed ? Qt.darker(Theme.accent, 1.15) : Theme.accent
+        }
+        contentItem: Item {
+            Label {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                x: 16
+                text: toolbar.nextTitle
+                color: "white"
+                font.pixelSize: 16
+                font.bold: true
+            }
+            Image {
+                anchors { verticalCenter: parent.verticalCenter; right: parent.right; rightMargin: 8 }
+                width: 16
+                height: 16
+                sourceSize: Qt.size(32, 32)
+                source: "image://editoricon/next/ffffff"
+            }
+        }
+    }
+}

@@ -1,0 +1,315 @@
+// The editor screen in the real main window, offscreen, for every device class: fingers and the mouse
+// drag the active layer, the keyboard undoes and saves, the menu's items act, the zoom buttons zoom and
+// the background colour panel picks the canvas colour. Screenshots land in the build tree.
+#include "application.h"
+#include "editor/canvas_item.h"
+#include "editor/editor_bridge.h"
+#include "editor/canvas_background.h"
+#include "editor/drawing_view_controller.h"
+#include "editor/scroll_view.h"
+#include "editor/undo_manager.h"
+#include "platform/qt/qt_image.h"
+#include "qml_alert_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJSValue>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <filesystem>
+
+namespace plakio::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+// A layer picture that is easy to recognise on the screenshots.
+ImageRef badgeImage() {
+    QImage image(240, 160, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 240, 160);
+    g.setColorAt(0, QColor(0xf3, 0x9c, 0x12));
+    g.setColorAt(1, QColor(0xe7, 0x4c, 0x3c));
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(4, 4, 232, 152), 28, 28);
+    p.setPen(Qt::white);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setBold(true);
+    font.setPixelSize(44);
+    p.setFont(font);
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("SALE"));
+    p.end();
+    return std::make_shared<const Image>(qt::fromQImage(image, 2));
+}
+
+class EditorPage : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dataDir_.isValid()); }
+
+    // The real window, with the editor page of a new 1080 x 1080 project pushed onto its stack.
+    void open() {
+        LaunchOptions options;
+        options.common.device = GetParam();
+        options.common.dataDir = fs::path(dataDir_.path().toStdString());
+        app_ = std::make_unique<Application>(options);
+        ASSERT_TRUE(app_->start());
+        window_ = app_->window();
+        ASSERT_NE(window_, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+
+        QQuickItem* stack = item(QStringLiteral("navigationStack"));
+        ASSERT_NE(stack, nullptr);
+        QJSEngine& js = app_->engine();
+        QJSValue stackValue = js.toScriptValue(static_cast<QObject*>(stack));
+        QJSValue props = js.newObject();
+        props.setProperty(QStringLiteral("projectWidth"), 1080);
+        props.setProperty(QStringLiteral("projectHeight"), 1080);
+        const QJSValue pushed = stackValue.property(QStringLiteral("push")).callWithInstance(
+            stackValue, {QJSValue(QStringLiteral("qrc:/Plakio/qml/EditorPage.qml")), props});
+        ASSERT_FALSE(pushed.isError()) << pushed.toString().toStdString();
+        page_ = item(QStringLiteral("editorPage"));
+        ASSERT_NE(page_, nullptr);
+        bridge_ = qvariant_cast<EditorBridge*>(page_->property("editor"));
+        ASSERT_NE(bridge_, nullptr);
+        ASSERT_TRUE(bridge_->loaded());
+        editor_ = bridge_->controller();
+        // The page has slid in and the editor has unlocked its taps and shown its buttons.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stack->property("busy").toBool() == false; }, 5000));
+        QTest::qWait(400);
+    }
+
+    QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
+
+    // Gives the active (empty) layer a picture in the middle of the canvas and shows the resize frame
+    // on it, the way the catalogue does.
+    ImageView& placeBadge() {
+        editor::EditorState& s = editor_->state();
+        ImageView& view = *editor_->activeImageView();
+        view.setImage(badgeImage());
+        const Rect bounds = s.layerContainerView().bounds();
+        view.setFrame(Rect::make(bounds.size.width / 2 - 120, bounds.size.height / 2 - 80, 240, 160));
+        s.didUserMakeChanges = true;
+        editor_->updateLayerTapGestures();
+        editor_->setUpResizingStrokeBorder();
+        editor_->updateStrokeBorder();
+        bridge_->afterCoreWork();
+        QTest::qWait(300);
+        return view;
+    }
+
+    // Where a point of the layer container is in the window.
+    QPoint windowPoint(Point inLayers) const {
+        const Point p = editor_->state().layerContainerView().convertPoint(inLayers, nullptr);
+        return QPointF(p.x, p.y).toPoint();
+    }
+
+    size_t undoSteps() const { return editor_->undoManager()->undoCount(); }
+
+    void screenshot(const QString& what) {
+        const QDir dir(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        QTest::qWait(50);
+        const QImage image = app_->grab();
+        ASSERT_FALSE(image.isNull());
+        const QString file =
+            dir.filePath(QStringLiteral("editor-%1-%2.png").arg(QString::fromStdString(GetParam()), what));
+        EXPECT_TRUE(image.save(file)) << file.toStdString();
+    }
+
+    void clickAt(QPoint at) { QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, at); }
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        ASSERT_TRUE(target->isVisible()) << name.toStdString();
+        clickAt(target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    QTemporaryDir dataDir_;
+    std::unique_ptr<Application> app_;
+    QQuickWindow* window_ = nullptr;
+    QQuickItem* page_ = nullptr;
+    EditorBridge* bridge_ = nullptr;
+    editor::KVDrawingViewController* editor_ = nullptr;
+};
+
+TEST_P(EditorPage, AFingerDragMovesTheLayerAsOneUndoStepAndCtrlZTakesItBack) {
+    open();
+    ImageView& badge = placeBadge();
+    screenshot(QStringLiteral("editor"));
+    const Point start = badge.center();
+    const size_t stepsBefore = undoSteps();
+
+    static QPointingDevice* touchscreen = QTest::createTouchDevice();
+    QPoint at = windowPoint(start);
+    QTest::touchEvent(window_, touchscreen).press(0, at, window_);
+    for (int i = 0; i < 6; ++i) {
+        at += QPoint(5, 4);
+        QTest::touchEvent(window_, touchscreen).move(0, at, window_);
+    }
+    QTest::touchEvent(window_, touchscreen).release(0, at, window_);
+
+    EXPECT_NEAR(badge.center().x, start.x + 30, 1e-6);
+    EXPECT_NEAR(badge.center().y, start.y + 24, 1e-6);
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+    EXPECT_TRUE(bridge_->canUndo());
+
+    QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(badge.center(), start);
+    QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NEAR(badge.center().x, start.x + 30, 1e-6);
+}
+
+TEST_P(EditorPage, AMouseDragMovesTheLayerAndCtrlWheelScalesIt) {
+    open();
+    ImageView& badge = placeBadge();
+    const Point start = badge.center();
+    const size_t stepsBefore = undoSteps();
+
+    QPoint at = windowPoint(start);
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+    for (int i = 0; i < 5; ++i) {
+        at += QPoint(-4, 6);
+        QTest::mouseMove(window_, at);
+    }
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_NEAR(badge.center().x, start.x - 20, 1e-6);
+    EXPECT_NEAR(badge.center().y, start.y + 30, 1e-6);
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+
+    // Ctrl and the wheel pinch about the pointer; the fingers lift after a short silence.
+    const QPointF over(at);
+    QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window_, &wheel);
+    EXPECT_GT(badge.transform().xScale(), 1.01);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return undoSteps() == stepsBefore + 2; }, 3000));
+}
+
+TEST_P(EditorPage, SaveWritesTheProjectFolderAndTellsTheGallery) {
+    open();
+    placeBadge();
+    bool saved = false;
+    QObject::connect(bridge_, &EditorBridge::saved, [&] { saved = true; });
+    const std::string id = *editor_->drawingID();
+
+    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved; }, 5000));
+    const fs::path folder = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / id;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(folder / "flat.png"); }, 5000));
+    EXPECT_TRUE(fs::exists(folder / "layers.txt"));
+}
+
+TEST_P(EditorPage, TheMenuOpensAndItsItemsAct) {
+    open();
+    ImageView& badge = placeBadge();
+    click(QStringLiteral("menuButton"));
+    EXPECT_TRUE(bridge_->menuOpen());
+    QTest::qWait(350);
+    screenshot(QStringLiteral("menu"));
+
+    // A drag, then the menu's Undo takes it back and Redo puts it again.
+    bridge_->setMenuOpen(false);
+    QTest::qWait(300); // the menu folds away from over the layer
+    const Point start = badge.center();
+    QPoint at = windowPoint(start);
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(window_, at + QPoint(10, 0));
+    QTest::mouseMove(window_, at + QPoint(20, 0));
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at + QPoint(20, 0));
+    ASSERT_NE(badge.center(), start);
+
+    click(QStringLiteral("menuButton"));
+    QTest::qWait(300);
+    click(QStringLiteral("menuItem_Undo"));
+    EXPECT_EQ(badge.center(), start);
+    click(QStringLiteral("menuItem_Redo"));
+    EXPECT_NE(badge.center(), start);
+
+    // "View Color" asks for the surround colour; "Black" makes it black.
+    click(QStringLiteral("menuItem_View Color"));
+    EXPECT_FALSE(bridge_->menuOpen());
+    ASSERT_TRUE(app_->alerts().active());
+    EXPECT_EQ(app_->alerts().title(), QStringLiteral("View Color"));
+    const QVariantList buttons = app_->alerts().buttons();
+    int black = -1;
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i].toMap().value(QStringLiteral("title")).toString() == QStringLiteral("Black")) black = i;
+    ASSERT_GE(black, 0);
+    app_->alerts().press(black);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bridge_->surroundColor() == QColor(Qt::black); }, 2000));
+
+    // "Exit" asks first.
+    click(QStringLiteral("menuButton"));
+    QTest::qWait(300);
+    click(QStringLiteral("menuItem_Exit"));
+    ASSERT_TRUE(app_->alerts().active());
+    EXPECT_EQ(app_->alerts().title(), QStringLiteral("Canceling Changes"));
+}
+
+TEST_P(EditorPage, HoldingZoomPlusZoomsInAndEscapeClosesThePanel) {
+    open();
+    placeBadge();
+    const double before = bridge_->zoomScale();
+    QQuickItem* plus = item(QStringLiteral("zoomPlusButton"));
+    ASSERT_NE(plus, nullptr);
+    ASSERT_TRUE(plus->isVisible());
+    const QPoint at = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(500);
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+    const double held = bridge_->zoomScale();
+    EXPECT_GT(held, before + 0.03);
+    QTest::qWait(200);
+    EXPECT_NEAR(bridge_->zoomScale(), held, 1e-9) << "the zoom went on after the release";
+
+    // The background colour panel slides in; a pick colours the canvas; Escape closes it.
+    bridge_->openColorPanel();
+    QQuickItem* panel = item(QStringLiteral("colorPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
+    QTest::qWait(500);
+    QQuickItem* picker = item(QStringLiteral("hueBrightnessPicker"));
+    ASSERT_NE(picker, nullptr);
+    clickAt(picker->mapToScene(QPointF(picker->width() * 0.7, picker->height() * 0.6)).toPoint());
+    const QColor picked = bridge_->canvasColor();
+    EXPECT_NE(picked, QColor(Qt::white));
+    EXPECT_TRUE(editor_->state().didUserMakeChanges);
+    screenshot(QStringLiteral("panel"));
+
+    click(QStringLiteral("transparentButton"));
+    EXPECT_EQ(bridge_->canvasColor(), QColor(Qt::white));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_FALSE(bridge_->panelOpen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 3000));
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceClasses, EditorPage,
+                         ::testing::Values("phone", "tall-phone", "small-phone", "tablet", "large-tablet"),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             std::string name = param.param;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace plakio::ui
