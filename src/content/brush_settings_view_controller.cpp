@@ -119,6 +119,10 @@ std::string KVBrushSettingsViewController::sizeTitleFor(const AdFormat& format) 
     return catalogueDevice() == CatalogueDevice::LargeTablet ? format.sizeTitleLargeTablet : format.sizeTitle;
 }
 
+Color KVBrushSettingsViewController::titleColor() {
+    return getUIColorObjectFromHexString(kTitleColor, 1);
+}
+
 double KVBrushSettingsViewController::titleFontSize() const {
     return catalogueDevice() == CatalogueDevice::LargeTablet ? 38 : 18;
 }

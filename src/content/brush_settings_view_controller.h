@@ -12,6 +12,7 @@
 #include "content/catalogue_layout.h"
 #include "content/resource_lookup.h"
 #include "platform/animator.h"
+#include "platform/color.h"
 #include "platform/device.h"
 #include "platform/gestures.h"
 #include "platform/image.h"
@@ -145,6 +146,9 @@ class KVBrushSettingsViewController {
     bool stopTitleSwitch() const { return stopTitleSwitch_; }
     bool reloadTitleSwitch() const { return reloadTitleSwitch_; }
     const std::vector<TitleTransition>& titleTransitions() const { return titleTransitions_; }
+    // The title label: two centred lines of bold system font in #25aae1, in a label of this size.
+    static Size titleLabelSize() { return {400, 50}; }
+    static Color titleColor();
     double titleFontSize() const;
     // The title view's scale (larger on a large tablet).
     double titleScale() const;
