@@ -1,26 +1,20 @@
 #include "editor/editor_icons.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include "platform/resources.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
+#include <optional>
 
 namespace plakio::ui {
 
 namespace {
 
-// Where the build puts the generated artwork: beside the binaries' folder, or where the environment says.
-QStringList artworkDirectories() {
-    QStringList dirs;
-    const QString fromEnvironment = qEnvironmentVariable("PLAKIO_RESOURCES_DIR");
-    if (!fromEnvironment.isEmpty()) dirs << fromEnvironment;
-    const QString app = QCoreApplication::applicationDirPath();
-    dirs << app + QStringLiteral("/../resources") << app + QStringLiteral("/../../resources")
-         << app + QStringLiteral("/resources");
-    return dirs;
+// The generated artwork, found once per run.
+const std::optional<ResourceBundle>& bundle() {
+    static const std::optional<ResourceBundle> found = ResourceBundle::forRunningProgram();
+    return found;
 }
 
 // Draws in a 24 x 24 grid.
@@ -158,16 +152,15 @@ void drawIcon(QPainter& p, const QString& name) {
 } // namespace
 
 QImage artworkImage(const QString& fileName) {
+    if (!bundle()) return {};
     const QString base = fileName.endsWith(QLatin1String(".png")) ? fileName.chopped(4) : fileName;
-    for (const QString& dir : artworkDirectories()) {
-        for (const QString& candidate : {base + QStringLiteral("@2x.png"), base + QStringLiteral(".png")}) {
-            const QString path = QDir(dir).filePath(candidate);
-            if (!QFileInfo::exists(path)) continue;
-            QImage image(path);
-            if (image.isNull()) continue;
-            if (candidate.contains(QLatin1String("@2x"))) image.setDevicePixelRatio(2);
-            return image;
-        }
+    for (const QString& candidate : {base + QStringLiteral("@2x.png"), base + QStringLiteral(".png")}) {
+        const auto path = bundle()->pathForResource(candidate.toStdString());
+        if (!path) continue;
+        QImage image(QString::fromStdString(path->string()));
+        if (image.isNull()) continue;
+        if (candidate.contains(QLatin1String("@2x"))) image.setDevicePixelRatio(2);
+        return image;
     }
     return {};
 }
@@ -201,7 +194,7 @@ QImage EditorIconProvider::requestImage(const QString& id, QSize* size, const QS
     const QString name = parts.value(0);
     const int side = requestedSize.width() > 0 ? requestedSize.width() : 48;
     QImage image;
-    QColor tint(0x2c, 0x3e, 0x50);
+    QColor tint(0x5c, 0xa4, 0xd7);
     if (parts.size() > 1) tint = QColor(QLatin1Char('#') + parts.value(1));
     // A tinted request asks for our line drawing in that colour; a plain one prefers the artwork.
     if (parts.size() == 1) image = artworkImage(name + QStringLiteral(".png"));

@@ -55,7 +55,7 @@ Item {
                             width: 22
                             height: 22
                             sourceSize: Qt.size(44, 44)
-                            source: "image://editoricon/" + row.modelData.icon + "/5ca4d7"
+                            source: "image://editoricon/" + row.modelData.icon
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
