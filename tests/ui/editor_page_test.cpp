@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 
 #include <filesystem>
 
@@ -176,9 +177,15 @@ TEST_P(EditorPage, AFingerDragMovesTheLayerAsOneUndoStepAndCtrlZTakesItBack) {
     EXPECT_EQ(badge.center(), start);
     QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_NEAR(badge.center().x, start.x + 30, 1e-6);
+
+    // Delete takes the active layer away (an empty one takes its place a moment later).
+    const std::string id = editor_->activeLayer()->layerID;
+    QTest::keyClick(window_, Qt::Key_Delete);
+    for (const auto& layer : editor_->layers()) EXPECT_NE(layer->layerID, id);
+    EXPECT_EQ(badge.superview(), nullptr);
 }
 
-TEST_P(EditorPage, AMouseDragMovesTheLayerAndCtrlWheelScalesIt) {
+TEST_P(EditorPage, AMouseDragMovesTheLayerWheelAndTouchpadScaleAndTurnIt) {
     open();
     ImageView& badge = placeBadge();
     const Point start = badge.center();
@@ -202,6 +209,17 @@ TEST_P(EditorPage, AMouseDragMovesTheLayerAndCtrlWheelScalesIt) {
     QCoreApplication::sendEvent(window_, &wheel);
     EXPECT_GT(badge.transform().xScale(), 1.01);
     ASSERT_TRUE(QTest::qWaitFor([&] { return undoSteps() == stepsBefore + 2; }, 3000));
+
+    // A touchpad's rotation turns the layer about the pointer.
+    const QPointingDevice* touchpad = QPointingDevice::primaryPointingDevice();
+    const double angleBefore = badge.transform().rotationAngle();
+    for (auto [type, value] : {std::pair{Qt::BeginNativeGesture, 0.0}, std::pair{Qt::RotateNativeGesture, 10.0},
+                               std::pair{Qt::RotateNativeGesture, 10.0}, std::pair{Qt::EndNativeGesture, 0.0}}) {
+        QNativeGestureEvent gesture(type, touchpad, 2, over, over, window_->mapToGlobal(over), value, QPointF());
+        QCoreApplication::sendEvent(window_, &gesture);
+    }
+    EXPECT_GT(std::abs(badge.transform().rotationAngle() - angleBefore), 0.1);
+    EXPECT_EQ(undoSteps(), stepsBefore + 3);
 }
 
 TEST_P(EditorPage, SaveWritesTheProjectFolderAndTellsTheGallery) {
