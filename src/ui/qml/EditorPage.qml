@@ -134,6 +134,7 @@ Item {
         accessibleName: qsTr("Zoom In")
         onPressed: bridge.zoomPress(true)
         onReleased: bridge.zoomRelease()
+        onCanceled: bridge.zoomRelease()
     }
     FloatingButton {
         objectName: "zoomMinusButton"
@@ -144,6 +145,7 @@ Item {
         accessibleName: qsTr("Zoom Out")
         onPressed: bridge.zoomPress(false)
         onReleased: bridge.zoomRelease()
+        onCanceled: bridge.zoomRelease()
     }
     FloatingButton {
         objectName: "resizeOkButton"
