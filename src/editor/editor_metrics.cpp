@@ -29,6 +29,22 @@ double bottomToolbarHeight(const DeviceInfo& device) {
     return device.deviceClass() == DeviceClass::LargeTablet ? 64 : 49;
 }
 
+double catalogueBandHeight(const DeviceInfo& device) {
+    switch (device.deviceClass()) {
+    case DeviceClass::SmallPhone:
+        return 200;
+    case DeviceClass::Phone:
+        return 240;
+    case DeviceClass::TallPhone:
+        return 260;
+    case DeviceClass::Tablet:
+        return 300;
+    case DeviceClass::LargeTablet:
+        return 460;
+    }
+    return 240;
+}
+
 double bottomToolbarRaise(const DeviceInfo& device) {
     switch (device.deviceClass()) {
     case DeviceClass::TallPhone:

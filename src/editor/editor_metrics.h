@@ -22,6 +22,9 @@ double dropDownMenuWidth(const DeviceInfo& device);
 std::string barImageName(const DeviceInfo& device);
 // Height of the bottom toolbar.
 double bottomToolbarHeight(const DeviceInfo& device);
+// Height of the band above the bottom toolbar that holds the catalogue strip and the text controls; the
+// working area (touch view) and the canvas end above it. Tall enough for the strip's tallest row.
+double catalogueBandHeight(const DeviceInfo& device);
 // How far the bottom toolbar is raised, and the touch view shortened, above the bottom edge.
 double bottomToolbarRaise(const DeviceInfo& device);
 

@@ -19,10 +19,11 @@ void buildEditorViews(EditorState& state) {
     const double w = device.screenSize.width;
     const double h = device.screenSize.height;
     const double toolbar = bottomToolbarHeight(device);
+    const double band = catalogueBandHeight(device);
 
     state.view = makeView(Rect::make(0, 0, w, h));
     // The working area only measures; the views in front of it take the touches.
-    state.touchView = makeView(Rect::make(0, 0, w, h - toolbar));
+    state.touchView = makeView(Rect::make(0, 0, w, h - toolbar - band));
     state.touchView->setUserInteractionEnabled(false);
     state.view->addSubview(state.touchView);
 
@@ -30,7 +31,7 @@ void buildEditorViews(EditorState& state) {
     state.canvas =
         storage::DrawingCanvas::withSize(canvasFrameForProject(projectPixels, state.screenScale()).size);
     state.projectScrollView =
-        makeProjectScrollView(Rect::make(0, kTitleBarHeight, w, h - kTitleBarHeight - toolbar));
+        makeProjectScrollView(Rect::make(0, kTitleBarHeight, w, h - kTitleBarHeight - toolbar - band));
     state.whiteProjectBackground = makeView(Rect{});
     state.whiteProjectBackground->setBackgroundColor(Color::rgb(1, 1, 1, 1));
     state.whiteProjectBackground->setUserInteractionEnabled(false);

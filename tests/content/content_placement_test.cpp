@@ -148,6 +148,17 @@ TEST_F(PlacementTest, TheEditorOpensOnTheWallpaperCatalogue) {
     EXPECT_EQ(s().activeTabNumber, kStepWallpapers);
 }
 
+TEST(CatalogueBand, TheStripHasRoomBelowTheCanvasOnEveryDevice) {
+    for (const auto& named : namedDevices()) {
+        ContentWorld world(named.info);
+        world.open();
+        const auto& catalogue = world.catalogue();
+        EXPECT_GE(catalogue.heightValue, 180) << named.name;
+        // The band starts below the working area, where gestures act on the layers.
+        EXPECT_GE(static_cast<double>(catalogue.yValue), world.state().touchView->frame().maxY()) << named.name;
+    }
+}
+
 TEST_F(PlacementTest, AWallpaperFillsTheEmptyLayerAndUndoParksIt) {
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     ASSERT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Extra"}));
