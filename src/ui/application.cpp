@@ -4,8 +4,11 @@
 #include "app/tweet_kit_credentials.h"
 #include "bridges/device_profile.h"
 #include "bridges/gallery_model.h"
+#include "catalogue/content_environment.h"
 #include "editor/editor_environment.h"
+#include "demo_session.h"
 #include "qml_alert_service.h"
+#include "qml_image_picker.h"
 #include "qml_progress_overlay.h"
 #include "platform/qt/qt_queue.h"
 #include "platform/qt/qt_services.h"
@@ -42,6 +45,8 @@ Application::Application(LaunchOptions options, QObject* parent)
     device_ = new DeviceProfile(deviceNameForOptions(options_), deviceForOptions(options_), this);
     alerts_ = new QmlAlertService(this);
     overlay_ = new QmlProgressOverlay(this);
+    picker_ = new QmlImagePicker(QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())),
+                                 this);
     resources_ = ResourceBundle::forRunningProgram();
     const fs::path resourceRoot = resources_ ? resources_->root() : fs::path();
     QUrl newProjectImage;
@@ -92,11 +97,14 @@ bool Application::start() {
     // Editor pages made by this engine find the application's services here.
     EditorEnvironment::install(*engine_, {*mainQueue_, *settings_, *alerts_, *overlay_, device_->info(),
                                           locations_.documents});
+    // The editor's catalogue strip finds the artwork, the preview decoding and the photo picker here.
+    ContentEnvironment::install(*engine_, {*backgroundQueue_, *picker_, resources_});
     engine_->setInitialProperties({
         {QStringLiteral("device"), QVariant::fromValue(device_)},
         {QStringLiteral("gallery"), QVariant::fromValue(gallery_)},
         {QStringLiteral("alerts"), QVariant::fromValue(alerts_)},
         {QStringLiteral("overlay"), QVariant::fromValue(overlay_)},
+        {QStringLiteral("picker"), QVariant::fromValue(picker_)},
         {QStringLiteral("editorPage"), editorPageUrl()},
     });
     // The gallery loads (templates once, the orphan cleanup a few seconds later) and lists the projects.
@@ -149,45 +157,8 @@ QImage Application::grab() const {
 }
 
 void Application::runDemo(const fs::path& directory, std::function<void(int)> done) {
-    std::error_code ec;
-    fs::create_directories(directory, ec);
-    const QDir dir(QString::fromStdString(fs::absolute(directory).string()));
-    auto failures = std::make_shared<int>(0);
-    auto save = [this, dir, failures](const QString& name) {
-        const QString path = dir.filePath(name);
-        if (grab().save(path)) {
-            std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
-        } else {
-            std::fprintf(stderr, "plakio: could not save %s\n", qPrintable(path));
-            ++*failures;
-        }
-        std::fflush(stdout);
-    };
-
-    // Waits for the gallery's opening animation, polling so that a slow machine is not caught mid-way;
-    // after 10 s the screenshots are taken anyway.
-    auto* poll = new QTimer(this);
-    poll->setInterval(100);
-    auto waited = std::make_shared<int>(0);
-    auto afterSettling = [this, save, done, failures, dir] {
-        save(QStringLiteral("gallery.png"));
-        gallery_->activate(0);
-        QTimer::singleShot(900, this, [this, save, done, failures, dir] {
-            save(QStringLiteral("new-project.png"));
-            if (QQuickWindow* w = window()) QMetaObject::invokeMethod(w, "closeOverlays");
-            std::printf("Screenshots saved in %s\n", qPrintable(QDir::toNativeSeparators(dir.absolutePath())));
-            std::fflush(stdout);
-            QTimer::singleShot(500, this, [done, failures] { done(*failures == 0 ? 0 : 1); });
-        });
-    };
-    connect(poll, &QTimer::timeout, this, [this, poll, waited, afterSettling] {
-        QObject* page = window() ? window()->findChild<QObject*>(QStringLiteral("galleryPage")) : nullptr;
-        if (++*waited < 100 && !(page && page->property("settled").toBool())) return;
-        poll->stop();
-        poll->deleteLater();
-        QTimer::singleShot(400, this, afterSettling);
-    });
-    poll->start();
+    auto* session = new DemoSession(*this, directory, std::move(done), this);
+    session->start();
 }
 
 } // namespace plakio::ui

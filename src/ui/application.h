@@ -40,6 +40,7 @@ namespace plakio::ui {
 class DeviceProfile;
 class GalleryModel;
 class QmlAlertService;
+class QmlImagePicker;
 class QmlProgressOverlay;
 
 class Application : public QObject {
@@ -60,6 +61,7 @@ public:
     GalleryModel& gallery() const { return *gallery_; }
     QmlAlertService& alerts() const { return *alerts_; }
     QmlProgressOverlay& overlay() const { return *overlay_; }
+    QmlImagePicker& picker() const { return *picker_; }
     KVAppDelegate& delegate() const { return *delegate_; }
     // The artwork written by the build; nothing when it could not be found.
     const std::optional<ResourceBundle>& resources() const { return resources_; }
@@ -70,8 +72,8 @@ public:
     // The window as it looks now, at its device pixel ratio.
     QImage grab() const;
 
-    // Shows the gallery and the new-project picker, saves a screenshot of each into `directory`
-    // (printing each path), then calls `done` with the exit status.
+    // Runs the scripted demo session (see DemoSession), saving its screenshots into `directory` and
+    // printing each path, then calls `done` with the exit status.
     void runDemo(const std::filesystem::path& directory, std::function<void(int)> done);
 
     // Follows QGuiApplication::applicationStateChanged: becoming active again after having been
@@ -98,6 +100,7 @@ private:
     GalleryModel* gallery_ = nullptr;
     QmlAlertService* alerts_ = nullptr;
     QmlProgressOverlay* overlay_ = nullptr;
+    QmlImagePicker* picker_ = nullptr;
     std::unique_ptr<KVAppDelegate> delegate_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     bool hasBeenActive_ = false;

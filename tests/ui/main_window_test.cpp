@@ -4,6 +4,7 @@
 #include "bridges/gallery_model.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,10 @@ protected:
         LaunchOptions options;
         options.common.device = device;
         options.common.dataDir = fs::path(dataDir_.path().toStdString());
+        // The premade templates count as installed, so that the list holds exactly the projects above.
+        FileSettingsStore settings(locationsForOptions(options).settingsFile);
+        settings.setBool("CopyPremadeDesignsOneTime", true);
+        settings.synchronize();
         app_ = std::make_unique<Application>(options);
         ASSERT_TRUE(app_->start());
         window_ = app_->window();

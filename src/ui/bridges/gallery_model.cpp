@@ -11,14 +11,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int milliseconds(double seconds) { return static_cast<int>(std::lround(seconds * 1000)); }
+int milliseconds(double seconds) {
+    return static_cast<int>(std::lround(seconds * 1000));
+}
 
-QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
 GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectImage, QObject* parent)
-    : QAbstractListModel(parent), gallery_(std::make_unique<gallery::KVDrawingsViewController>(std::move(services))),
+    : QAbstractListModel(parent),
+      gallery_(std::make_unique<gallery::KVDrawingsViewController>(std::move(services))),
       newProjectImage_(std::move(newProjectImage)) {
     items_.push_back(gallery_->itemAtIndex(0));
     thumbnails_.emplace_back();
@@ -49,7 +54,9 @@ GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectIma
 
 GalleryModel::~GalleryModel() = default;
 
-QColor GalleryModel::toQColor(const Color& c) { return QColor::fromRgbF(c.red(), c.green(), c.blue(), c.alpha()); }
+QColor GalleryModel::toQColor(const Color& c) {
+    return QColor::fromRgbF(c.red(), c.green(), c.blue(), c.alpha());
+}
 
 int GalleryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(items_.size());
@@ -60,16 +67,24 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
     const auto row = static_cast<std::size_t>(index.row());
     const gallery::CarouselItem& item = items_[row];
     switch (role) {
-    case IsNewProjectRole: return item.isNewProject;
-    case IdentifierRole: return fromStd(item.identifier);
-    case ThumbnailRole: return item.isNewProject ? newProjectImage_ : thumbnails_[row];
-    case HasThumbnailRole: return item.isNewProject || item.flatCopy.has_value();
-    case BandColorRole: return toQColor(item.band);
+    case IsNewProjectRole:
+        return item.isNewProject;
+    case IdentifierRole:
+        return fromStd(item.identifier);
+    case ThumbnailRole:
+        return item.isNewProject ? newProjectImage_ : thumbnails_[row];
+    case HasThumbnailRole:
+        return item.isNewProject || item.flatCopy.has_value();
+    case BandColorRole:
+        return toQColor(item.band);
     case PixelSizeRole:
-        return item.pixelSize ? QSize(static_cast<int>(item.pixelSize->width), static_cast<int>(item.pixelSize->height))
-                              : QSize();
-    case CaptionRole: return item.isNewProject ? QStringLiteral("New Project") : QString();
-    default: return {};
+        return item.pixelSize
+                   ? QSize(static_cast<int>(item.pixelSize->width), static_cast<int>(item.pixelSize->height))
+                   : QSize();
+    case CaptionRole:
+        return item.isNewProject ? QStringLiteral("New Project") : QString();
+    default:
+        return {};
     }
 }
 
@@ -81,9 +96,13 @@ QHash<int, QByteArray> GalleryModel::roleNames() const {
     };
 }
 
-int GalleryModel::thumbnailSide() const { return static_cast<int>(gallery_->metrics().thumbnailSide); }
+int GalleryModel::thumbnailSide() const {
+    return static_cast<int>(gallery_->metrics().thumbnailSide);
+}
 
-int GalleryModel::bandHeight() const { return static_cast<int>(gallery_->metrics().bandHeight); }
+int GalleryModel::bandHeight() const {
+    return static_cast<int>(gallery_->metrics().bandHeight);
+}
 
 QVariantList GalleryModel::newProjectFormats() const {
     QVariantList list;
@@ -101,7 +120,9 @@ QVariantList GalleryModel::newProjectFormats() const {
     return list;
 }
 
-int GalleryModel::pickerFadeMilliseconds() const { return milliseconds(gallery::kPickerFadeDuration); }
+int GalleryModel::pickerFadeMilliseconds() const {
+    return milliseconds(gallery::kPickerFadeDuration);
+}
 
 void GalleryModel::setVisibleItemCount(int n) {
     if (n == visibleItemCount_) return;
@@ -109,9 +130,13 @@ void GalleryModel::setVisibleItemCount(int n) {
     emit visibleItemCountChanged();
 }
 
-void GalleryModel::load() { gallery_->viewDidLoad(); }
+void GalleryModel::load() {
+    gallery_->viewDidLoad();
+}
 
-void GalleryModel::reload() { gallery_->viewDidAppear(); }
+void GalleryModel::reload() {
+    gallery_->viewDidAppear();
+}
 
 void GalleryModel::rebuild() {
     std::vector<gallery::CarouselItem> fresh;
@@ -148,13 +173,21 @@ bool GalleryModel::chooseFormat(const QString& operation) {
     return gallery_->createNewProjectNamed(operation.toStdString());
 }
 
-void GalleryModel::closePicker() { gallery_->closeProjectSizePicker(); }
+void GalleryModel::closePicker() {
+    gallery_->closeProjectSizePicker();
+}
 
-void GalleryModel::editorSaved() { gallery_->didSaveDrawing(); }
+void GalleryModel::editorSaved() {
+    gallery_->didSaveDrawing();
+}
 
-void GalleryModel::editorCancelled() { gallery_->didCancelDrawing(); }
+void GalleryModel::editorCancelled() {
+    gallery_->didCancelDrawing();
+}
 
-void GalleryModel::editorDeleted() { gallery_->didDeleteDrawing(); }
+void GalleryModel::editorDeleted() {
+    gallery_->didDeleteDrawing();
+}
 
 void GalleryModel::deleteItem(int index) {
     if (index < 1) return;
@@ -166,7 +199,9 @@ QString GalleryModel::identifierAt(int index) const {
     return fromStd(items_[static_cast<std::size_t>(index)].identifier);
 }
 
-int GalleryModel::itemBuildDelay() { return milliseconds(gallery_->initializeCarouselViewDelay()); }
+int GalleryModel::itemBuildDelay() {
+    return milliseconds(gallery_->initializeCarouselViewDelay());
+}
 
 QVariantMap GalleryModel::takeOpeningAnimation() {
     const auto opening = gallery_->takeOpeningAnimation();

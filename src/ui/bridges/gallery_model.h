@@ -32,7 +32,8 @@ class GalleryModel : public QAbstractListModel {
     Q_PROPERTY(QVariantList newProjectFormats READ newProjectFormats CONSTANT)
     Q_PROPERTY(int pickerFadeMilliseconds READ pickerFadeMilliseconds CONSTANT)
     // How many items the carousel shows at once; the screen keeps it current.
-    Q_PROPERTY(int visibleItemCount READ visibleItemCount WRITE setVisibleItemCount NOTIFY visibleItemCountChanged)
+    Q_PROPERTY(
+        int visibleItemCount READ visibleItemCount WRITE setVisibleItemCount NOTIFY visibleItemCountChanged)
 
   public:
     enum Role {

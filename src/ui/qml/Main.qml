@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import Plakio
+import QtQuick.Dialogs
 import "private"
+import "catalogue"
 
 // The application's single window: a navigation stack whose first screen is the gallery, with the
 // new-project picker, the progress overlay and the alerts above every screen.
@@ -12,6 +14,7 @@ ApplicationWindow {
     required property GalleryModel gallery
     required property QmlAlertService alerts
     required property QmlProgressOverlay overlay
+    required property QmlImagePicker picker
     // The editor screen, when the application has one; until then a project opens as a preview.
     property url editorPage: ""
 
@@ -38,6 +41,29 @@ ApplicationWindow {
         }
     }
 
+    // The open editor's catalogue strip and content tabs, made for each editor and put into its page.
+    property Item catalogueStrip: null
+    property Item catalogueTabs: null
+
+    function releaseCatalogue() {
+        if (catalogueStrip) {
+            catalogueStrip.bridge.detach()
+            catalogueStrip.destroy()
+        }
+        if (catalogueTabs) catalogueTabs.destroy()
+        catalogueStrip = null
+        catalogueTabs = null
+    }
+
+    Component {
+        id: stripComponent
+        CatalogueStrip {}
+    }
+    Component {
+        id: tabsComponent
+        CatalogueTabBar {}
+    }
+
     Component {
         id: projectPage
         ProjectPage {
@@ -55,17 +81,33 @@ ApplicationWindow {
         }
         function onEditorRequested(drawingID, width, height, pushed) {
             if (window.editorPage.toString() !== "") {
+                window.releaseCatalogue()
+                const strip = stripComponent.createObject(window, { "visible": false })
+                const tabs = tabsComponent.createObject(window, { "bridge": strip.bridge, "visible": false })
                 const page = stack.push(window.editorPage, {
                     "drawingID": drawingID,
                     "projectWidth": width,
-                    "projectHeight": height
+                    "projectHeight": height,
+                    "device": window.device,
+                    "alerts": window.alerts,
+                    "catalogue": strip,
+                    "tabBar": tabs
                 })
                 if (page) {
+                    window.catalogueStrip = strip
+                    window.catalogueTabs = tabs
+                    strip.unit = Qt.binding(() => page.unit)
+                    strip.visible = Qt.binding(() => strip.bridge.open)
+                    tabs.visible = true
+                    // The content steps take over the editor's catalogue, tabs and "Next".
+                    strip.bridge.editor = page.editor
                     page.saved.connect(window.gallery.editorSaved)
                     page.cancelled.connect(window.gallery.editorCancelled)
                     page.deleted.connect(window.gallery.editorDeleted)
                     return
                 }
+                strip.destroy()
+                tabs.destroy()
             }
             stack.push(projectPage, {
                 "identifier": drawingID,
@@ -74,6 +116,8 @@ ApplicationWindow {
             window.overlay.dismiss()
         }
         function onEditorDismissRequested() {
+            // The catalogue lets the editor go before its page does.
+            window.releaseCatalogue()
             if (stack.depth > 1)
                 stack.pop(null)
         }
@@ -91,6 +135,22 @@ ApplicationWindow {
         fadeDuration: window.gallery.pickerFadeMilliseconds
         onFormatChosen: (operation) => window.gallery.chooseFormat(operation)
         onCloseRequested: window.gallery.closePicker()
+    }
+
+    // The photo library for imports: pictures from the user's folders.
+    FileDialog {
+        id: photoDialog
+        objectName: "photoDialog"
+        title: qsTr("Choose a Photo")
+        currentFolder: window.picker.folder
+        nameFilters: [qsTr("Photos (*.png *.jpg *.jpeg)")]
+        onAccepted: window.picker.choose(selectedFile)
+        onRejected: window.picker.cancel()
+    }
+    Connections {
+        target: window.picker
+        function onPresentRequested() { photoDialog.open() }
+        function onDismissRequested() { if (photoDialog.visible) photoDialog.close() }
     }
 
     ProgressHud {

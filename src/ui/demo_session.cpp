@@ -1,0 +1,254 @@
+#include "demo_session.h"
+
+#include "application.h"
+#include "bridges/gallery_model.h"
+#include "catalogue/catalogue_bridge.h"
+#include "editor/editor_bridge.h"
+#include "qml_progress_overlay.h"
+
+#include "editor/drawing_view_controller.h"
+#include "storage/drawing_layer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+namespace plakio::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPollMilliseconds = 30;
+// A step that is not ready after this long is reported and skipped.
+constexpr int kStepTimeoutMilliseconds = 15000;
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+editor::KVDrawingViewController* controllerOf(QObject* page) {
+    auto* bridge = page ? page->property("editor").value<EditorBridge*>() : nullptr;
+    return bridge ? bridge->controller() : nullptr;
+}
+
+bool hasLayerNamed(editor::KVDrawingViewController* c, const std::string& name) {
+    if (!c) return false;
+    for (const auto& layer : c->layers())
+        if (layer->layerName == name) return true;
+    return false;
+}
+
+} // namespace
+
+DemoSession::DemoSession(Application& app, fs::path directory, std::function<void(int)> done, QObject* parent)
+    : QObject(parent), app_(app), directory_(std::move(directory)), done_(std::move(done)) {
+    timer_.setInterval(kPollMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, &DemoSession::poll);
+}
+
+QQuickWindow* DemoSession::window() const {
+    return app_.window();
+}
+
+QQuickItem* DemoSession::item(const QString& name) const {
+    return window() ? findItem(window()->contentItem(), name) : nullptr;
+}
+
+QObject* DemoSession::editorPage() const {
+    return item(QStringLiteral("editorPage"));
+}
+
+QObject* DemoSession::catalogue() const {
+    QQuickItem* strip = item(QStringLiteral("catalogueStrip"));
+    return strip ? strip->property("bridge").value<QObject*>() : nullptr;
+}
+
+void DemoSession::screenshot(const QString& name) {
+    const QDir dir(QString::fromStdString(fs::absolute(directory_).string()));
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    if (app_.grab().save(path)) {
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+    } else {
+        std::fprintf(stderr, "plakio: could not save %s\n", qPrintable(path));
+        ++failures_;
+    }
+    std::fflush(stdout);
+}
+
+void DemoSession::clickAt(QPointF at) {
+    QQuickWindow* w = window();
+    if (!w) return;
+    const QPointF global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void DemoSession::click(const QString& name) {
+    QQuickItem* target = item(name);
+    if (!target) {
+        std::fprintf(stderr, "plakio: demo: nothing named %s to press\n", qPrintable(name));
+        ++failures_;
+        return;
+    }
+    clickAt(target->mapToScene(QPointF(target->width() / 2, target->height() / 2)));
+}
+
+void DemoSession::drag(QPointF from, QPointF by) {
+    QQuickWindow* w = window();
+    if (!w) return;
+    auto send = [w](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    constexpr int kMoves = 8;
+    for (int i = 1; i <= kMoves; ++i) {
+        QMouseEvent move(QEvent::MouseMove, from + by * i / kMoves, from + by * i / kMoves,
+                         w->mapToGlobal(from + by * i / kMoves), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+    }
+    send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+}
+
+void DemoSession::buildScript() {
+    auto settledGallery = [this] {
+        QQuickItem* page = item(QStringLiteral("galleryPage"));
+        return page && page->property("settled").toBool();
+    };
+    auto stripAtRest = [this](bool wallpapers) {
+        return [this, wallpapers] {
+            QObject* c = catalogue();
+            return c && c->property("open").toBool() && c->property("wallpapers").toBool() == wallpapers &&
+                   !c->property("stripAnimating").toBool() && c->property("loadedCount").toInt() > 6;
+        };
+    };
+    auto always = [] { return true; };
+
+    steps_ = {
+        {QStringLiteral("the gallery"), settledGallery, [this] { screenshot(QStringLiteral("gallery")); },
+         300},
+        {QStringLiteral("the new-project item"), always, [this] { click(QStringLiteral("newProjectItem")); }},
+        {QStringLiteral("the picker"),
+         [this] {
+             QQuickItem* picker = item(QStringLiteral("sizePicker"));
+             return picker && picker->property("opened").toBool();
+         },
+         [this] { screenshot(QStringLiteral("new-project")); }, 800},
+        {QStringLiteral("the 1200 x 628 format"), always,
+         [this] { click(QStringLiteral("format_1200 x 628")); }},
+        {QStringLiteral("the wallpapers"), stripAtRest(true),
+         [this] { screenshot(QStringLiteral("editor-wallpapers")); }, 400},
+        {QStringLiteral("the background panel"), always,
+         [this] { click(QStringLiteral("sideColorButton")); }},
+        {QStringLiteral("the open panel"),
+         [this] {
+             auto* bridge = editorPage() ? editorPage()->property("editor").value<EditorBridge*>() : nullptr;
+             return bridge && bridge->panelOpen();
+         },
+         [this] { screenshot(QStringLiteral("editor-background-panel")); }, 700},
+        {QStringLiteral("closing the panel"), always,
+         [this] {
+             if (auto* bridge =
+                     editorPage() ? editorPage()->property("editor").value<EditorBridge*>() : nullptr)
+                 bridge->closeColorPanel();
+         }},
+        {QStringLiteral("a wallpaper"), always, [this] { click(QStringLiteral("thumbnail_21")); }, 700},
+        {QStringLiteral("the wallpaper layer"),
+         [this] { return hasLayerNamed(controllerOf(editorPage()), "Wallpaper"); },
+         [this] { screenshot(QStringLiteral("editor-wallpaper")); }, 700},
+        {QStringLiteral("Next"), always, [this] { click(QStringLiteral("nextButton")); }},
+        {QStringLiteral("the brand designs"), stripAtRest(false),
+         [this] { screenshot(QStringLiteral("editor-brand-designs")); }, 400},
+        {QStringLiteral("a brand design"), always, [this] { click(QStringLiteral("thumbnail_11")); }},
+        {QStringLiteral("the brand layer"),
+         [this] { return hasLayerNamed(controllerOf(editorPage()), "Brand"); },
+         [this] {
+             editor::KVDrawingViewController* c = controllerOf(editorPage());
+             ImageView* active = c ? c->activeImageView() : nullptr;
+             if (!active) return;
+             const Point p = c->state().layerContainerView().convertPoint(active->center(), nullptr);
+             auto* page = qobject_cast<QQuickItem*>(editorPage());
+             const double unit = page ? page->property("unit").toDouble() : 1.0;
+             const QPointF from(p.x * unit, p.y * unit);
+             drag(from, QPointF(-0.12, -0.1) * page->width());
+         },
+         700},
+        {QStringLiteral("the moved brand design"), always,
+         [this] { screenshot(QStringLiteral("editor-brand")); }},
+        {QStringLiteral("the menu"), always, [this] { click(QStringLiteral("menuButton")); }, 450},
+        {QStringLiteral("the open menu"), always, [this] { screenshot(QStringLiteral("editor-menu")); }},
+        {QStringLiteral("closing the menu"), always, [this] { click(QStringLiteral("menuButton")); }, 400},
+        {QStringLiteral("Next to the save step"), always, [this] { click(QStringLiteral("nextButton")); },
+         900},
+        {QStringLiteral("the save step"), always, [this] { screenshot(QStringLiteral("editor-save")); }},
+        {QStringLiteral("Save"), always, [this] { click(QStringLiteral("nextButton")); }},
+        {QStringLiteral("back in the gallery"),
+         [this] {
+             QQuickItem* stack = item(QStringLiteral("navigationStack"));
+             QQuickItem* list = item(QStringLiteral("galleryList"));
+             return stack && stack->property("depth").toInt() == 1 && !stack->property("busy").toBool() &&
+                    list && list->property("count").toInt() >= 2;
+         },
+         [this] { screenshot(QStringLiteral("gallery-saved")); }, 500},
+    };
+}
+
+void DemoSession::start() {
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    buildScript();
+    timer_.start();
+}
+
+void DemoSession::poll() {
+    if (next_ >= steps_.size()) {
+        finish(failures_ == 0 ? 0 : 1);
+        return;
+    }
+    Step& step = steps_[next_];
+    if (settling_) return;
+    waited_ += kPollMilliseconds;
+    const bool timedOut = waited_ > kStepTimeoutMilliseconds;
+    if (!timedOut && !step.ready()) return;
+    if (timedOut) {
+        std::fprintf(stderr, "plakio: demo: gave up waiting for %s\n", qPrintable(step.what));
+        ++failures_;
+    }
+    waited_ = 0;
+    settling_ = true;
+    // Let the screen finish what it shows before acting on it.
+    QTimer::singleShot(step.settleMilliseconds, this, [this] {
+        settling_ = false;
+        if (next_ < steps_.size()) steps_[next_++].act();
+    });
+}
+
+void DemoSession::finish(int status) {
+    timer_.stop();
+    const QString dir = QDir::toNativeSeparators(QString::fromStdString(fs::absolute(directory_).string()));
+    std::printf("Screenshots saved in %s\n", qPrintable(dir));
+    if (app_.gallery().projectCount() > 0) {
+        const fs::path project =
+            app_.locations().documents / "drawings" / app_.gallery().identifierAt(1).toStdString();
+        std::printf("Saved project: %s\n",
+                    qPrintable(QDir::toNativeSeparators(QString::fromStdString(project.string()))));
+    }
+    std::fflush(stdout);
+    QTimer::singleShot(200, this, [this, status] { done_(status); });
+}
+
+} // namespace plakio::ui

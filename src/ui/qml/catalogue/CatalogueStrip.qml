@@ -1,0 +1,245 @@
+import QtQuick
+import QtQuick.Controls
+import Plakio
+
+// The catalogue band of the editor: a bar with the alternating title, the strip of thumbnails that
+// scrolls sideways (and, with four formats, swipes between the format rows), and for wallpapers the side
+// panel with the colour, transparent-background and import buttons. Every number comes from the
+// catalogue logic through `bridge`; this file draws it and passes touches back.
+Item {
+    id: strip
+    objectName: "catalogueStrip"
+
+    // Item units per point of the editor's screen (1 when the window is sized like the device).
+    property real unit: 1
+    readonly property CatalogueBridge bridge: catalogueBridge
+
+    implicitHeight: catalogueBridge.frame.height * unit
+    height: implicitHeight
+    width: parent ? parent.width : 0
+    visible: catalogueBridge.open
+
+    CatalogueBridge { id: catalogueBridge }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "white"
+    }
+
+    // --- The bar with its title ------------------------------------------------------------------------
+    Rectangle {
+        id: bar
+        objectName: "catalogueBar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: catalogueBridge.barHeight * strip.unit
+        color: "white"
+        Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 2 * strip.unit; color: "#ecf0f1" }
+        Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 2 * strip.unit; color: "#ecf0f1" }
+
+        // The title cross-fades between its two texts.
+        Item {
+            id: titleView
+            anchors.centerIn: parent
+            width: 400 * strip.unit
+            height: parent.height
+            scale: catalogueBridge.titleScale
+            property string shown: ""
+            property bool front: true
+            function show(text) {
+                if (text === (front ? titleA.text : titleB.text)) return
+                if (front) titleB.text = text; else titleA.text = text
+                front = !front
+            }
+            Component.onCompleted: titleA.text = catalogueBridge.title
+            Connections {
+                target: catalogueBridge
+                function onChanged() { titleView.show(catalogueBridge.title) }
+            }
+            Label {
+                id: titleA
+                objectName: titleView.front ? "catalogueTitle" : ""
+                anchors.fill: parent
+                opacity: titleView.front ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: catalogueBridge.titleFadeMilliseconds } }
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                maximumLineCount: 2
+                color: "#25aae1"
+                font.pixelSize: Math.min(catalogueBridge.titleFontSize, 18 + (bar.height - 44) * 0.4) * strip.unit
+                font.bold: true
+            }
+            Label {
+                id: titleB
+                objectName: titleView.front ? "" : "catalogueTitle"
+                anchors.fill: parent
+                opacity: titleView.front ? 0 : 1
+                Behavior on opacity { NumberAnimation { duration: catalogueBridge.titleFadeMilliseconds } }
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                maximumLineCount: 2
+                color: "#25aae1"
+                font.pixelSize: titleA.font.pixelSize
+                font.bold: true
+            }
+        }
+    }
+
+    // --- The strip ----------------------------------------------------------------------------------------
+    Item {
+        id: stripArea
+        objectName: "catalogueStripArea"
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+        clip: true
+
+        Flickable {
+            id: flick
+            objectName: "catalogueFlickable"
+            anchors.fill: parent
+            contentWidth: catalogueBridge.stripLength * strip.unit
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            leftMargin: -catalogueBridge.restingAlongOffset * strip.unit
+            opacity: catalogueBridge.stripAlpha
+            pixelAligned: true
+
+            // The logic moves the strip (its entrance, a tab change); the user scrolls it otherwise.
+            Binding {
+                target: flick
+                property: "contentX"
+                value: catalogueBridge.alongOffset * strip.unit
+                when: catalogueBridge.stripAnimating || !(flick.moving || flick.dragging)
+                restoreMode: Binding.RestoreNone
+            }
+            onContentXChanged: if (flick.moving || flick.dragging) catalogueBridge.scrollTo(contentX / strip.unit)
+
+            Item {
+                id: rows
+                width: flick.contentWidth
+                height: flick.height
+                y: -catalogueBridge.crossOffset * strip.unit
+
+                Repeater {
+                    model: catalogueBridge.thumbnails
+                    delegate: Item {
+                        id: cell
+                        required property int tag
+                        required property rect box
+                        required property rect frame
+                        required property bool ready
+                        required property url source
+                        objectName: "thumbnail_" + tag
+                        x: frame.x * strip.unit
+                        y: frame.y * strip.unit
+                        width: frame.width * strip.unit
+                        height: frame.height * strip.unit
+
+                        // The frame view: 2 points larger than the button, white with a light border.
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: -2 * strip.unit
+                            radius: 5 * strip.unit
+                            color: "white"
+                            border.color: "#ecf0f1"
+                            border.width: 2.5 * strip.unit
+                            scale: press.pressed ? 0.95 : 1
+                            Behavior on scale { NumberAnimation { duration: 90 } }
+                        }
+                        // A box still waiting for its preview.
+                        Rectangle {
+                            anchors.fill: parent
+                            visible: !cell.ready || picture.status !== Image.Ready
+                            radius: 5 * strip.unit
+                            color: "#f4f6f7"
+                        }
+                        Image {
+                            id: picture
+                            anchors.fill: parent
+                            visible: cell.ready
+                            source: cell.ready ? cell.source : ""
+                            asynchronous: true
+                            cache: false
+                            smooth: true
+                            fillMode: Image.Stretch
+                            scale: press.pressed ? 0.95 : 1
+                            Behavior on scale { NumberAnimation { duration: 90 } }
+                            layer.enabled: false
+                        }
+                        TapHandler {
+                            id: press
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                            onTapped: catalogueBridge.press(cell.tag)
+                        }
+                    }
+                }
+            }
+        }
+
+        // Four formats: a swipe across the rows moves to the next format.
+        DragHandler {
+            id: rowSwipe
+            target: null
+            enabled: catalogueBridge.fourFormats
+            xAxis.enabled: false
+            onActiveChanged: {
+                if (active) return
+                const dy = centroid.scenePosition.y - centroid.scenePressPosition.y
+                if (Math.abs(dy) > 24 * strip.unit)
+                    catalogueBridge.swipe(dy > 0)
+            }
+        }
+    }
+
+    // --- The side panel (wallpapers) ----------------------------------------------------------------------
+    Rectangle {
+        id: sidePanel
+        objectName: "catalogueSidePanel"
+        visible: catalogueBridge.sidePanelShown
+        x: catalogueBridge.sidePanel.x * strip.unit
+        y: catalogueBridge.sidePanel.y * strip.unit
+        width: catalogueBridge.sidePanel.width * strip.unit
+        height: catalogueBridge.sidePanel.height * strip.unit
+        color: "#ecf0f1"
+        radius: 0
+
+        // Its right edge casts a soft line over the strip.
+        Rectangle {
+            anchors { left: parent.right; top: parent.top; bottom: parent.bottom }
+            width: 3 * strip.unit
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.12) }
+                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0) }
+            }
+        }
+
+        Repeater {
+            model: catalogueBridge.sidePanelButtons
+            delegate: AbstractButton {
+                id: sideButton
+                required property var modelData
+                required property int index
+                objectName: ["sideColorButton", "sideClearButton", "sideImportButton"][index]
+                x: modelData.frame.x * strip.unit
+                y: modelData.frame.y * strip.unit
+                width: modelData.frame.width * strip.unit
+                height: modelData.frame.height * strip.unit
+                Accessible.name: [qsTr("Background Colour"), qsTr("Transparent Background"), qsTr("Import Photo")][index]
+                onClicked: catalogueBridge.pressSidePanel(index)
+                background: Rectangle {
+                    radius: 8 * strip.unit
+                    color: sideButton.pressed ? "#dfe6e9" : "white"
+                    border.color: "#ecf0f1"
+                    border.width: 1
+                }
+                contentItem: Image {
+                    source: sideButton.modelData.icon
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize: Qt.size(sideButton.width * 2, sideButton.height * 2)
+                    smooth: true
+                    anchors.margins: 6 * strip.unit
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Plakio
+
+// The editor's four content tabs left of "Next": wallpapers, brand designs, text and save, with the open
+// one highlighted. The pictures and the open tab are the content steps'.
+Item {
+    id: tabs
+    objectName: "catalogueTabBar"
+
+    required property CatalogueBridge bridge
+    // Tabs whose part of the application is not there yet are shown dimmed.
+    property var available: [true, true, false, true]
+
+    readonly property real buttonSize: Math.min(48, tabs.height - 6)
+
+    Row {
+        anchors { left: parent.left; leftMargin: 6; verticalCenter: parent.verticalCenter }
+        spacing: Math.max(0, Math.min(14, (tabs.width - 12 - 4 * tabs.buttonSize) / 3))
+        Repeater {
+            model: 4
+            delegate: AbstractButton {
+                id: tab
+                required property int index
+                objectName: "tab_" + index
+                readonly property url picture: tabs.bridge && tabs.bridge.tabImages.length > index ? tabs.bridge.tabImages[index] : ""
+                width: tabs.buttonSize
+                height: width
+                enabled: tabs.available[index]
+                opacity: enabled ? 1 : 0.35
+                Accessible.name: [qsTr("Wallpapers"), qsTr("Brand Designs"), qsTr("Text"), qsTr("Save")][index]
+                onClicked: tabs.bridge.showTab(index)
+                background: Rectangle {
+                    radius: width / 2
+                    color: tab.pressed ? "#eef3f6" : "transparent"
+                }
+                contentItem: Image {
+                    source: tab.picture
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize: Qt.size(tab.width * 2, tab.height * 2)
+                    smooth: true
+                }
+            }
+        }
+    }
+}
