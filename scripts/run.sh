@@ -2,16 +2,19 @@
 # Sets up Plakio and builds the application (scripts/setup.sh plakio), then starts it.
 #
 # With a display ($DISPLAY or $WAYLAND_DISPLAY) the application window opens; arguments are passed on
-# (for example --device tablet). Without one, the application runs offscreen in its demo mode: it shows
-# the gallery on every device class (or once, with the options given), saves screenshots and quits. The
-# screenshots go to out/demo/<device>/ in the repository, or under $PLAKIO_DEMO_DIR.
+# (for example --device tablet). Without one, the application runs offscreen in its demo mode on every
+# device class (or once, with the options given): a scripted session through the real window makes a
+# 1200 x 628 project with a wallpaper and a brand design, moves the design, saves it and returns to the
+# gallery, taking screenshots on the way. The screenshots go to out/demo/<device>/ in the repository (or
+# under $PLAKIO_DEMO_DIR), and the session's documents, with the saved project, to out/demo/<device>/data/.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${PLAKIO_BUILD_DIR:-$ROOT/build}"
 APP="$BUILD_DIR/bin/plakio"
 
-"$ROOT/scripts/setup.sh" plakio
+# The application and the artwork and premade templates it shows.
+"$ROOT/scripts/setup.sh" plakio plakio_artwork plakio_templates
 
 as_user() {
   if [[ $EUID -eq 0 && -n "${SUDO_USER:-}" && "$SUDO_USER" != root ]]; then
@@ -30,12 +33,12 @@ fi
 OUT="${PLAKIO_DEMO_DIR:-$ROOT/out/demo}"
 as_user mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
-# A fresh data directory: the demo never touches the user's own projects and settings.
-DATA="$(as_user mktemp -d "${TMPDIR:-/tmp}/plakio-demo.XXXXXX")"
-trap 'rm -rf "$DATA"' EXIT
-# Qt wants a private runtime directory; a session without a display often has none.
+# The demo never touches the user's own projects and settings: each device gets a fresh data directory
+# beside its screenshots. Qt wants a private runtime directory; a session without a display often has none.
+RUNTIME="$(as_user mktemp -d "${TMPDIR:-/tmp}/plakio-demo.XXXXXX")"
+trap 'rm -rf "$RUNTIME"' EXIT
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
-  export XDG_RUNTIME_DIR="$DATA/runtime"
+  export XDG_RUNTIME_DIR="$RUNTIME/runtime"
   as_user mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 
@@ -45,7 +48,9 @@ echo "run: screenshots go to $OUT"
 demo() { # name, extra arguments...
   local name="$1"
   shift
-  local args=(--demo --scale 2 --data-dir "$DATA/$name" --screenshot-dir "$OUT/$name" "$@")
+  # Every run starts from a fresh installation, so the premade templates are copied as on a first start.
+  as_user rm -rf "$OUT/$name"
+  local args=(--demo --scale 2 --data-dir "$OUT/$name/data" --screenshot-dir "$OUT/$name" "$@")
   as_user env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$APP" "${args[@]}" && return 0
   # Some machines cannot draw offscreen; a virtual X server serves as well.
   if command -v xvfb-run >/dev/null; then
@@ -68,7 +73,7 @@ else
   done
 fi
 if ((status == 0)); then
-  echo "run: done. The screenshots are in $OUT"
+  echo "run: done. The screenshots are in $OUT, the saved projects in $OUT/<device>/data/Documents/drawings"
 else
   echo "run: some screenshots are missing, see the messages above; the others are in $OUT"
 fi
