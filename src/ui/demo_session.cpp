@@ -98,6 +98,10 @@ void DemoSession::clickAt(QPointF at) {
 
 void DemoSession::click(const QString& name) {
     QQuickItem* target = item(name);
+    if (qEnvironmentVariableIsSet("PLAKIO_DEMO_DEBUG") && target)
+        std::fprintf(stderr, "click %s at %g,%g size %gx%g visible %d\n", qPrintable(name),
+                     target->mapToScene(QPointF()).x(), target->mapToScene(QPointF()).y(), target->width(),
+                     target->height(), target->isVisible());
     if (!target) {
         std::fprintf(stderr, "plakio: demo: nothing named %s to press\n", qPrintable(name));
         ++failures_;
@@ -189,12 +193,34 @@ void DemoSession::buildScript() {
          700},
         {QStringLiteral("the moved brand design"), always,
          [this] { screenshot(QStringLiteral("editor-brand")); }},
-        {QStringLiteral("the menu"), always, [this] { click(QStringLiteral("menuButton")); }, 450},
-        {QStringLiteral("the open menu"), always, [this] { screenshot(QStringLiteral("editor-menu")); }},
+        {QStringLiteral("OK on the resize frame"), always,
+         [this] { click(QStringLiteral("resizeOkButton")); }, 300},
+        {QStringLiteral("the menu"),
+         [this] {
+             auto* bridge = editorPage() ? editorPage()->property("editor").value<EditorBridge*>() : nullptr;
+             return bridge && bridge->menuEnabled() && !bridge->resizeFrameShown();
+         },
+         [this] { click(QStringLiteral("menuButton")); }},
+        {QStringLiteral("the open menu"),
+         [this] {
+             auto* bridge = editorPage() ? editorPage()->property("editor").value<EditorBridge*>() : nullptr;
+             return bridge && bridge->menuOpen();
+         },
+         [this] { screenshot(QStringLiteral("editor-menu")); }, 700},
         {QStringLiteral("closing the menu"), always, [this] { click(QStringLiteral("menuButton")); }, 400},
-        {QStringLiteral("Next to the save step"), always, [this] { click(QStringLiteral("nextButton")); },
-         900},
-        {QStringLiteral("the save step"), always, [this] { screenshot(QStringLiteral("editor-save")); }},
+        {QStringLiteral("Next to the save step"),
+         [this] {
+             auto* bridge = editorPage() ? editorPage()->property("editor").value<EditorBridge*>() : nullptr;
+             return bridge && !bridge->menuOpen();
+         },
+         [this] { click(QStringLiteral("nextButton")); }, 400},
+        {QStringLiteral("the save step"),
+         [this] {
+             QObject* c = catalogue();
+             const QVariantList tabs = c ? c->property("tabImages").toList() : QVariantList();
+             return tabs.size() == 4 && tabs[3].toUrl().fileName() == QStringLiteral("save-mini-active.png");
+         },
+         [this] { screenshot(QStringLiteral("editor-save")); }, 200},
         {QStringLiteral("Save"), always, [this] { click(QStringLiteral("nextButton")); }},
         {QStringLiteral("back in the gallery"),
          [this] {

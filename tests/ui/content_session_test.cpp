@@ -176,6 +176,13 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     EXPECT_EQ(catalogue()->activeTab(), QStringLiteral("Brand"));
     click(item("nextButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->nextTitle() == QStringLiteral("Save"); }, 3000));
+    // The save tab lights up half a second later.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return catalogue()->tabImages().value(3).toUrl().fileName() ==
+                   QStringLiteral("save-mini-active.png");
+        },
+        3000));
     click(item("nextButton"));
 
     // Back in the gallery, which lists the saved project first.
