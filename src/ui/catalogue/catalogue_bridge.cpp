@@ -236,7 +236,7 @@ void CatalogueBridge::sync() {
         if (editor_->nextTitle() != next) editor_->setNextTitle(next);
     }
 
-    const QVariantList state{attached(),    open(),          wallpapers(), fourFormats(), title(),
+    const QVariantList state{serial_, attached(),    open(),          wallpapers(), fourFormats(), title(),
                              frame(),       barHeight(),     along_,       cross_,        stripAlpha_,
                              stripLength(), stripAnimating_, sidePanel_,   loadedCount(), tabImages(),
                              activeTab(),   titleFontSize(), whiteBar()};

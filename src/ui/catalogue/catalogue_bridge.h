@@ -63,6 +63,8 @@ class CatalogueBridge : public QObject {
     Q_PROPERTY(EditorBridge* editor READ editor WRITE setEditor NOTIFY editorChanged)
     Q_PROPERTY(bool attached READ attached NOTIFY changed)
     Q_PROPERTY(bool open READ open NOTIFY changed)
+    // Counts the catalogues shown so far: a new one replaces the old at once, without fading.
+    Q_PROPERTY(int serial READ serial NOTIFY changed)
     Q_PROPERTY(bool wallpapers READ wallpapers NOTIFY changed)
     Q_PROPERTY(bool fourFormats READ fourFormats NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -102,6 +104,7 @@ class CatalogueBridge : public QObject {
     Q_INVOKABLE void detach();
 
     bool attached() const { return placement_ != nullptr; }
+    int serial() const { return serial_; }
     bool open() const;
     bool wallpapers() const;
     bool fourFormats() const;

@@ -43,24 +43,32 @@ Item {
             width: 400 * strip.unit
             height: parent.height
             scale: catalogueBridge.titleScale
-            property string shown: ""
             property bool front: true
-            function show(text) {
+            property bool fading: false
+            property int serial: -1
+            function show(text, serial) {
+                // A new catalogue takes its title at once; the same one cross-fades between its texts.
+                const instant = serial !== titleView.serial
+                titleView.serial = serial
                 if (text === (front ? titleA.text : titleB.text)) return
+                fading = !instant
                 if (front) titleB.text = text; else titleA.text = text
                 front = !front
+                if (instant) {
+                    if (front) titleB.text = ""; else titleA.text = ""
+                }
             }
-            Component.onCompleted: titleA.text = catalogueBridge.title
+            Component.onCompleted: show(catalogueBridge.title, catalogueBridge.serial)
             Connections {
                 target: catalogueBridge
-                function onChanged() { titleView.show(catalogueBridge.title) }
+                function onChanged() { titleView.show(catalogueBridge.title, catalogueBridge.serial) }
             }
             Label {
                 id: titleA
                 objectName: titleView.front ? "catalogueTitle" : ""
                 anchors.fill: parent
                 opacity: titleView.front ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: catalogueBridge.titleFadeMilliseconds } }
+                Behavior on opacity { enabled: titleView.fading; NumberAnimation { duration: catalogueBridge.titleFadeMilliseconds } }
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 maximumLineCount: 2
@@ -73,7 +81,7 @@ Item {
                 objectName: titleView.front ? "" : "catalogueTitle"
                 anchors.fill: parent
                 opacity: titleView.front ? 0 : 1
-                Behavior on opacity { NumberAnimation { duration: catalogueBridge.titleFadeMilliseconds } }
+                Behavior on opacity { enabled: titleView.fading; NumberAnimation { duration: catalogueBridge.titleFadeMilliseconds } }
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 maximumLineCount: 2
