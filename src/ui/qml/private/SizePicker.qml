@@ -232,23 +232,11 @@ Item {
                 }
             }
             // A chevron: the row opens something.
-            Item {
-                anchors { right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
-                width: 10; height: 16
-                Rectangle {
-                    width: 11; height: 2.5; radius: 1.25; color: Theme.accent
-                    x: 0; y: 2
-                    transformOrigin: Item.Left
-                    rotation: 45
-                    antialiasing: true
-                }
-                Rectangle {
-                    width: 11; height: 2.5; radius: 1.25; color: Theme.accent
-                    x: 0; y: 13
-                    transformOrigin: Item.Left
-                    rotation: -45
-                    antialiasing: true
-                }
+            Label {
+                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter; verticalCenterOffset: -2 }
+                text: "\u203A"
+                color: Theme.accent
+                font.pixelSize: 30
             }
             MouseArea {
                 id: rowArea
