@@ -75,10 +75,11 @@ SaveTransaction::SaveTransaction(fs::path documentsDirectory, fs::path projectFo
     : documents_(std::move(documentsDirectory)), project_(std::move(projectFolder)) {}
 
 SaveTransaction::~SaveTransaction() {
-    if (!staging_.empty() && !committed_) {
-        std::error_code ec;
-        fs::remove_all(staging_, ec);
-    }
+    if (staging_.empty()) return;
+    std::error_code ec;
+    if (!committed_) fs::remove_all(staging_, ec);
+    // The staging area stays only while another save is using it (removing a non-empty folder fails).
+    fs::remove(staging_.parent_path(), ec);
 }
 
 bool SaveTransaction::begin(std::string* error) {

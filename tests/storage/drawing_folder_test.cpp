@@ -208,6 +208,7 @@ TEST(DrawingFolderTest, SavingAgainLeavesNoBackupAndDropsDeletedLayers) {
     EXPECT_EQ(filesIn(f.folder()), (std::set<std::string>{"layers.txt", "flat.png", "STAYS", "STAYS.png"}));
     EXPECT_EQ(filesIn(f.store.drawingsDirectory()), std::set<std::string>{"P1"});
     EXPECT_EQ(f.store.populateDrawings().size(), 1u);
+    EXPECT_EQ(filesIn(f.dir.path), std::set<std::string>{"drawings"}) << "no staging area is left behind";
 }
 
 TEST(DrawingFolderTest, FlatCopyHasTheProjectsPixelSizeAtEveryScale) {
