@@ -54,6 +54,7 @@ function(plakio_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
       PLAKIO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       PLAKIO_CORPORA_DIR="${PROJECT_SOURCE_DIR}/tests/corpora")

@@ -4,6 +4,8 @@
 
 #include "platform/files.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,15 +20,7 @@ namespace {
 const std::string kKey = "anotherKeyOf25Characters1";
 const std::string kSecret = "anotherSecretOf50CharactersXXXXXXXXXXXXXXXXXXXXXX1";
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("plakio-app-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : plakio::testsupport::TempDir {
     void write(const std::string& text) const {
         ASSERT_TRUE(writeFileAtomically(path / "twitter-credentials.json", std::string_view(text)));
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Project folders on disk for the gallery's tests: a "layers.txt" whose date orders the list and a flat
 // copy whose header gives the project's size.
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,24 +16,7 @@
 
 namespace plakio::gallery::testsupport {
 
-// A fresh directory per test, removed afterwards.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = std::filesystem::temp_directory_path() /
-               ("plakio-gallery-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-};
+using ::plakio::testsupport::TempDir;
 
 inline std::uint32_t crc32(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t count) {
     std::uint32_t c = 0xFFFFFFFFu;

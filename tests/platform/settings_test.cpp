@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,16 +11,7 @@ using namespace plakio;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("plakio-settings-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using plakio::testsupport::TempDir;
 } // namespace
 
 TEST(SettingsStoreTest, UnsetKeysReadAsNothing) {
