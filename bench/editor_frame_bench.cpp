@@ -6,6 +6,7 @@
 // frame in milliseconds of wall time ("median_ms", "worst_ms") and of this thread's processor time
 // ("cpu_median_ms", "cpu_worst_ms"), which other programs on a busy machine do not inflate.
 #include "editor/drawing_view_controller.h"
+#include "editor_bench_support.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/qt/qt_codec.h"
@@ -33,17 +34,6 @@ namespace {
 using namespace plakio;
 using namespace plakio::editor;
 
-class SizeDelegate final : public KVDrawingViewControllerDelegate {
-  public:
-    void viewControllerDidSaveDrawing(KVDrawingViewController&) override {}
-    void viewControllerDidCancelDrawing(KVDrawingViewController&) override {}
-    void viewControllerDidDeleteDrawing(KVDrawingViewController&) override {}
-    void didPickTool(KVDrawingViewController&, const std::string&) override {}
-    unsigned long projectWidthValue() const override { return 1080; }
-    void setProjectWidthValue(unsigned long) override {}
-    unsigned long projectHeightValue() const override { return 1080; }
-    void setProjectHeightValue(unsigned long) override {}
-};
 
 // A layer picture of its own colours, as large as catalogue artwork is decoded.
 ImageRef layerPicture(int n, int width, int height) {
@@ -122,7 +112,7 @@ struct DraggingEditor {
     DeviceInfo device{Idiom::Phone, {375, 667}, 2, 0, false};
     qt::QtImageCodec codec;
     qt::QtRenderer renderer;
-    SizeDelegate delegate;
+    bench::FixedSizeDelegate delegate{1080, 1080};
     std::unique_ptr<KVDrawingViewController> editor;
     PanGestureRecognizer* pan = nullptr;
     QImage target;

@@ -1,6 +1,7 @@
 // The editor's hot path while a finger moves: one "changed" update of a pan (and of a pinch) on the
 // active layer of a 20-layer canvas, logic only (no drawing).
 #include "editor/drawing_view_controller.h"
+#include "editor_bench_support.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -18,17 +19,6 @@ namespace {
 using namespace plakio;
 using namespace plakio::editor;
 
-class SizeDelegate final : public KVDrawingViewControllerDelegate {
-  public:
-    void viewControllerDidSaveDrawing(KVDrawingViewController&) override {}
-    void viewControllerDidCancelDrawing(KVDrawingViewController&) override {}
-    void viewControllerDidDeleteDrawing(KVDrawingViewController&) override {}
-    void didPickTool(KVDrawingViewController&, const std::string&) override {}
-    unsigned long projectWidthValue() const override { return 1080; }
-    void setProjectWidthValue(unsigned long) override {}
-    unsigned long projectHeightValue() const override { return 1080; }
-    void setProjectHeightValue(unsigned long) override {}
-};
 
 // An open editor with 20 image layers, the front-most one framed and ready for gestures.
 struct TwentyLayerEditor {
@@ -63,7 +53,7 @@ struct TwentyLayerEditor {
     DeviceInfo device{Idiom::Phone, {375, 667}, 2, 0, false};
     testing::FakeCodec codec;
     testing::FakeRenderer renderer;
-    SizeDelegate delegate;
+    bench::FixedSizeDelegate delegate{1080, 1080};
     std::unique_ptr<KVDrawingViewController> editor;
 };
 
