@@ -14,6 +14,8 @@
 #include "platform/settings.h"
 #include "storage/drawing_layer.h"
 
+#include "quick_items.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -32,13 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
+using testsupport::findItem;
 
 class ContentSession : public ::testing::TestWithParam<std::string> {
   protected:

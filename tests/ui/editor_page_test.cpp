@@ -11,6 +11,8 @@
 #include "platform/qt/qt_image.h"
 #include "qml_alert_service.h"
 
+#include "quick_items.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -32,13 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
+using testsupport::findItem;
 
 // A layer picture that is easy to recognise on the screenshots.
 ImageRef badgeImage() {

@@ -6,6 +6,8 @@
 #include "qml_progress_overlay.h"
 #include "platform/settings.h"
 
+#include "quick_items.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -57,13 +59,7 @@ void writeProject(const fs::path& drawings, const std::string& id, const QImage&
     fs::last_write_time(folder / "layers.txt", savedAt);
 }
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
+using testsupport::findItem;
 
 const std::string kOlder = "0B5F3C1E-7A2D-4C39-9E61-2F8A44D0C1A7";
 const std::string kNewer = "F3A9D2B4-1C6E-4E8F-A0B7-5D2C9E1F3A60";
