@@ -26,11 +26,10 @@ std::optional<TweetKitCredentials> fromFile(const std::filesystem::path& file) {
     const auto text = readTextFile(file, 64 * 1024);
     if (!text) return std::nullopt;
     const auto root = json::parse(*text);
-    if (!root || !root->asObject()) return std::nullopt;
-    auto field = [&](std::string_view name) -> std::string {
-        const json::Value* v = root->find(name);
-        const std::string* s = v ? v->asString() : nullptr;
-        return s ? trimmed(*s) : std::string();
+    if (!root || !root->is_object()) return std::nullopt;
+    auto field = [&](const char* name) -> std::string {
+        const auto v = root->find(name);
+        return v != root->end() && v->is_string() ? trimmed(v->get_ref<const std::string&>()) : std::string();
     };
     return complete(field("consumerKey"), field("consumerSecret"));
 }

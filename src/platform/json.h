@@ -1,52 +1,26 @@
 #pragma once
-// A small JSON value with a strict reader and a stable writer, for the settings file and the CLI.
-#include <cstdint>
-#include <map>
-#include <memory>
+// JSON for the settings file, the credentials file and the command line's output: nlohmann's strict
+// reader and writer, with the two rules every caller needs in one place.
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
 namespace plakio::json {
 
-struct Value;
-using Array = std::vector<Value>;
-// Keeps insertion order, since people read these files.
-using Object = std::vector<std::pair<std::string, Value>>;
+// Members keep the order they were written in, since people read these files.
+using Value = nlohmann::ordered_json;
 
-struct Value {
-    std::variant<std::nullptr_t, bool, double, std::int64_t, std::string, std::shared_ptr<Array>,
-                 std::shared_ptr<Object>>
-        data = nullptr;
+// Deeper nesting than any file of ours has is refused, so a hostile file cannot make later walks costly.
+inline constexpr int kMaxDepth = 64;
 
-    Value() = default;
-    Value(std::nullptr_t) {}
-    Value(bool v) : data(v) {}
-    Value(int v) : data(static_cast<std::int64_t>(v)) {}
-    Value(std::int64_t v) : data(v) {}
-    Value(std::uint64_t v) : data(static_cast<std::int64_t>(v)) {}
-    Value(double v) : data(v) {}
-    Value(const char* v) : data(std::string(v)) {}
-    Value(std::string v) : data(std::move(v)) {}
-    Value(Array v) : data(std::make_shared<Array>(std::move(v))) {}
-    Value(Object v) : data(std::make_shared<Object>(std::move(v))) {}
-
-    bool isNull() const { return std::holds_alternative<std::nullptr_t>(data); }
-    const bool* asBool() const { return std::get_if<bool>(&data); }
-    const std::string* asString() const { return std::get_if<std::string>(&data); }
-    std::optional<double> asNumber() const;
-    const std::int64_t* asInteger() const { return std::get_if<std::int64_t>(&data); }
-    const Array* asArray() const;
-    const Object* asObject() const;
-    const Value* find(std::string_view key) const;
-};
-
-// Nothing when the text is not one well-formed JSON value (depth is bounded).
+// Nothing when the text is not exactly one well-formed JSON value (RFC 8259: no leading zeros, no bare
+// decimal points, no lone surrogates) or nests deeper than kMaxDepth.
 std::optional<Value> parse(std::string_view text);
-// Two-space indented when `pretty`, else compact.
+
+// Two-space indented when `pretty`, else compact. Bytes that are not UTF-8 are replaced by U+FFFD, so
+// the output is always valid JSON whatever a file name or title holds.
 std::string serialize(const Value& value, bool pretty = true);
-std::string quote(std::string_view text);
 
 } // namespace plakio::json

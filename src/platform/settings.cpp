@@ -105,8 +105,12 @@ std::optional<SettingValue> FileSettingsStore::value(const std::string& key) con
     return it->second;
 }
 
-void FileSettingsStore::setValue(const std::string& key, SettingValue v) { values_[key] = std::move(v); }
-void FileSettingsStore::removeValue(const std::string& key) { values_.erase(key); }
+void FileSettingsStore::setValue(const std::string& key, SettingValue v) {
+    values_[key] = std::move(v);
+}
+void FileSettingsStore::removeValue(const std::string& key) {
+    values_.erase(key);
+}
 
 bool FileSettingsStore::synchronize() {
     std::error_code ec;
@@ -115,36 +119,47 @@ bool FileSettingsStore::synchronize() {
 }
 
 std::string FileSettingsStore::serialize(const std::map<std::string, SettingValue>& values) {
-    json::Object root;
+    json::Value root = json::Value::object();
     for (const auto& [key, v] : values) {
         json::Value out;
-        if (auto b = std::get_if<bool>(&v)) out = *b;
-        else if (auto i = std::get_if<std::int64_t>(&v)) out = json::Object{{"integer", *i}};
-        else if (auto f = std::get_if<float>(&v)) out = json::Object{{"float", static_cast<double>(*f)}};
-        else if (auto s = std::get_if<std::string>(&v)) out = *s;
-        else if (auto d = std::get_if<SettingsData>(&v)) out = json::Object{{"data", base64Encode(*d)}};
-        root.emplace_back(key, std::move(out));
+        if (auto b = std::get_if<bool>(&v))
+            out = *b;
+        else if (auto i = std::get_if<std::int64_t>(&v))
+            out = {{"integer", *i}};
+        else if (auto f = std::get_if<float>(&v))
+            out = {{"float", static_cast<double>(*f)}};
+        else if (auto s = std::get_if<std::string>(&v))
+            out = *s;
+        else if (auto d = std::get_if<SettingsData>(&v))
+            out = {{"data", base64Encode(*d)}};
+        root[key] = std::move(out);
     }
-    return json::serialize(json::Object{{"format", "plakio-settings"}, {"version", 1}, {"values", root}}) + "\n";
+    json::Value file = {{"format", "plakio-settings"}, {"version", 1}, {"values", std::move(root)}};
+    return json::serialize(file) + "\n";
 }
 
 std::optional<std::map<std::string, SettingValue>> FileSettingsStore::deserialize(std::string_view text) {
     auto root = json::parse(text);
-    if (!root) return std::nullopt;
-    const json::Value* format = root->find("format");
-    const json::Value* values = root->find("values");
-    if (!format || !format->asString() || *format->asString() != "plakio-settings" || !values ||
-        !values->asObject())
+    if (!root || !root->is_object()) return std::nullopt;
+    const auto format = root->find("format");
+    const auto values = root->find("values");
+    if (format == root->end() || !format->is_string() ||
+        format->get_ref<const std::string&>() != "plakio-settings" || values == root->end() ||
+        !values->is_object())
         return std::nullopt;
     std::map<std::string, SettingValue> out;
-    for (const auto& [key, v] : *values->asObject()) {
-        if (auto b = v.asBool()) out[key] = *b;
-        else if (auto s = v.asString()) out[key] = *s;
-        else if (v.asObject()) {
-            if (auto i = v.find("integer"); i && i->asInteger()) out[key] = *i->asInteger();
-            else if (auto f = v.find("float"); f && f->asNumber()) out[key] = static_cast<float>(*f->asNumber());
-            else if (auto d = v.find("data"); d && d->asString()) {
-                auto bytes = base64Decode(*d->asString());
+    for (const auto& [key, v] : values->items()) {
+        if (v.is_boolean()) {
+            out[key] = v.get<bool>();
+        } else if (v.is_string()) {
+            out[key] = v.get<std::string>();
+        } else if (v.is_object()) {
+            if (auto i = v.find("integer"); i != v.end() && i->is_number_integer()) {
+                out[key] = i->get<std::int64_t>();
+            } else if (auto f = v.find("float"); f != v.end() && f->is_number()) {
+                out[key] = static_cast<float>(f->get<double>());
+            } else if (auto d = v.find("data"); d != v.end() && d->is_string()) {
+                auto bytes = base64Decode(d->get_ref<const std::string&>());
                 if (!bytes) return std::nullopt;
                 out[key] = std::move(*bytes);
             } else {
@@ -199,12 +214,18 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
         }
         if (padding) return std::nullopt;
         int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else return std::nullopt;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        else
+            return std::nullopt;
         buffer = (buffer << 6) | static_cast<unsigned>(v);
         bits += 6;
         if (bits >= 8) {
