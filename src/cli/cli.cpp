@@ -2,9 +2,10 @@
 
 #include "platform/json.h"
 #include "platform/paths.h"
-#include "platform/testing/manual_clock.h"
+#include "platform/virtual_time_queue.h"
 #include "storage/drawing_folder.h"
 #include "storage/project_store.h"
+#include "storage/save_transaction.h"
 
 #include <charconv>
 #include <chrono>
@@ -40,7 +41,9 @@ struct Usage {
     std::string message;
 };
 
-json::Value colorJson(const std::string& colourString) { return colourString; }
+json::Value colorJson(const std::string& colourString) {
+    return colourString;
+}
 
 json::Value number(double v) {
     // Whole numbers print without a fraction.
@@ -48,42 +51,52 @@ json::Value number(double v) {
     return v;
 }
 
-json::Value pointJson(Point p) { return json::Array{number(p.x), number(p.y)}; }
+json::Value pointJson(Point p) {
+    return json::Value::array({number(p.x), number(p.y)});
+}
 json::Value rectJson(const Rect& r) {
-    return json::Array{number(r.origin.x), number(r.origin.y), number(r.size.width), number(r.size.height)};
+    return json::Value::array(
+        {number(r.origin.x), number(r.origin.y), number(r.size.width), number(r.size.height)});
 }
 json::Value transformJson(const AffineTransform& t) {
-    return json::Array{number(t.a), number(t.b), number(t.c), number(t.d), number(t.tx), number(t.ty)};
+    return json::Value::array(
+        {number(t.a), number(t.b), number(t.c), number(t.d), number(t.tx), number(t.ty)});
 }
 
 json::Value fontJson(const std::optional<Font>& font) {
     if (!font) return nullptr;
-    return json::Object{{"name", font->name}, {"size", number(font->pointSize)}};
+    return {{"name", font->name}, {"size", number(font->pointSize)}};
 }
 
 json::Value textShadowJson(const std::optional<TextShadow>& shadow) {
     if (!shadow) return nullptr;
-    return json::Object{{"offset", json::Array{number(shadow->offset.width), number(shadow->offset.height)}},
-                        {"blur", number(shadow->blurRadius)},
-                        {"color", shadow->color ? json::Value(stringFromColor(*shadow->color)) : json::Value()}};
+    return {{"offset", json::Value::array({number(shadow->offset.width), number(shadow->offset.height)})},
+            {"blur", number(shadow->blurRadius)},
+            {"color", shadow->color ? json::Value(stringFromColor(*shadow->color)) : json::Value()}};
 }
 
 // One member per label-state key, named as the key.
 json::Value labelJson(const StateDictionary& d) {
-    json::Object out;
+    json::Value out = json::Value::object();
     const LabelState s = LabelState::fromDictionary(d);
     for (const auto& [key, value] : d) {
         using namespace labelkeys;
         json::Value v;
-        if (key == kViewTransform) v = transformJson(s.viewTransform);
-        else if (key == kViewCenter) v = pointJson(s.viewCenter);
-        else if (key == kViewFrame) v = rectJson(s.viewBounds);
-        else if (key == kLabelFrame) v = rectJson(s.labelBounds);
+        if (key == kViewTransform)
+            v = transformJson(s.viewTransform);
+        else if (key == kViewCenter)
+            v = pointJson(s.viewCenter);
+        else if (key == kViewFrame)
+            v = rectJson(s.viewBounds);
+        else if (key == kLabelFrame)
+            v = rectJson(s.labelBounds);
         else if (key == kTextColor || key == kStrokeColor || key == kShadowColor) {
             auto str = stateString(d, key);
             v = str ? colorJson(stringFromColor(getUIColorObjectFromHexString(*str, 1))) : json::Value();
-        } else if (key == kTextFont) v = fontJson(s.font);
-        else if (key == kTextShadow) v = textShadowJson(s.textShadow);
+        } else if (key == kTextFont)
+            v = fontJson(s.font);
+        else if (key == kTextShadow)
+            v = textShadowJson(s.textShadow);
         else if (key == kTextAlignment || key == kTextUnderlineStyle) {
             auto n = stateNumber(d, key);
             v = n ? json::Value(static_cast<std::int64_t>(*n)) : json::Value();
@@ -96,7 +109,7 @@ json::Value labelJson(const StateDictionary& d) {
         } else if (auto n = stateNumber(d, key)) {
             v = number(static_cast<float>(*n));
         }
-        out.emplace_back(key, std::move(v));
+        out[key] = std::move(v);
     }
     return out;
 }
@@ -157,8 +170,10 @@ int list(const Context& ctx, std::ostream& out, const CliServices& services) {
         const auto layers = readLayers(folder, &why);
         const auto date = ProjectStore::modDateForFileAtPath(folder / kLayersFileName);
         out << folder.filename().string() << '\t';
-        if (size) out << static_cast<long>(size->width) << 'x' << static_cast<long>(size->height);
-        else out << '-';
+        if (size)
+            out << static_cast<long>(size->width) << 'x' << static_cast<long>(size->height);
+        else
+            out << '-';
         out << '\t' << (layers ? std::to_string(layers->size()) + " layers" : std::string("damaged")) << '\t'
             << (date ? formatDate(*date) : std::string("-")) << '\n';
     }
@@ -184,16 +199,16 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
         err << "plakio-cli: " << error << '\n';
         return 1;
     }
-    json::Object root;
-    root.emplace_back("identifier", fs::absolute(folder).lexically_normal().filename().string());
+    json::Value root = json::Value::object();
+    root["identifier"] = fs::absolute(folder).lexically_normal().filename().string();
     auto title = readTextFile(folder / kTitleFileName, 1u << 20);
-    root.emplace_back("title", title ? json::Value(*title) : json::Value());
+    root["title"] = title ? json::Value(*title) : json::Value();
     const auto size = flatPixelSize(folder, services);
-    root.emplace_back("width", size ? number(size->width) : json::Value());
-    root.emplace_back("height", size ? number(size->height) : json::Value());
+    root["width"] = size ? number(size->width) : json::Value();
+    root["height"] = size ? number(size->height) : json::Value();
 
     json::Value canvasColor;
-    json::Array layerList;
+    json::Value layerList = json::Value::array();
     // The back-most layer with an image state decides the canvas colour, as a load does.
     bool colourDecided = false;
     std::vector<json::Value> built;
@@ -203,11 +218,11 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
             err << "plakio-cli: \"layers.txt\" names a layer with an invalid identifier\n";
             return 1;
         }
-        json::Object l;
-        l.emplace_back("layerID", layer->layerID);
-        l.emplace_back("layerName", layer->layerName);
-        l.emplace_back("visible", layer->visible);
-        l.emplace_back("transparency", static_cast<std::int64_t>(layer->transparency));
+        json::Value l = json::Value::object();
+        l["layerID"] = layer->layerID;
+        l["layerName"] = layer->layerName;
+        l["visible"] = layer->visible;
+        l["transparency"] = static_cast<std::int64_t>(layer->transparency);
         auto imageDict = readOptionalState(folder / layer->layerID, &error);
         if (!error.empty()) {
             err << "plakio-cli: " << error << '\n';
@@ -220,28 +235,29 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
             if (state.layerBackgroundColor)
                 canvasColor = stringFromColor(getUIColorObjectFromHexString(*state.layerBackgroundColor, 1));
         }
-        l.emplace_back("center", pointJson(state.center));
-        l.emplace_back("bounds", rectJson(state.bounds));
-        l.emplace_back("transform", transformJson(state.transform));
+        l["center"] = pointJson(state.center);
+        l["bounds"] = rectJson(state.bounds);
+        l["transform"] = transformJson(state.transform);
         json::Value image;
         const fs::path png = folder / (layer->layerID + ".png");
         if (auto bytes = readFile(png)) {
             auto px = services.codec.pixelSize(*bytes);
             if (!px) px = pngPixelSize(*bytes);
-            if (px) image = json::Array{number(px->width), number(px->height)};
+            if (px) image = json::Value::array({number(px->width), number(px->height)});
         }
-        l.emplace_back("image", image);
+        l["image"] = image;
         auto labelDict = readOptionalState(folder / (layer->layerID + "Label"), &error);
         if (!error.empty()) {
             err << "plakio-cli: " << error << '\n';
             return 1;
         }
-        l.emplace_back("label", labelDict ? labelJson(*labelDict) : json::Value());
+        l["label"] = labelDict ? labelJson(*labelDict) : json::Value();
         built.emplace_back(std::move(l));
     }
-    for (auto it = built.rbegin(); it != built.rend(); ++it) layerList.push_back(*it);
-    root.emplace_back("canvasColor", canvasColor);
-    root.emplace_back("layers", layerList);
+    for (auto it = built.rbegin(); it != built.rend(); ++it)
+        layerList.push_back(*it);
+    root["canvasColor"] = canvasColor;
+    root["layers"] = layerList;
     out << json::serialize(root) << '\n';
     return 0;
 }
@@ -273,7 +289,8 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
     // The canvas measures the project's pixels divided by the scale; without "flat.png" the layers'
     // states are all there is, so the canvas then spans the union of the layers' frames.
     auto pixelSize = flatPixelSize(folder, services);
-    plakio::testing::ManualClock clock;
+    // Nothing here waits for a screen: the load's delayed steps run as soon as they are due.
+    VirtualTimeQueue clock;
     DrawingFolder format({services.codec, services.renderer, clock, scale});
     Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
     DrawingCanvas canvas = DrawingCanvas::withSize(points);
@@ -284,7 +301,8 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
     clock.advance(2.0); // let the delayed steps of the load settle
     if (!pixelSize) {
         Rect all;
-        for (const auto& v : canvas.layerContainerView->subviews()) all = all.unionWith(v->frame());
+        for (const auto& v : canvas.layerContainerView->subviews())
+            all = all.unionWith(v->frame());
         points = Size{all.maxX(), all.maxY()};
         canvas.layerContainerViewMain->setFrame(Rect{{0, 0}, points});
         canvas.layerContainerView->setFrame(Rect{{0, 0}, points});
@@ -302,7 +320,8 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
 
 } // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliServices& services) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const CliServices& services) {
     Context ctx;
     std::optional<std::string> command;
     try {
@@ -328,6 +347,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             }
         }
         if (!command) throw Usage{"no command given"};
+        // A save the app could not finish is put right before anything lists or reads the projects.
+        SaveTransaction::repairInterruptedSaves(DataLocations::resolve(ctx.dataDir).documents);
         if (*command == "list") return list(ctx, out, services);
         if (*command == "info") return info(ctx, out, err, services);
         if (*command == "render") return render(ctx, err, services);

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The store's log lines are for the app's console, not for a tool whose output is parsed.
     plakio::setLogSink({});
+    // Likewise Qt's own notes (a missing runtime directory, font fallbacks): stderr carries only our
+    // messages, so that scripts can show them to people.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) std::fprintf(stderr, "plakio-cli: %s\n", qPrintable(message));
+    });
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);

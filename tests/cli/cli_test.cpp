@@ -1,11 +1,12 @@
 #include "cli/cli.h"
 
+#include "../storage/storage_test_support.h"
 #include "platform/json.h"
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/manual_clock.h"
 #include "storage/drawing_folder.h"
 #include "storage/project_store.h"
-#include "../storage/storage_test_support.h"
+#include "storage/save_transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,15 @@ struct Cli {
 
 TEST(CliTest, UsageErrorsExitWithTwo) {
     Cli cli;
-    for (auto args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"--bogus", "list"}, {"list", "extra"}, {"info"}, {"render", "X"},
-             {"render", "X", "-o"}, {"render", "X", "-o", "a.png", "--scale", "zero"}}) {
+    for (auto args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"frobnicate"},
+                                               {"--bogus", "list"},
+                                               {"list", "extra"},
+                                               {"info"},
+                                               {"render", "X"},
+                                               {"render", "X", "-o"},
+                                               {"render", "X", "-o", "a.png", "--scale", "zero"}}) {
         EXPECT_EQ(cli.run(args), 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(cli.err.find("plakio-cli: "), std::string::npos);
         EXPECT_TRUE(cli.out.empty());
@@ -98,37 +105,56 @@ TEST(CliTest, ListsProjectsNewestFirst) {
     EXPECT_EQ(second.rfind("OLDER\t", 0), 0u) << second;
 }
 
+TEST(CliTest, PutsBackProjectsThatAnInterruptedSaveLeftAsideBeforeListing) {
+    Cli cli;
+    cli.makeProject("PARKED", 10);
+    cli.makeProject("LEGACY", 20);
+    const fs::path documents = cli.dir.path / "Documents";
+    fs::create_directories(documents / kStagingFolderName);
+    fs::rename(cli.projectFolder("PARKED"), documents / kStagingFolderName / "PARKED.previous");
+    fs::rename(cli.projectFolder("LEGACY"), cli.projectFolder("LEGACY_bak"));
+    ASSERT_EQ(cli.run({"list"}), 0) << cli.err;
+    std::istringstream lines(cli.out);
+    std::string first, second, extra;
+    std::getline(lines, first), std::getline(lines, second);
+    EXPECT_FALSE(std::getline(lines, extra)) << cli.out;
+    EXPECT_EQ(first.rfind("PARKED\t", 0), 0u) << first;
+    EXPECT_EQ(second.rfind("LEGACY\t", 0), 0u) << second;
+}
+
 TEST(CliTest, InfoDescribesEveryLayerAsJson) {
     Cli cli;
     cli.makeProject("P", 1);
     ASSERT_EQ(cli.run({"info", "P"}), 0) << cli.err;
+    ASSERT_FALSE(cli.out.empty());
+    EXPECT_EQ(cli.out.back(), '\n') << "a shell prompt must not follow the closing brace";
     auto v = json::parse(cli.out);
     ASSERT_TRUE(v) << cli.out;
-    EXPECT_EQ(*v->find("identifier")->asString(), "P");
-    EXPECT_EQ(*v->find("title")->asString(), "Launch");
-    EXPECT_EQ(*v->find("width")->asInteger(), 1200);
-    EXPECT_EQ(*v->find("height")->asInteger(), 628);
-    EXPECT_EQ(*v->find("canvasColor")->asString(), "#007FFF");
-    const auto& layers = *v->find("layers")->asArray();
+    EXPECT_EQ((*v)["identifier"].get<std::string>(), "P");
+    EXPECT_EQ((*v)["title"].get<std::string>(), "Launch");
+    EXPECT_EQ((*v)["width"].get<std::int64_t>(), 1200);
+    EXPECT_EQ((*v)["height"].get<std::int64_t>(), 628);
+    EXPECT_EQ((*v)["canvasColor"].get<std::string>(), "#007FFF");
+    const auto& layers = (*v)["layers"];
     ASSERT_EQ(layers.size(), 2u);
-    EXPECT_EQ(*layers[0].find("layerName")->asString(), "Text"); // front-most first
-    EXPECT_TRUE(layers[0].find("image")->isNull());
-    EXPECT_EQ(json::serialize(*layers[1].find("image"), false), "[1200,628]");
-    EXPECT_EQ(json::serialize(*layers[1].find("bounds"), false), "[0,0,600,314]");
-    EXPECT_EQ(json::serialize(*layers[1].find("transform"), false), "[1,0,0,1,0,0]");
-    EXPECT_EQ(*layers[1].find("visible")->asBool(), true);
-    EXPECT_TRUE(layers[1].find("label")->isNull());
-    const json::Value& label = *layers[0].find("label");
-    ASSERT_TRUE(label.asObject());
-    EXPECT_EQ(label.asObject()->size(), 21u); // one member per key
-    EXPECT_EQ(*label.find("labelText")->asString(), "Big sale");
-    EXPECT_EQ(json::serialize(*label.find("labelTextFont"), false), R"({"name":"Helvetica-Bold","size":30})");
-    EXPECT_EQ(*label.find("labelShadowColorTransparent")->asString(), "YES");
-    EXPECT_EQ(*label.find("labelTextColor")->asString(), "#000000");
-    EXPECT_EQ(*label.find("labelStrokeColor")->asString(), "#FFFFFF");
-    EXPECT_EQ(*label.find("labelStrokeTransparency")->asNumber(), 0.25);
-    EXPECT_EQ(*label.find("labelTextAlpha")->asInteger(), 1);
-    EXPECT_EQ(json::serialize(*label.find("viewCenterView"), false), "[200,125]");
+    EXPECT_EQ(layers[0]["layerName"].get<std::string>(), "Text"); // front-most first
+    EXPECT_TRUE(layers[0]["image"].is_null());
+    EXPECT_EQ(json::serialize(layers[1]["image"], false), "[1200,628]");
+    EXPECT_EQ(json::serialize(layers[1]["bounds"], false), "[0,0,600,314]");
+    EXPECT_EQ(json::serialize(layers[1]["transform"], false), "[1,0,0,1,0,0]");
+    EXPECT_EQ(layers[1]["visible"].get<bool>(), true);
+    EXPECT_TRUE(layers[1]["label"].is_null());
+    const json::Value& label = layers[0]["label"];
+    ASSERT_TRUE(label.is_object());
+    EXPECT_EQ(label.size(), 21u); // one member per key
+    EXPECT_EQ(label["labelText"].get<std::string>(), "Big sale");
+    EXPECT_EQ(json::serialize(label["labelTextFont"], false), R"({"name":"Helvetica-Bold","size":30})");
+    EXPECT_EQ(label["labelShadowColorTransparent"].get<std::string>(), "YES");
+    EXPECT_EQ(label["labelTextColor"].get<std::string>(), "#000000");
+    EXPECT_EQ(label["labelStrokeColor"].get<std::string>(), "#FFFFFF");
+    EXPECT_EQ(label["labelStrokeTransparency"].get<double>(), 0.25);
+    EXPECT_EQ(label["labelTextAlpha"].get<std::int64_t>(), 1);
+    EXPECT_EQ(json::serialize(label["viewCenterView"], false), "[200,125]");
 }
 
 TEST(CliTest, DamagedOrMissingProjectsFailWithOne) {
@@ -148,7 +174,8 @@ TEST(CliTest, RenderWritesWhatTheFlatCopyHolds) {
     cli.makeProject("P", 1);
     for (const char* scale : {"1", "2", "3"}) {
         const fs::path out = cli.dir.path / (std::string("out-") + scale + ".png");
-        ASSERT_EQ(cli.run({"render", cli.projectFolder("P").string(), "-o", out.string(), "--scale", scale}), 0)
+        ASSERT_EQ(cli.run({"render", cli.projectFolder("P").string(), "-o", out.string(), "--scale", scale}),
+                  0)
             << cli.err;
         auto image = cli.codec.decode(*readFile(out));
         ASSERT_TRUE(image);
