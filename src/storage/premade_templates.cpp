@@ -86,6 +86,7 @@ PremadeCopyResult PremadeTemplates::copyPremadeTemplatesDirectory(std::string_vi
     // lists a half-copied project. The staging area is cleared at every start if a copy was cut short.
     const fs::path staging = documents_ / kStagingFolderName;
     fs::create_directory(staging, ec);
+    const StagingLease lease(documents_);
 
     for (const std::string& entry : sortedEntryNames(result.source, result)) {
         if (!isSafePathComponent(entry)) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -63,10 +64,32 @@ fs::path parkedPathFor(const fs::path& staging, const fs::path& project) {
     return staging / (project.filename().string() + ".previous");
 }
 
+int openSaveLock(const fs::path& documents, int operation) {
+    // The documents directory itself carries the lock, so that nothing is left behind for it.
+    const int fd = ::open(documents.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, operation) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
-void setSaveStepHook(SaveStepHook hook) { stepHook() = std::move(hook); }
-void setAtomicExchangeEnabled(bool enabled) { exchangeEnabled() = enabled; }
+StagingLease::StagingLease(const fs::path& documentsDirectory)
+    : fd_(openSaveLock(documentsDirectory, LOCK_SH)) {}
+
+StagingLease::~StagingLease() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void setSaveStepHook(SaveStepHook hook) {
+    stepHook() = std::move(hook);
+}
+void setAtomicExchangeEnabled(bool enabled) {
+    exchangeEnabled() = enabled;
+}
 void saveStep(const char* step) {
     if (stepHook()) stepHook()(step);
 }
@@ -75,11 +98,12 @@ SaveTransaction::SaveTransaction(fs::path documentsDirectory, fs::path projectFo
     : documents_(std::move(documentsDirectory)), project_(std::move(projectFolder)) {}
 
 SaveTransaction::~SaveTransaction() {
-    if (staging_.empty()) return;
-    std::error_code ec;
-    if (!committed_) fs::remove_all(staging_, ec);
-    // The staging area stays only while another save is using it (removing a non-empty folder fails).
-    fs::remove(staging_.parent_path(), ec);
+    if (!staging_.empty()) {
+        std::error_code ec;
+        if (!committed_) fs::remove_all(staging_, ec);
+        // The staging area stays only while another save is using it (removing a non-empty folder fails).
+        fs::remove(staging_.parent_path(), ec);
+    }
 }
 
 bool SaveTransaction::begin(std::string* error) {
@@ -87,6 +111,7 @@ bool SaveTransaction::begin(std::string* error) {
     const fs::path area = documents_ / kStagingFolderName;
     fs::create_directories(area, ec);
     fs::create_directories(project_.parent_path(), ec);
+    if (!lease_) lease_.emplace(documents_);
     staging_ = area / (project_.filename().string() + "." + makeUuidString());
     if (!fs::create_directory(staging_, ec) || ec) {
         if (error) *error = "Could not create a folder to save into: " + ec.message();
@@ -150,13 +175,21 @@ namespace {
 std::vector<fs::path> entriesOf(const fs::path& dir) {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.push_back(it->path());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        out.push_back(it->path());
     return out;
 }
 } // namespace
 
-void SaveTransaction::repairInterruptedSaves(const fs::path& documentsDirectory) {
+bool SaveTransaction::repairInterruptedSaves(const fs::path& documentsDirectory) {
     std::error_code ec;
+    if (!fs::is_directory(documentsDirectory, ec)) return true; // nothing was ever saved here
+    const int lock = openSaveLock(documentsDirectory, LOCK_EX | LOCK_NB);
+    if (lock < 0) return false; // another process is saving; its staging folders are alive
+    struct Unlock {
+        int fd;
+        ~Unlock() { ::close(fd); }
+    } unlock{lock};
     const fs::path area = documentsDirectory / kStagingFolderName;
     const fs::path drawings = documentsDirectory / "drawings";
     static const std::string parkedSuffix = ".previous";
@@ -178,8 +211,10 @@ void SaveTransaction::repairInterruptedSaves(const fs::path& documentsDirectory)
         const std::string name = entry.filename().string();
         if (name.size() <= 4 || !name.ends_with("_bak")) continue;
         const fs::path target = drawings / name.substr(0, name.size() - 4);
-        if (!fs::exists(target, ec) && fs::exists(entry / "layers.txt", ec)) std::rename(entry.c_str(), target.c_str());
+        if (!fs::exists(target, ec) && fs::exists(entry / "layers.txt", ec))
+            std::rename(entry.c_str(), target.c_str());
     }
+    return true;
 }
 
 } // namespace plakio::storage

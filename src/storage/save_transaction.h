@@ -18,8 +18,23 @@ namespace plakio::storage {
 // it and its orphan cleanup never races with a save in progress.
 inline constexpr const char* kStagingFolderName = ".plakio-saving";
 
+// Held by everything that works in the staging area (saves, template copies) for as long as it does: a
+// shared lock on the documents directory. The repair takes the same lock exclusively, so a repair run by a
+// second process (the command line while the app is open, a second window) never takes a staging folder from
+// under work in progress.
+class StagingLease {
+  public:
+    explicit StagingLease(const std::filesystem::path& documentsDirectory);
+    ~StagingLease();
+    StagingLease(const StagingLease&) = delete;
+    StagingLease& operator=(const StagingLease&) = delete;
+
+  private:
+    int fd_;
+};
+
 class SaveTransaction {
-public:
+  public:
     // `projectFolder` is drawings/<identifier>.
     SaveTransaction(std::filesystem::path documentsDirectory, std::filesystem::path projectFolder);
     ~SaveTransaction(); // removes what an unfinished transaction staged
@@ -35,14 +50,16 @@ public:
 
     // Puts back folders parked by a save that was interrupted between its two renames, and folds a
     // "<identifier>_bak" folder left by older versions back into place when its project is missing.
-    // Also clears stale staging folders. Safe to call at any start.
-    static void repairInterruptedSaves(const std::filesystem::path& documentsDirectory);
+    // Also clears stale staging folders. Safe to call at any start, from any process: while another process
+    // is saving it changes nothing and returns false.
+    static bool repairInterruptedSaves(const std::filesystem::path& documentsDirectory);
 
-private:
+  private:
     std::filesystem::path documents_;
     std::filesystem::path project_;
     std::filesystem::path staging_;
     bool committed_ = false;
+    std::optional<StagingLease> lease_;
 };
 
 // Test hook: counts the steps of a save and calls the handler at each; a fault-injection test makes the

@@ -5,22 +5,24 @@
 #include "bridges/device_profile.h"
 #include "bridges/gallery_model.h"
 #include "catalogue/content_environment.h"
-#include "editor/editor_environment.h"
 #include "demo_session.h"
-#include "qml_alert_service.h"
-#include "qml_image_picker.h"
-#include "qml_progress_overlay.h"
+#include "editor/editor_environment.h"
 #include "platform/qt/qt_queue.h"
 #include "platform/qt/qt_services.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
+#include "qml_alert_service.h"
+#include "qml_image_picker.h"
+#include "qml_progress_overlay.h"
 #include "storage/project_store.h"
+#include "storage/save_transaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -45,18 +47,18 @@ Application::Application(LaunchOptions options, QObject* parent)
     device_ = new DeviceProfile(deviceNameForOptions(options_), deviceForOptions(options_), this);
     alerts_ = new QmlAlertService(this);
     overlay_ = new QmlProgressOverlay(this);
-    picker_ = new QmlImagePicker(QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())),
-                                 this);
+    picker_ = new QmlImagePicker(
+        QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())), this);
     resources_ = ResourceBundle::forRunningProgram();
     const fs::path resourceRoot = resources_ ? resources_->root() : fs::path();
     QUrl newProjectImage;
     if (resources_)
         if (auto blueprint = resources_->pathForResource(gallery::kNewProjectImage))
             newProjectImage = QUrl::fromLocalFile(QString::fromStdString(blueprint->string()));
-    gallery_ = new GalleryModel(
-        gallery::GalleryServices{*mainQueue_, *backgroundQueue_, *settings_, *alerts_, *overlay_, device_->info(),
-                                 locations_.documents, resourceRoot},
-        newProjectImage, this);
+    gallery_ = new GalleryModel(gallery::GalleryServices{*mainQueue_, *backgroundQueue_, *settings_, *alerts_,
+                                                         *overlay_, device_->info(), locations_.documents,
+                                                         resourceRoot},
+                                newProjectImage, this);
 
     delegate_ = std::make_unique<KVAppDelegate>(AppDelegateServices{
         *settings_,
@@ -88,28 +90,42 @@ bool Application::start() {
     // Our own look everywhere, never the desktop's: the screens are drawn for touch.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
     font.setPointSizeF(11);
     QGuiApplication::setFont(font);
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/"));
     // Editor pages made by this engine find the application's services here.
-    EditorEnvironment::install(*engine_, {*mainQueue_, *settings_, *alerts_, *overlay_, device_->info(),
-                                          locations_.documents});
+    EditorEnvironment::install(
+        *engine_, {*mainQueue_, *settings_, *alerts_, *overlay_, device_->info(), locations_.documents});
     // The editor's catalogue strip finds the artwork, the preview decoding and the photo picker here.
     ContentEnvironment::install(*engine_, {*backgroundQueue_, *picker_, resources_});
+    picker_->setDialogCheck([engine = engine_.get()] {
+        // The file that Qt's non-native file dialog is drawn with; it compiles only when every module it
+        // imports is installed.
+        QQmlComponent dialog(
+            engine,
+            QUrl(QStringLiteral("qrc:/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml/FileDialog.qml")),
+            QQmlComponent::PreferSynchronous);
+        if (dialog.isError())
+            std::fprintf(stderr, "plakio: the photo dialog cannot be shown: %s\n",
+                         qPrintable(dialog.errorString()));
+        return dialog.isReady();
+    });
     engine_->setInitialProperties({
         {QStringLiteral("device"), QVariant::fromValue(device_)},
         {QStringLiteral("gallery"), QVariant::fromValue(gallery_)},
         {QStringLiteral("alerts"), QVariant::fromValue(alerts_)},
         {QStringLiteral("overlay"), QVariant::fromValue(overlay_)},
         {QStringLiteral("picker"), QVariant::fromValue(picker_)},
-        {QStringLiteral("editorPage"), editorPageUrl()},
     });
     // The gallery loads (templates once, the orphan cleanup a few seconds later) and lists the projects.
     std::error_code ec;
     fs::create_directories(locations_.documents, ec);
+    // A save cut short last time is put right before anything lists the projects.
+    storage::SaveTransaction::repairInterruptedSaves(locations_.documents);
     gallery_->load();
     gallery_->reload();
     engine_->load(QUrl(QStringLiteral("qrc:/Plakio/qml/Main.qml")));
@@ -119,18 +135,15 @@ bool Application::start() {
     }
 
     delegate_->didFinishLaunchingWithOptions({});
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Application::onApplicationStateChanged);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            &Application::onApplicationStateChanged);
     if (QQuickWindow* w = window()) {
         connect(w, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
-            if (hasBeenActive_ && (visibility == QWindow::Minimized || visibility == QWindow::Hidden)) wasAway_ = true;
+            if (hasBeenActive_ && (visibility == QWindow::Minimized || visibility == QWindow::Hidden))
+                wasAway_ = true;
         });
     }
     return true;
-}
-
-QUrl Application::editorPageUrl() {
-    const QString page = QStringLiteral(":/Plakio/qml/EditorPage.qml");
-    return QFile::exists(page) ? QUrl(QStringLiteral("qrc") + page) : QUrl();
 }
 
 QQuickWindow* Application::window() const {
@@ -141,7 +154,8 @@ QQuickWindow* Application::window() const {
 void Application::onApplicationStateChanged(Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive) {
         // Becoming active for the first time is the launch, not a return.
-        if (hasBeenActive_ && (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)) wasAway_ = true;
+        if (hasBeenActive_ && (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended))
+            wasAway_ = true;
         return;
     }
     hasBeenActive_ = true;

@@ -55,7 +55,8 @@ std::shared_ptr<TextStickerView> addLabel(DrawingCanvas& canvas, Point center, c
 
 std::set<std::string> filesIn(const fs::path& dir) {
     std::set<std::string> out;
-    for (auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(dir))
+        out.insert(e.path().filename().string());
     return out;
 }
 
@@ -84,8 +85,9 @@ TEST(DrawingFolderTest, RoundTripsLayersGeometryImagesAndLabels) {
     addLabel(canvas, text->imageView.lock()->center(), "Hello");
     canvas.drawingTitle = "Summer sale";
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
-    EXPECT_EQ(filesIn(f.folder()), (std::set<std::string>{"layers.txt", "flat.png", "title.txt", "AAAA", "AAAA.png",
-                                                          "BBBB", "BBBB.png", "CCCC", "CCCCLabel"}));
+    EXPECT_EQ(filesIn(f.folder()),
+              (std::set<std::string>{"layers.txt", "flat.png", "title.txt", "AAAA", "AAAA.png", "BBBB",
+                                     "BBBB.png", "CCCC", "CCCCLabel"}));
 
     DrawingCanvas loaded = Fixture::canvas();
     ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
@@ -162,7 +164,8 @@ TEST(DrawingFolderTest, ALabelIsSavedOnceEvenWhenTwoLayersShareItsCentre) {
     DrawingCanvas loaded = Fixture::canvas();
     ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
     std::multiset<std::string> texts;
-    for (const auto& label : loaded.labels) texts.insert(label->label().text);
+    for (const auto& label : loaded.labels)
+        texts.insert(label->label().text);
     EXPECT_EQ(texts, (std::multiset<std::string>{"older", "newer"}));
 }
 
@@ -304,7 +307,8 @@ TEST(DrawingFolderTest, HostileLayerIdentifiersAreRefused) {
         archive::Object o;
         o.className = "KVDrawingLayer";
         o.set("layerID", archive::Value(id)).set("layerName", archive::Value("Brand"));
-        const Bytes bytes = archive::archivedDataWithRootObject(archive::Value(archive::Array{archive::Value(o)}));
+        const Bytes bytes =
+            archive::archivedDataWithRootObject(archive::Value(archive::Array{archive::Value(o)}));
         std::ofstream(f.folder() / "layers.txt", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         DrawingCanvas loaded = Fixture::canvas();
@@ -372,4 +376,19 @@ TEST(SaveRepairTest, PutsBackWhatAnInterruptedSaveParked) {
     // Where both exist, nothing is guessed.
     EXPECT_TRUE(fs::exists(drawings / "BOTH_bak"));
     EXPECT_EQ(filesIn(drawings), (std::set<std::string>{"PARKED", "LEGACY", "BOTH", "BOTH_bak"}));
+}
+
+TEST(SaveRepairTest, LeavesTheStagingAreaAloneWhileAnotherSaveIsInProgress) {
+    TempDir dir;
+    {
+        SaveTransaction save(dir.path, dir.path / "drawings" / "LIVE");
+        ASSERT_TRUE(save.begin(nullptr));
+        std::ofstream(save.stagingFolder() / "layers.txt") << "new";
+        // Another process starting now (the command line, a second window) must not take the folder away.
+        EXPECT_FALSE(SaveTransaction::repairInterruptedSaves(dir.path));
+        EXPECT_TRUE(fs::exists(save.stagingFolder() / "layers.txt"));
+        ASSERT_TRUE(save.commit(nullptr));
+    }
+    EXPECT_TRUE(fs::exists(dir.path / "drawings" / "LIVE" / "layers.txt"));
+    EXPECT_TRUE(SaveTransaction::repairInterruptedSaves(dir.path));
 }

@@ -2,9 +2,9 @@
 // and the keyboard as a user would, and saves screenshots for people to look at.
 #include "application.h"
 #include "bridges/gallery_model.h"
+#include "platform/settings.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
-#include "platform/settings.h"
 
 #include "quick_items.h"
 
@@ -51,7 +51,8 @@ QImage bannerImage(QSize size, QColor from, QColor to, const QString& headline) 
 }
 
 // A project folder as a save leaves it: "layers.txt" (its date orders the list) and "flat.png".
-void writeProject(const fs::path& drawings, const std::string& id, const QImage& flat, fs::file_time_type savedAt) {
+void writeProject(const fs::path& drawings, const std::string& id, const QImage& flat,
+                  fs::file_time_type savedAt) {
     const fs::path folder = drawings / id;
     fs::create_directories(folder);
     std::ofstream(folder / "layers.txt") << "layer\n";
@@ -60,12 +61,13 @@ void writeProject(const fs::path& drawings, const std::string& id, const QImage&
 }
 
 using testsupport::findItem;
+using testsupport::waitUntilAtRest;
 
 const std::string kOlder = "0B5F3C1E-7A2D-4C39-9E61-2F8A44D0C1A7";
 const std::string kNewer = "F3A9D2B4-1C6E-4E8F-A0B7-5D2C9E1F3A60";
 
 class MainWindow : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dataDir_.isValid());
         const fs::path drawings = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings";
@@ -127,7 +129,7 @@ protected:
         QQuickItem* card = item("alertCard");
         ASSERT_NE(card, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1.0 && card->scale() == 1.0; }, 5000));
-        QTest::qWait(250); // the card's last move
+        ASSERT_TRUE(waitUntilAtRest(card)); // the card's last move
     }
 
     void screenshot(const QString& what) {
@@ -135,7 +137,8 @@ protected:
         ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
         const QImage image = app_->grab();
         ASSERT_FALSE(image.isNull());
-        const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(QString::fromStdString(GetParam()), what));
+        const QString file =
+            dir.filePath(QStringLiteral("%1-%2.png").arg(QString::fromStdString(GetParam()), what));
         EXPECT_TRUE(image.save(file)) << file.toStdString();
     }
 
@@ -178,8 +181,8 @@ TEST_P(MainWindow, MouseWheelScrollsThroughTheGallery) {
     const QPointF at(window_->width() / 2.0, window_->height() / 2.0);
     const double before = list->property("contentY").toDouble();
     for (int notch = 0; notch < 12; ++notch) {
-        QWheelEvent wheel(at, window_->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, window_->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window_, &wheel);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 5000));
@@ -228,7 +231,7 @@ TEST_P(MainWindow, TappingTheNewProjectItemOpensTheFormatPicker) {
     EXPECT_TRUE(picker->property("opened").toBool());
     for (const char* size : {"1080 x 1080", "1200 x 900", "1200 x 628", "1200 x 444"})
         EXPECT_NE(item(QStringLiteral("format_") + QLatin1String(size)), nullptr) << size;
-    QTest::qWait(700); // the rows slide in
+    ASSERT_TRUE(waitUntilAtRest(item(QStringLiteral("format_1200 x 444")))); // the rows slide in
     screenshot(QStringLiteral("new-project"));
     click(item("sizePickerClose"));
     EXPECT_FALSE(picker->property("opened").toBool());
@@ -253,7 +256,8 @@ TEST_P(MainWindow, KeysOpenAProjectAtItsSizeAndTheReturnPathClosesIt) {
         EXPECT_EQ(page->property("projectWidth").toInt(), 1080);
         EXPECT_EQ(page->property("projectHeight").toInt(), 1080);
     }
-    QTest::qWait(600); // the push transition
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !stack->property("busy").toBool(); }, 5000)); // the push transition
     app_->gallery().editorCancelled();
     EXPECT_TRUE(QTest::qWaitFor([&] { return stack->property("depth").toInt() == 1; }, 3000));
 }
@@ -318,7 +322,8 @@ TEST_P(MainWindowPhone, CancelSkipsValidationAndQueuedAlertsFollow) {
     auto request = [&](const std::string& title) {
         AlertRequest r;
         r.title = title;
-        r.actions = {{"Cancel", AlertActionStyle::Cancel, [&order, title](const auto&) { order.push_back(title); }}};
+        r.actions = {
+            {"Cancel", AlertActionStyle::Cancel, [&order, title](const auto&) { order.push_back(title); }}};
         r.validation = [](const auto&) { return std::string("never valid"); };
         return r;
     };
@@ -344,8 +349,9 @@ TEST_P(MainWindowPhone, OverlayShowsProgressThenAResultThatFades) {
     EXPECT_EQ(item(QStringLiteral("progressText"))->property("text").toString(), QStringLiteral("Exporting"));
 
     overlay.showSuccess("Image Exported");
-    EXPECT_EQ(item(QStringLiteral("progressText"))->property("text").toString(), QStringLiteral("Image Exported"));
-    QTest::qWait(400);
+    EXPECT_EQ(item(QStringLiteral("progressText"))->property("text").toString(),
+              QStringLiteral("Image Exported"));
+    ASSERT_TRUE(waitUntilAtRest(item(QStringLiteral("progressText"))));
     screenshot(QStringLiteral("overlay-success"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hud->isVisible(); }, 10000)) << "the success text never faded";
 
@@ -392,6 +398,28 @@ TEST_P(MainWindowPhone, FoldersThatAreNotProjectsGoSoonAfterTheGalleryLoads) {
     EXPECT_TRUE(fs::exists(leftover)) << "removed before the gallery had a chance to load";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(leftover); }, 10000));
     EXPECT_TRUE(fs::exists(leftover.parent_path() / kNewer));
+}
+
+TEST_P(MainWindowPhone, StartPutsBackProjectsThatAnInterruptedSaveLeftAside) {
+    const fs::path documents = fs::path(dataDir_.path().toStdString()) / "Documents";
+    // One project parked in the staging area by a save cut short between its two renames, one left as
+    // "<identifier>_bak" by an older version's save.
+    const std::string parked = "6C1D2E3F-4A5B-4C6D-8E7F-901A2B3C4D5E";
+    const std::string backedUp = "A1B2C3D4-E5F6-4789-8ABC-DEF012345678";
+    const auto now = fs::file_time_type::clock::now();
+    writeProject(documents / ".plakio-saving", parked + ".previous",
+                 bannerImage({1200, 444}, Qt::darkBlue, Qt::blue, QStringLiteral("Parked")), now - 3h);
+    writeProject(documents / "drawings", backedUp + "_bak",
+                 bannerImage({1200, 900}, Qt::darkRed, Qt::red, QStringLiteral("Backup")), now - 4h);
+    start(GetParam());
+
+    const GalleryModel& gallery = app_->gallery();
+    std::vector<std::string> listed;
+    for (int i = 1; i < gallery.rowCount(); ++i)
+        listed.push_back(gallery.identifierAt(i).toStdString());
+    EXPECT_EQ(listed, (std::vector<std::string>{kNewer, kOlder, parked, backedUp}));
+    EXPECT_FALSE(fs::exists(documents / ".plakio-saving"));
+    EXPECT_FALSE(fs::exists(documents / "drawings" / (backedUp + "_bak")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, MainWindowPhone, ::testing::Values(std::string("phone")), deviceTestName);
