@@ -119,6 +119,7 @@ class KVDrawingViewController final : public EditorActions {
     void hideResizeBorder() override { frame_.hideResizeBorder(); }
     void resizeOKButtonPressed() override { frame_.resizeOKButtonPressed(); }
     void resizeDeleteButtonPressed() { frame_.resizeDeleteButtonPressed(); }
+    bool isDeleteButtonAvailable() const { return frame_.isDeleteButtonAvailable(); }
     void setUpResizeAlpha(bool visible) { frame_.setUpResizeAlpha(visible); }
     void applyResizeBorderForProjectSize() { frame_.applyBorderForProjectSize(s_.projectPixelSize()); }
     ResizeFrame& resizeFrame() { return frame_; }

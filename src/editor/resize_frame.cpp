@@ -8,6 +8,16 @@ bool ResizeFrame::isVisible() const {
     return s_.resizingBorderView && !s_.resizingBorderView->isHidden();
 }
 
+bool ResizeFrame::isDeleteButtonAvailable() const {
+    const auto& button = s_.resizeDeleteButton;
+    if (!isVisible() || !button || button->isHidden() || button->alpha() <= 0 ||
+        !button->isUserInteractionEnabled())
+        return false;
+    // Parked above the screen while a label is typed: shown, but out of reach.
+    const View* screen = button->superview();
+    return screen && !screen->bounds().intersection(button->frame()).isEmpty();
+}
+
 double ResizeFrame::touchMidX() const {
     return s_.touchView ? s_.touchView->center().x : 0;
 }

@@ -12,6 +12,9 @@ class ResizeFrame {
     ResizeFrame(EditorState& state, EditorActions& actions) : s_(state), actions_(actions) {}
 
     bool isVisible() const;
+    // What a user can press right now: the frame is up and its delete button shown and taking touches.
+    // The keyboard's Delete asks this, so it never removes a layer the user cannot see selected.
+    bool isDeleteButtonAvailable() const;
     void setUpResizingStrokeBorder();
     // Without the buttons: a text label is being edited.
     void setUpResizingStrokeBorderOnly();

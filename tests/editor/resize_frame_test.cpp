@@ -172,6 +172,29 @@ TEST_F(ResizeButtonsTest, DeleteRemovesTheLayerAndPopsItsOwnButton) {
     EXPECT_EQ(durations, (std::vector<double>{0.2, 2.0 / 15.0, 0.1, 0.1}));
 }
 
+TEST_F(ResizeButtonsTest, TheDeleteButtonIsAvailableOnlyWhileTheFrameShowsIt) {
+    EditorWorld fresh;
+    RecordingDelegate d{fresh.clock, 1080, 1080};
+    auto e = std::make_unique<KVDrawingViewController>(fresh.services());
+    e->setDelegate(&d);
+    e->viewDidLoad();
+    harness::placeContent(*e, kTabBrand, Rect::make(0, 0, 100, 100));
+    EXPECT_FALSE(e->isDeleteButtonAvailable()) << "still settling after the load: the button is invisible";
+    fresh.clock.advance(0.1);
+    EXPECT_TRUE(e->isDeleteButtonAvailable());
+
+    e->resizeOKButtonPressed();
+    EXPECT_FALSE(e->isDeleteButtonAvailable());
+    e->setUpResizingStrokeBorder();
+    EXPECT_TRUE(e->isDeleteButtonAvailable());
+    e->hideResizeBorder();
+    EXPECT_FALSE(e->isDeleteButtonAvailable());
+    // Editing a label: the frame is up without its buttons.
+    harness::setStack(*e, {"Text"});
+    e->setUpResizingStrokeBorderOnly();
+    EXPECT_FALSE(e->isDeleteButtonAvailable());
+}
+
 TEST_F(ResizeButtonsTest, DeletingTheOnlyLayerLeavesAnEmptyOneWithTheFrameHidden) {
     EditorState& s = editor->state();
     s.activeTabName = kTabBrand;

@@ -2,10 +2,10 @@
 // drag the active layer, the keyboard undoes and saves, the menu's items act, the zoom buttons zoom and
 // the background colour panel picks the canvas colour. Screenshots land in the build tree.
 #include "application.h"
-#include "editor/canvas_item.h"
-#include "editor/editor_bridge.h"
 #include "editor/canvas_background.h"
+#include "editor/canvas_item.h"
 #include "editor/drawing_view_controller.h"
+#include "editor/editor_bridge.h"
 #include "editor/scroll_view.h"
 #include "editor/undo_manager.h"
 #include "platform/qt/qt_image.h"
@@ -35,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testsupport::findItem;
+using testsupport::waitUntilAtRest;
 
 // A layer picture that is easy to recognise on the screenshots.
 ImageRef badgeImage() {
@@ -80,8 +81,10 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
         QJSValue props = js.newObject();
         props.setProperty(QStringLiteral("projectWidth"), 1080);
         props.setProperty(QStringLiteral("projectHeight"), 1080);
-        const QJSValue pushed = stackValue.property(QStringLiteral("push")).callWithInstance(
-            stackValue, {QJSValue(QStringLiteral("qrc:/Plakio/qml/EditorPage.qml")), props});
+        const QJSValue pushed =
+            stackValue.property(QStringLiteral("push"))
+                .callWithInstance(stackValue,
+                                  {QJSValue(QStringLiteral("qrc:/Plakio/qml/EditorPage.qml")), props});
         ASSERT_FALSE(pushed.isError()) << pushed.toString().toStdString();
         page_ = item(QStringLiteral("editorPage"));
         ASSERT_NE(page_, nullptr);
@@ -91,7 +94,13 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
         editor_ = bridge_->controller();
         // The page has slid in and the editor has unlocked its taps and shown its buttons.
         ASSERT_TRUE(QTest::qWaitFor([&] { return stack->property("busy").toBool() == false; }, 5000));
-        QTest::qWait(400);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const editor::EditorState& s = editor_->state();
+                return !s.disableTapGestures && s.resizeDeleteButton->alpha() == 1;
+            },
+            5000));
+        ASSERT_TRUE(settled());
     }
 
     QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
@@ -109,7 +118,7 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
         editor_->setUpResizingStrokeBorder();
         editor_->updateStrokeBorder();
         bridge_->afterCoreWork();
-        QTest::qWait(300);
+        EXPECT_TRUE(settled());
         return view;
     }
 
@@ -121,10 +130,16 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
 
     size_t undoSteps() const { return editor_->undoManager()->undoCount(); }
 
+    // Every eased change of the editor's views (frame, buttons, panel) has finished, and the menu has
+    // finished folding open or shut.
+    bool settled() const {
+        return QTest::qWaitFor([&] { return !bridge_->presentation().isAnimating(); }, 5000) &&
+               waitUntilAtRest(item(QStringLiteral("dropDownMenu")));
+    }
+
     void screenshot(const QString& what) {
         const QDir dir(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
         ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
-        QTest::qWait(50);
         const QImage image = app_->grab();
         ASSERT_FALSE(image.isNull());
         const QString file =
@@ -133,10 +148,17 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
     }
 
     void clickAt(QPoint at) { QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, at); }
+    // Clicks the named control once it is shown and has come to rest, as a user would.
     void click(const QString& name) {
-        QQuickItem* target = item(name);
-        ASSERT_NE(target, nullptr) << name.toStdString();
-        ASSERT_TRUE(target->isVisible()) << name.toStdString();
+        QQuickItem* target = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                target = item(name);
+                return target && target->isVisible() && target->opacity() > 0;
+            },
+            5000))
+            << name.toStdString() << " is not shown";
+        ASSERT_TRUE(waitUntilAtRest(target)) << name.toStdString();
         clickAt(target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
 
@@ -174,11 +196,41 @@ TEST_P(EditorPage, AFingerDragMovesTheLayerAsOneUndoStepAndCtrlZTakesItBack) {
     QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_NEAR(badge.center().x, start.x + 30, 1e-6);
 
-    // Delete takes the active layer away (an empty one takes its place a moment later).
+    // Undo confirmed the layer and took its frame away; a tap on it brings the frame back, and then
+    // Delete takes the layer away (an empty one takes its place a moment later).
     const std::string id = editor_->activeLayer()->layerID;
+    QTest::touchEvent(window_, touchscreen).press(0, windowPoint(badge.center()), window_);
+    QTest::touchEvent(window_, touchscreen).release(0, windowPoint(badge.center()), window_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_->isDeleteButtonAvailable(); }, 3000));
     QTest::keyClick(window_, Qt::Key_Delete);
-    for (const auto& layer : editor_->layers()) EXPECT_NE(layer->layerID, id);
+    for (const auto& layer : editor_->layers())
+        EXPECT_NE(layer->layerID, id);
     EXPECT_EQ(badge.superview(), nullptr);
+}
+
+TEST_P(EditorPage, TheDeleteKeyActsOnlyWhileTheFrameOffersItsDeleteButton) {
+    open();
+    ImageView& badge = placeBadge();
+    const std::string id = editor_->activeLayer()->layerID;
+    const size_t layers = editor_->layers().size();
+    const size_t steps = undoSteps();
+
+    // Confirmed with OK: the frame and its buttons are gone, and so is what Delete may act on.
+    click(QStringLiteral("resizeOkButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor_->isDeleteButtonAvailable(); }, 2000));
+    QTest::keyClick(window_, Qt::Key_Delete);
+    EXPECT_EQ(editor_->layers().size(), layers);
+    EXPECT_NE(badge.superview(), nullptr);
+
+    // Shown again: Delete does what the button does, and like the button leaves the history alone.
+    editor_->setUpResizingStrokeBorder();
+    bridge_->afterCoreWork();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_->isDeleteButtonAvailable(); }, 2000));
+    QTest::keyClick(window_, Qt::Key_Delete);
+    for (const auto& layer : editor_->layers())
+        EXPECT_NE(layer->layerID, id);
+    EXPECT_EQ(badge.superview(), nullptr);
+    EXPECT_EQ(undoSteps(), steps);
 }
 
 TEST_P(EditorPage, AMouseDragMovesTheLayerWheelAndTouchpadScaleAndTurnIt) {
@@ -209,9 +261,11 @@ TEST_P(EditorPage, AMouseDragMovesTheLayerWheelAndTouchpadScaleAndTurnIt) {
     // A touchpad's rotation turns the layer about the pointer.
     const QPointingDevice* touchpad = QPointingDevice::primaryPointingDevice();
     const double angleBefore = badge.transform().rotationAngle();
-    for (auto [type, value] : {std::pair{Qt::BeginNativeGesture, 0.0}, std::pair{Qt::RotateNativeGesture, 10.0},
-                               std::pair{Qt::RotateNativeGesture, 10.0}, std::pair{Qt::EndNativeGesture, 0.0}}) {
-        QNativeGestureEvent gesture(type, touchpad, 2, over, over, window_->mapToGlobal(over), value, QPointF());
+    for (auto [type, value] :
+         {std::pair{Qt::BeginNativeGesture, 0.0}, std::pair{Qt::RotateNativeGesture, 10.0},
+          std::pair{Qt::RotateNativeGesture, 10.0}, std::pair{Qt::EndNativeGesture, 0.0}}) {
+        QNativeGestureEvent gesture(type, touchpad, 2, over, over, window_->mapToGlobal(over), value,
+                                    QPointF());
         QCoreApplication::sendEvent(window_, &gesture);
     }
     EXPECT_GT(std::abs(badge.transform().rotationAngle() - angleBefore), 0.1);
@@ -237,12 +291,12 @@ TEST_P(EditorPage, TheMenuOpensAndItsItemsAct) {
     ImageView& badge = placeBadge();
     click(QStringLiteral("menuButton"));
     EXPECT_TRUE(bridge_->menuOpen());
-    QTest::qWait(350);
+    ASSERT_TRUE(settled());
     screenshot(QStringLiteral("menu"));
 
     // A drag, then the menu's Undo takes it back and Redo puts it again.
     bridge_->setMenuOpen(false);
-    QTest::qWait(300); // the menu folds away from over the layer
+    ASSERT_TRUE(settled()); // the menu folds away from over the layer
     const Point start = badge.center();
     QPoint at = windowPoint(start);
     QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
@@ -252,7 +306,7 @@ TEST_P(EditorPage, TheMenuOpensAndItsItemsAct) {
     ASSERT_NE(badge.center(), start);
 
     click(QStringLiteral("menuButton"));
-    QTest::qWait(300);
+    ASSERT_TRUE(settled());
     click(QStringLiteral("menuItem_Undo"));
     EXPECT_EQ(badge.center(), start);
     click(QStringLiteral("menuItem_Redo"));
@@ -266,14 +320,15 @@ TEST_P(EditorPage, TheMenuOpensAndItsItemsAct) {
     const QVariantList buttons = app_->alerts().buttons();
     int black = -1;
     for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i].toMap().value(QStringLiteral("title")).toString() == QStringLiteral("Black")) black = i;
+        if (buttons[i].toMap().value(QStringLiteral("title")).toString() == QStringLiteral("Black"))
+            black = i;
     ASSERT_GE(black, 0);
     app_->alerts().press(black);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bridge_->surroundColor() == QColor(Qt::black); }, 2000));
 
     // "Exit" asks first.
     click(QStringLiteral("menuButton"));
-    QTest::qWait(300);
+    ASSERT_TRUE(settled());
     click(QStringLiteral("menuItem_Exit"));
     ASSERT_TRUE(app_->alerts().active());
     EXPECT_EQ(app_->alerts().title(), QStringLiteral("Canceling Changes"));
@@ -288,19 +343,21 @@ TEST_P(EditorPage, HoldingZoomPlusZoomsInAndEscapeClosesThePanel) {
     ASSERT_TRUE(plus->isVisible());
     const QPoint at = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)).toPoint();
     QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(500);
+    // Held until the zoom has visibly grown: a few steps of its timer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bridge_->zoomScale() > before + 0.03; }, 5000));
     QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
     const double held = bridge_->zoomScale();
     EXPECT_GT(held, before + 0.03);
-    QTest::qWait(200);
-    EXPECT_NEAR(bridge_->zoomScale(), held, 1e-9) << "the zoom went on after the release";
+    EXPECT_FALSE(editor_->state().zoomTimer.has_value()) << "the zoom goes on after the release";
+    EXPECT_NEAR(bridge_->zoomScale(), held, 1e-9);
 
     // The background colour panel slides in; a pick colours the canvas; Escape closes it.
     bridge_->openColorPanel();
     QQuickItem* panel = item(QStringLiteral("colorPanel"));
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
-    QTest::qWait(500);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(waitUntilAtRest(panel));
     QQuickItem* picker = item(QStringLiteral("hueBrightnessPicker"));
     ASSERT_NE(picker, nullptr);
     clickAt(picker->mapToScene(QPointF(picker->width() * 0.7, picker->height() * 0.6)).toPoint());

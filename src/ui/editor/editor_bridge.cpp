@@ -110,14 +110,15 @@ bool EditorBridge::load() {
     animator_ = std::make_unique<Animator>(*queue_);
     codec_ = std::make_unique<qt::QtImageCodec>();
     renderer_ = std::make_unique<qt::QtRenderer>();
-    controller_ = std::make_unique<editor::KVDrawingViewController>(editor::EditorServices{
-        *queue_, *animator_, env.settings, env.alerts, env.progress, env.device, *codec_, *renderer_,
-        env.documents});
+    controller_ = std::make_unique<editor::KVDrawingViewController>(
+        editor::EditorServices{*queue_, *animator_, env.settings, env.alerts, env.progress, env.device,
+                               *codec_, *renderer_, env.documents});
     controller_->setDelegate(this);
     if (!drawingID_.isEmpty()) controller_->setDrawingID(drawingID_.toStdString());
 
     animator_->setPresentationHook([this](double duration) {
-        if (controller_ && controller_->state().view) presentation_.willAnimate(*controller_->state().view, duration);
+        if (controller_ && controller_->state().view)
+            presentation_.willAnimate(*controller_->state().view, duration);
     });
     editor::EditorHooks& hooks = controller_->hooks();
     hooks.openContentPicker = [this](const std::string& name) { emit contentPickerRequested(fromStd(name)); };
@@ -269,8 +270,9 @@ double EditorBridge::toolbarHeight() const {
 
 double EditorBridge::menuWidth() const {
     if (!controller_) return 165;
-    return controller_->dropDownMenu().frame().size.width > 0 ? controller_->dropDownMenu().frame().size.width
-                                                               : editor::dropDownMenuWidth(controller_->state().services.device);
+    return controller_->dropDownMenu().frame().size.width > 0
+               ? controller_->dropDownMenu().frame().size.width
+               : editor::dropDownMenuWidth(controller_->state().services.device);
 }
 
 double EditorBridge::menuDuration() const {
@@ -389,7 +391,8 @@ void EditorBridge::confirmLayer() {
 }
 
 void EditorBridge::deleteLayer() {
-    if (!loaded() || controller_->layers().empty()) return;
+    // The button and the Delete key alike: only while the frame offers the button.
+    if (!loaded() || controller_->layers().empty() || !controller_->isDeleteButtonAvailable()) return;
     controller_->resizeDeleteButtonPressed();
     afterCoreWork();
 }
@@ -507,11 +510,11 @@ void EditorBridge::tickPresentation() {
 }
 
 void EditorBridge::refresh() {
-    const QVariantList state{loaded(),       title(),        toolTitle(),      nextEnabled(),  menuEnabled(),
-                             menuOpen(),     canUndo(),      canRedo(),        resizeFrameShown(),
-                             panelOpen(),    panelColor(),   canvasColor(),    surroundColor(), zoomScale(),
-                             layerCount(),   activeTabName(), screenWidth(),   screenHeight(), titleBarHeight(),
-                             toolbarTop(),   toolbarHeight(), menuWidth()};
+    const QVariantList state{
+        loaded(),         title(),      toolTitle(),        nextEnabled(),   menuEnabled(), menuOpen(),
+        canUndo(),        canRedo(),    resizeFrameShown(), panelOpen(),     panelColor(),  canvasColor(),
+        surroundColor(),  zoomScale(),  layerCount(),       activeTabName(), screenWidth(), screenHeight(),
+        titleBarHeight(), toolbarTop(), toolbarHeight(),    menuWidth()};
     if (state == lastState_) return;
     lastState_ = state;
     emit stateChanged();
