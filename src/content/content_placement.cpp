@@ -252,6 +252,15 @@ void ContentPlacement::nextMemeScreen() {
     }
 }
 
+void ContentPlacement::showSaveStep() {
+    s_.activeTabNumber = kStepSaveMenu;
+    s_.activeTabName = kTabSave;
+    isChildViewShowing_ = false;
+    removeCatalogue();
+    updateEmojiTabImagesWithActiveTab(kTabSave);
+    changeNextTitle();
+}
+
 void ContentPlacement::changeNextTitle() {
     nextButtonTitle_ = kSaveTitle;
 }
@@ -312,6 +321,9 @@ std::optional<Image> ContentPlacement::loadChosenArtwork() {
 }
 
 void ContentPlacement::wasDismissed1(KVBrushSettingsViewController&, bool chosen) {
+    // A choice reaching us from a catalogue that is no longer the open step's (a tap landing while the
+    // strip was leaving) applies nothing: artwork belongs to the wallpaper and brand-design steps only.
+    if (s_.activeTabNumber != kStepWallpapers && s_.activeTabNumber != kStepBrandDesigns) chosen = false;
     if (chosen) {
         // Read before anything changes, so that a missing or damaged artwork leaves the project alone.
         if (std::optional<Image> artwork = loadChosenArtwork()) {
@@ -447,6 +459,12 @@ void ContentPlacement::showPhotoPrompt() {
 void ContentPlacement::imagePickerControllerDidCancel(ImagePicker& picker) {
     pickerShown_ = false;
     picker.dismiss(true);
+}
+
+void ContentPlacement::imagePickerControllerDidFail(ImagePicker& picker) {
+    pickerShown_ = false;
+    picker.dismiss(false);
+    showContentError(kPhotoErrorTitle, kPhotoPickerFailedMessage);
 }
 
 void ContentPlacement::didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) {

@@ -60,6 +60,8 @@ inline constexpr const char* kArtworkErrorTitle = "Design Not Available";
 inline constexpr const char* kPhotoErrorTitle = "Photo Not Imported";
 inline constexpr const char* kPhotoUnreadableMessage =
     "This photo could not be read. Please choose another one.";
+inline constexpr const char* kPhotoPickerFailedMessage =
+    "The photo library could not be opened. Nothing was changed; please try again.";
 inline constexpr const char* kContentErrorButton = "Ok";
 // "The design "NAME" is missing from Plakio's resources." / "... could not be read."
 std::string artworkMissingMessage(const std::string& name);
@@ -126,6 +128,9 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
     void nextMemeScreen();
     // The save menu opened: "Next" now reads "Save".
     void changeNextTitle();
+    // The save step without a menu of its own: the catalogue closes (nothing can be applied outside the
+    // step it belongs to), the tab bar lights "Save" and "Next" reads "Save".
+    void showSaveStep();
     void updateEmojiTabImagesWithActiveTab(const std::string& tabName);
 
     const std::string& nextButtonTitle() const { return nextButtonTitle_; }
@@ -146,6 +151,7 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
     void showPhotoPrompt();
     void didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) override;
     void imagePickerControllerDidCancel(ImagePicker& picker) override;
+    void imagePickerControllerDidFail(ImagePicker& picker) override;
 
     // --- Shared steps -----------------------------------------------------------------------------------
     // Adds a layer when the stack is empty, the active layer already shows an image or is a text layer;

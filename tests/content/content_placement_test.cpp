@@ -155,7 +155,8 @@ TEST(CatalogueBand, TheStripHasRoomBelowTheCanvasOnEveryDevice) {
         const auto& catalogue = world.catalogue();
         EXPECT_GE(catalogue.heightValue, 180) << named.name;
         // The band starts below the working area, where gestures act on the layers.
-        EXPECT_GE(static_cast<double>(catalogue.yValue), world.state().touchView->frame().maxY()) << named.name;
+        EXPECT_GE(static_cast<double>(catalogue.yValue), world.state().touchView->frame().maxY())
+            << named.name;
     }
 }
 
@@ -365,6 +366,39 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     world.clock.advance(kSaveDelay);
     world.clock.runPending();
     EXPECT_EQ(world.delegate.calls, (std::vector<std::string>{"save"}));
+}
+
+TEST_F(PlacementTest, TheSaveStepClosesTheCatalogueAndAppliesNothing) {
+    writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
+    world.placement->hooks().showEmojiTextTool = [&] { world.placement->showSaveStep(); };
+    world.placement->nextMemeScreen(); // brand designs
+    world.clock.advance(kTabSlideDuration);
+    world.placement->nextMemeScreen(); // the save step
+    EXPECT_EQ(s().activeTabNumber, kStepSaveMenu);
+    EXPECT_EQ(s().activeTabName, kTabSave);
+    EXPECT_EQ(world.placement->nextButtonTitle(), "Save");
+    EXPECT_EQ(world.placement->catalogue(), nullptr);
+    EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 0u);
+
+    // Back on the wallpapers, choosing works.
+    world.placement->showWallpapers();
+    world.clock.advance(kTabSlideDuration);
+    ASSERT_NE(world.placement->catalogue(), nullptr);
+    world.choose(26);
+    const std::vector<std::string> before = layerNames(*world.editor);
+    ASSERT_EQ(before.front(), "Wallpaper");
+    const size_t undoBefore = world.editor->undoManager()->undoCount();
+    world.clock.advance(1.0);
+
+    // A tap landing in the same turn as the step change (the strip is still on its way out) applies
+    // nothing and says nothing.
+    KVBrushSettingsViewController& leaving = world.catalogue();
+    world.placement->showSaveStep();
+    leaving.buttonPressed(26);
+    world.clock.advance(1.0);
+    EXPECT_EQ(layerNames(*world.editor), before);
+    EXPECT_EQ(world.editor->undoManager()->undoCount(), undoBefore);
+    EXPECT_TRUE(world.alerts.shown.empty()) << "no \"Design Not Available\" for a step that has no designs";
 }
 
 TEST_F(PlacementTest, SwitchingTabsSlidesTheOldCatalogueOutAndReplacesIt) {
@@ -594,6 +628,20 @@ TEST_F(PlacementTest, ACancelledPickerChangesNothing) {
     EXPECT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Extra"}));
     EXPECT_FALSE(s().didUserMakeChanges);
     EXPECT_TRUE(world.alerts.shown.empty());
+}
+
+TEST_F(PlacementTest, APickerThatCannotOpenIsReportedAndEndsTheRequest) {
+    world.placement->showPhotoPrompt();
+    ASSERT_TRUE(world.picker.fail());
+    EXPECT_EQ(world.picker.dismissals.size(), 1u);
+    ASSERT_EQ(world.alerts.shown.size(), 1u);
+    EXPECT_EQ(world.alerts.shown[0].title, kPhotoErrorTitle);
+    EXPECT_EQ(world.alerts.shown[0].message, kPhotoPickerFailedMessage);
+    EXPECT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Extra"}));
+    EXPECT_FALSE(s().didUserMakeChanges);
+    // The editor goes without dismissing the picker again: nothing is pending any more.
+    world.placement.reset();
+    EXPECT_EQ(world.picker.dismissals.size(), 1u);
 }
 
 } // namespace

@@ -131,12 +131,7 @@ void CatalogueBridge::attach() {
     // Until the text tab and the save menu are part of the application, "Next" goes from the brand
     // designs straight to the save step, whose press saves.
     auto toSaveStep = [this] {
-        if (!placement_ || !editor_ || !editor_->controller()) return;
-        editor::EditorState& state = editor_->controller()->state();
-        state.activeTabNumber = content::kStepSaveMenu;
-        state.activeTabName = content::kTabSave;
-        placement_->updateEmojiTabImagesWithActiveTab(content::kTabSave);
-        placement_->changeNextTitle();
+        if (placement_) placement_->showSaveStep();
     };
     placement_->hooks().showEmojiTextTool = toSaveStep;
     placement_->hooks().showSaveMenu = toSaveStep;
@@ -236,10 +231,10 @@ void CatalogueBridge::sync() {
         if (editor_->nextTitle() != next) editor_->setNextTitle(next);
     }
 
-    const QVariantList state{serial_, attached(),    open(),          wallpapers(), fourFormats(), title(),
-                             frame(),       barHeight(),     along_,       cross_,        stripAlpha_,
-                             stripLength(), stripAnimating_, sidePanel_,   loadedCount(), tabImages(),
-                             activeTab(),   titleFontSize(), whiteBar()};
+    const QVariantList state{serial_,     attached(),    open(),          wallpapers(), fourFormats(),
+                             title(),     frame(),       barHeight(),     along_,       cross_,
+                             stripAlpha_, stripLength(), stripAnimating_, sidePanel_,   loadedCount(),
+                             tabImages(), activeTab(),   titleFontSize(), whiteBar()};
     if (state == lastState_) return;
     lastState_ = state;
     emit changed();
