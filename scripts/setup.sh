@@ -9,6 +9,8 @@
 #
 #   PLAKIO_BUILD_DIR   build directory (default: build/ in the repository)
 #   PLAKIO_JOBS        parallel build jobs (default: number of processors)
+#   PLAKIO_WERROR      ON makes warnings in our own code errors (CI and development; default OFF, so that
+#                      a newer compiler's new warnings never stop a user's build)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,8 +25,10 @@ PACKAGES=(
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-layouts
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qttest
-  # keyed archives
-  libplist-dev
+  # what Qt's own non-native dialogs import (the file dialog lists folders with it)
+  qml6-module-qt-labs-folderlistmodel
+  # keyed archives; JSON (settings, credentials, the command line's output)
+  libplist-dev nlohmann-json3-dev
   # tests, benchmarks, headless runs, PDF checks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
   # fonts: "Helvetica" resolves to the metric-compatible Liberation Sans
@@ -62,9 +66,12 @@ else
   say "all ${#PACKAGES[@]} packages present"
 fi
 
+WERROR="${PLAKIO_WERROR:-OFF}"
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
   say "configuring into $BUILD_DIR"
-  as_user cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  as_user cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAKIO_WERROR="$WERROR"
+elif ! grep -qx "PLAKIO_WERROR:BOOL=$WERROR" "$BUILD_DIR/CMakeCache.txt"; then
+  as_user cmake -S "$ROOT" -B "$BUILD_DIR" -DPLAKIO_WERROR="$WERROR" >/dev/null
 fi
 targets=()
 (($#)) && targets=(--target "$@")

@@ -46,7 +46,7 @@ class QmlProgressOverlay;
 class Application : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit Application(LaunchOptions options, QObject* parent = nullptr);
     ~Application() override;
 
@@ -66,9 +66,6 @@ public:
     // The artwork written by the build; nothing when it could not be found.
     const std::optional<ResourceBundle>& resources() const { return resources_; }
 
-    // The editor screen of the QML module; empty while the application has none.
-    static QUrl editorPageUrl();
-
     // The window as it looks now, at its device pixel ratio.
     QImage grab() const;
 
@@ -80,8 +77,7 @@ public:
     // inactive is a return to the foreground.
     void onApplicationStateChanged(Qt::ApplicationState state);
 
-private:
-
+  private:
     // Declared in the order they may be destroyed backwards: the delegate and the queues go before the
     // stores their pending work refers to.
     LaunchOptions options_;

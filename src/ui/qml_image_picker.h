@@ -7,6 +7,9 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <optional>
+
 namespace plakio::ui {
 
 class QmlImagePicker : public QObject, public ImagePicker {
@@ -28,11 +31,22 @@ class QmlImagePicker : public QObject, public ImagePicker {
     void dismiss(bool animated) override;
 
     bool presented() const { return delegate_ != nullptr; }
+
+    // Whether the dialog can be drawn at all. Qt draws the file dialog with QML of its own, and when that
+    // fails to load (a module missing on the machine) opening the dialog crashes inside Qt; so the check
+    // runs before the first opening, and a failed check ends the request at once with a message.
+    void setDialogCheck(std::function<bool()> check) {
+        dialogCheck_ = std::move(check);
+        dialogLoads_.reset();
+    }
     QUrl folder() const { return folder_; }
 
     // The dialog's answers. A file that cannot be read is handed over as no photo.
     Q_INVOKABLE void choose(const QUrl& file);
     Q_INVOKABLE void cancel();
+    // The dialog did not appear (its implementation could not be loaded): the request ends at once and
+    // the delegate tells the user, instead of waiting for an answer that can never come.
+    Q_INVOKABLE void dialogFailed();
 
   signals:
     void presentedChanged();
@@ -43,6 +57,8 @@ class QmlImagePicker : public QObject, public ImagePicker {
   private:
     QUrl folder_;
     ImagePickerDelegate* delegate_ = nullptr;
+    std::function<bool()> dialogCheck_;
+    std::optional<bool> dialogLoads_;
 };
 
 } // namespace plakio::ui

@@ -35,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testsupport::findItem;
+using testsupport::waitUntilAtRest;
 
 class ContentSession : public ::testing::TestWithParam<std::string> {
   protected:
@@ -53,8 +54,12 @@ class ContentSession : public ::testing::TestWithParam<std::string> {
         window_ = app_->window();
         ASSERT_NE(window_, nullptr);
         bool framed = false;
-        QObject::connect(window_, &QQuickWindow::frameSwapped, window_, [&] { framed = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return framed; }, 10000));
+        // Disconnected before `framed` goes out of scope: later frames must not write into a dead stack slot.
+        const QMetaObject::Connection frames =
+            QObject::connect(window_, &QQuickWindow::frameSwapped, window_, [&] { framed = true; });
+        const bool drawn = QTest::qWaitFor([&] { return framed; }, 10000);
+        QObject::disconnect(frames);
+        ASSERT_TRUE(drawn);
         const qint64 firstFrame = clock.elapsed();
         RecordProperty("first_gallery_frame_ms", static_cast<int>(firstFrame));
         std::printf("[ startup  ] %s: first gallery frame after %lld ms\n", GetParam().c_str(),
@@ -121,7 +126,7 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     tap(item("newProjectItem"));
     QQuickItem* picker = item("sizePicker");
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }, 3000));
-    QTest::qWait(700); // the rows slide in
+    ASSERT_TRUE(waitUntilAtRest(item("format_1200 x 628"))); // the rows slide in
     tap(item("format_1200 x 628"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
     editor::KVDrawingViewController& editor = *editorBridge()->controller();
@@ -137,6 +142,7 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     QQuickItem* wallpaper = item("thumbnail_21");
     ASSERT_NE(wallpaper, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return wallpaper->property("ready").toBool(); }, 5000));
+    const std::size_t beforeTap = editor.undoManager()->undoCount();
     tap(wallpaper);
     ASSERT_FALSE(editor.layers().empty());
     const storage::LayerRef layer = editor.activeLayer();
@@ -144,7 +150,8 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     EXPECT_EQ(layer->layerName, "Wallpaper");
     ASSERT_NE(editor.activeImageView(), nullptr);
     EXPECT_TRUE(editor.activeImageView()->image());
-    QTest::qWait(600); // the addition's undo step is registered on the next turn, the tap targets after 0.5 s
+    // The addition's undo step is registered on the next turn of the main loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.undoManager()->undoCount() > beforeTap; }, 3000));
 
     // The mouse drags it: it moves by the distance dragged and the drag is one undo step.
     ImageView& view = *editor.activeImageView();
@@ -193,7 +200,7 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
               QSize(1200, 628));
     QQuickItem* listed = item(QString::fromStdString("projectItem_" + id));
     ASSERT_NE(listed, nullptr);
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntilAtRest(listed));
     screenshot(QStringLiteral("content-saved"));
 }
 
@@ -202,7 +209,7 @@ TEST_P(ContentSession, TheSidePanelOpensTheBackgroundPanelAndTheTabsSwitchCatalo
     tap(item("newProjectItem"));
     QQuickItem* picker = item("sizePicker");
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }, 3000));
-    QTest::qWait(700);
+    ASSERT_TRUE(waitUntilAtRest(item("format_1080 x 1080")));
     click(item("format_1080 x 1080"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 8000));
 

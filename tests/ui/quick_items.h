@@ -2,6 +2,9 @@
 // Finding the screens' items by their object names, as the UI tests drive them.
 #include <QQuickItem>
 #include <QString>
+#include <QTest>
+
+#include <tuple>
 
 namespace plakio::ui::testsupport {
 
@@ -12,6 +15,26 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
     for (QQuickItem* child : root->childItems())
         if (QQuickItem* found = findItem(child, name)) return found;
     return nullptr;
+}
+
+// Waits until an animation of the item has come to rest: its place in the window, size, opacity and
+// scale read the same on several polls in a row. For items whose motion the logic does not report.
+inline bool waitUntilAtRest(QQuickItem* item, int timeoutMs = 5000) {
+    if (!item) return false;
+    auto look = [item] {
+        return std::make_tuple(item->mapToScene(QPointF(0, 0)), item->size(), item->opacity(), item->scale(),
+                               item->isVisible());
+    };
+    auto last = look();
+    int unchanged = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const auto now = look();
+            unchanged = now == last ? unchanged + 1 : 0;
+            last = now;
+            return unchanged >= 4;
+        },
+        timeoutMs);
 }
 
 } // namespace plakio::ui::testsupport

@@ -15,8 +15,6 @@ ApplicationWindow {
     required property QmlAlertService alerts
     required property QmlProgressOverlay overlay
     required property QmlImagePicker picker
-    // The editor screen, when the application has one; until then a project opens as a preview.
-    property url editorPage: ""
 
     width: device.width
     height: device.height
@@ -65,10 +63,8 @@ ApplicationWindow {
     }
 
     Component {
-        id: projectPage
-        ProjectPage {
-            device: window.device
-        }
+        id: editorPage
+        EditorPage {}
     }
 
     Connections {
@@ -80,40 +76,33 @@ ApplicationWindow {
             sizePicker.close()
         }
         function onEditorRequested(drawingID, width, height, pushed) {
-            if (window.editorPage.toString() !== "") {
-                window.releaseCatalogue()
-                const strip = stripComponent.createObject(window, { "visible": false })
-                const tabs = tabsComponent.createObject(window, { "bridge": strip.bridge, "visible": false })
-                const page = stack.push(window.editorPage, {
-                    "drawingID": drawingID,
-                    "projectWidth": width,
-                    "projectHeight": height,
-                    "device": window.device,
-                    "alerts": window.alerts,
-                    "catalogue": strip,
-                    "tabBar": tabs
-                })
-                if (page) {
-                    window.catalogueStrip = strip
-                    window.catalogueTabs = tabs
-                    strip.unit = Qt.binding(() => page.unit)
-                    strip.visible = Qt.binding(() => strip.bridge.open)
-                    tabs.visible = true
-                    // The content steps take over the editor's catalogue, tabs and "Next".
-                    strip.bridge.editor = page.editor
-                    page.saved.connect(window.gallery.editorSaved)
-                    page.cancelled.connect(window.gallery.editorCancelled)
-                    page.deleted.connect(window.gallery.editorDeleted)
-                    return
-                }
+            window.releaseCatalogue()
+            const strip = stripComponent.createObject(window, { "visible": false })
+            const tabs = tabsComponent.createObject(window, { "bridge": strip.bridge, "visible": false })
+            const page = stack.push(editorPage, {
+                "drawingID": drawingID,
+                "projectWidth": width,
+                "projectHeight": height,
+                "device": window.device,
+                "alerts": window.alerts,
+                "catalogue": strip,
+                "tabBar": tabs
+            })
+            if (!page) {
                 strip.destroy()
                 tabs.destroy()
+                return
             }
-            stack.push(projectPage, {
-                "identifier": drawingID,
-                "pixelSize": Qt.size(width, height)
-            })
-            window.overlay.dismiss()
+            window.catalogueStrip = strip
+            window.catalogueTabs = tabs
+            strip.unit = Qt.binding(() => page.unit)
+            strip.visible = Qt.binding(() => strip.bridge.open)
+            tabs.visible = true
+            // The content steps take over the editor's catalogue, tabs and "Next".
+            strip.bridge.editor = page.editor
+            page.saved.connect(window.gallery.editorSaved)
+            page.cancelled.connect(window.gallery.editorCancelled)
+            page.deleted.connect(window.gallery.editorDeleted)
         }
         function onEditorDismissRequested() {
             // The catalogue lets the editor go before its page does.
@@ -149,7 +138,12 @@ ApplicationWindow {
     }
     Connections {
         target: window.picker
-        function onPresentRequested() { photoDialog.open() }
+        function onPresentRequested() {
+            photoDialog.open()
+            // A dialog whose implementation could not be loaded stays closed and never answers.
+            if (!photoDialog.visible)
+                window.picker.dialogFailed()
+        }
         function onDismissRequested() { if (photoDialog.visible) photoDialog.close() }
     }
 

@@ -16,11 +16,11 @@ Item {
     signal closeRequested()
 
     function open() {
-        state = "open"
+        picker.state = "open"
         panel.forceActiveFocus()
     }
     function close() {
-        state = ""
+        picker.state = ""
     }
 
     visible: veil.opacity > 0
