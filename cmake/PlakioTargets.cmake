@@ -1,7 +1,12 @@
 # Helpers that keep every target of the project built the same way.
 
 set(PLAKIO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
+# Errors only where we choose the compiler (CI, development): a user's newer compiler may warn about
+# things ours does not, and that must not stop their build.
+if(PLAKIO_WERROR)
+  list(APPEND PLAKIO_WARNINGS -Werror)
+endif()
 set_property(GLOBAL PROPERTY PLAKIO_CORE_TARGETS "")
 
 function(plakio_warnings target)

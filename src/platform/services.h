@@ -42,14 +42,14 @@ struct AlertRequest {
 };
 
 class AlertService {
-public:
+  public:
     virtual ~AlertService() = default;
     virtual void show(AlertRequest request) = 0;
 };
 
 // --- Progress overlay ---------------------------------------------------------------------------
 class ProgressOverlay {
-public:
+  public:
     virtual ~ProgressOverlay() = default;
     virtual void showProgress(const std::string& status) = 0;
     virtual void showSuccess(const std::string& text) = 0;
@@ -59,7 +59,7 @@ public:
 
 // --- URLs, mail, review -------------------------------------------------------------------------
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     virtual bool canOpen(const std::string& url) const = 0;
     virtual bool open(const std::string& url) = 0;
@@ -82,15 +82,16 @@ struct MailRequest {
 enum class MailResult { Cancelled, Saved, Sent, Failed };
 
 class MailComposer {
-public:
+  public:
     virtual ~MailComposer() = default;
     // False where no mail client or account exists: then nothing can be composed.
     virtual bool canSendMail() const = 0;
-    virtual void compose(MailRequest request, std::function<void(MailResult, const std::string& error)> done) = 0;
+    virtual void compose(MailRequest request,
+                         std::function<void(MailResult, const std::string& error)> done) = 0;
 };
 
 class ReviewRequester {
-public:
+  public:
     virtual ~ReviewRequester() = default;
     virtual bool isAvailable() const = 0;
     virtual void requestReview() = 0;
@@ -116,16 +117,19 @@ struct PickedMedia {
 class ImagePicker;
 
 class ImagePickerDelegate {
-public:
+  public:
     virtual ~ImagePickerDelegate() = default;
     virtual void didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) = 0;
     virtual void imagePickerControllerDidCancel(ImagePicker& picker) = 0;
+    // The picker could not be shown at all (a desktop's file dialog that failed to load): the request is
+    // over, as after a cancel, and the user must be told.
+    virtual void imagePickerControllerDidFail(ImagePicker& picker) = 0;
 };
 
 // The system's photo picker: the library everywhere, the camera only where one exists. The delegate is
 // told once per presentation and must stay alive until then or until the picker is dismissed.
 class ImagePicker {
-public:
+  public:
     virtual ~ImagePicker() = default;
     virtual bool isSourceTypeAvailable(ImagePickerSource source) const = 0;
     virtual void present(const ImagePickerRequest& request, ImagePickerDelegate& delegate) = 0;

@@ -9,7 +9,7 @@
 namespace plakio::testing {
 
 class RecordingAlerts final : public AlertService {
-public:
+  public:
     void show(AlertRequest request) override { shown.push_back(std::move(request)); }
     // Presses the button with this title on the most recent alert; false when there is none.
     bool press(const std::string& title, const std::vector<std::string>& fieldTexts = {});
@@ -17,7 +17,7 @@ public:
 };
 
 class RecordingOverlay final : public ProgressOverlay {
-public:
+  public:
     struct Event {
         std::string kind; // "progress", "success", "error", "dismiss"
         std::string text;
@@ -30,7 +30,7 @@ public:
 };
 
 class RecordingUrlOpener final : public UrlOpener {
-public:
+  public:
     bool canOpen(const std::string&) const override { return answer; }
     bool open(const std::string& url) override {
         opened.push_back(url);
@@ -41,7 +41,7 @@ public:
 };
 
 class RecordingMail final : public MailComposer {
-public:
+  public:
     bool canSendMail() const override { return available; }
     void compose(MailRequest request, std::function<void(MailResult, const std::string&)> done) override {
         composed.push_back(std::move(request));
@@ -57,7 +57,7 @@ public:
 };
 
 class RecordingReview final : public ReviewRequester {
-public:
+  public:
     bool isAvailable() const override { return available; }
     void requestReview() override { ++requests; }
     bool available = false;
@@ -65,7 +65,7 @@ public:
 };
 
 class RecordingImagePicker final : public ImagePicker {
-public:
+  public:
     bool isSourceTypeAvailable(ImagePickerSource source) const override {
         return source == ImagePickerSource::Camera ? cameraAvailable : libraryAvailable;
     }
@@ -81,6 +81,12 @@ public:
         d->didFinishPickingMediaWithInfo(*this, media);
         return true;
     }
+    bool fail() {
+        ImagePickerDelegate* d = std::exchange(delegate_, nullptr);
+        if (!d) return false;
+        d->imagePickerControllerDidFail(*this);
+        return true;
+    }
     bool cancel() {
         ImagePickerDelegate* d = std::exchange(delegate_, nullptr);
         if (!d) return false;
@@ -92,7 +98,7 @@ public:
     std::vector<ImagePickerRequest> presented;
     std::vector<bool> dismissals;
 
-private:
+  private:
     ImagePickerDelegate* delegate_ = nullptr;
 };
 
