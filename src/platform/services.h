@@ -36,6 +36,10 @@ struct AlertRequest {
     std::vector<AlertAction> actions;
     // Checked before an action that is not a cancel runs; a non-empty answer is shown and the alert stays.
     std::function<std::string(const std::vector<std::string>& fieldTexts)> validation;
+    // Runs after the user edits field `edited` and returns the texts every field shows next (a size
+    // dialog keeps its two fields in proportion). Texts set this way count as no edit.
+    std::function<std::vector<std::string>(size_t edited, const std::vector<std::string>& fieldTexts)>
+        fieldEdited;
     // An icon above the text, by resource name, and the colour of the alert's accents; none by default.
     std::string iconName;
     std::optional<Color> tintColor;

@@ -1,0 +1,118 @@
+#pragma once
+// The export chooser and what its choices do, for the editor (the live canvas) and the gallery (a
+// project's flat copy): JPG, PNG and PDF at the native or a custom size, and the custom-size dialog
+// with its aspect lock. A finished file goes where the user says (on a desktop, a save dialog that
+// starts in the Pictures folder); the PDF is kept as "name.pdf" in the documents directory and then
+// offered to open or to save a copy. "Image Exported" appears only once the file is on disk.
+#include "export/export_image.h"
+#include "platform/device.h"
+#include "platform/queue.h"
+#include "platform/services.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plakio::exporting {
+
+// Where a finished export goes. `done` receives the chosen file, or nothing when the user cancelled.
+struct SaveRequest {
+    std::string suggestedName; // file name with its extension
+    ExportFormat format;
+};
+class ExportDestination {
+  public:
+    virtual ~ExportDestination() = default;
+    virtual void chooseFile(const SaveRequest& request,
+                            std::function<void(std::optional<std::filesystem::path>)> done) = 0;
+};
+
+struct ExportServices {
+    MainQueue& queue;
+    BackgroundQueue& background;
+    AlertService& alerts;
+    ProgressOverlay& overlay;
+    UrlOpener& urls;
+    ExportDestination& destination;
+    // Shared: an encode still running on the background queue keeps them alive.
+    std::shared_ptr<const ImageCodec> codec;
+    std::shared_ptr<const Renderer> renderer;
+    DeviceInfo device;
+    std::filesystem::path documentsDirectory;
+};
+
+// The chooser's bubbles, in the order they are shown.
+enum class BubbleId { Jpeg = 202, Png = 203, Pdf = 204, CustomSize = 205 };
+struct Bubble {
+    BubbleId id;
+    std::string icon;
+    std::string title; // for screen readers and tooltips
+};
+const std::vector<Bubble>& exportBubbles();
+
+// The ring's radius and each bubble's, in points, by screen class.
+struct RingGeometry {
+    double ringRadius;
+    double bubbleRadius;
+};
+RingGeometry ringGeometryFor(const DeviceInfo& device);
+
+// Texts the user sees.
+inline constexpr const char* kExportedText = "Image Exported";
+inline constexpr const char* kExportingText = "Exporting";
+inline constexpr const char* kExportErrorTitle = "Exporting Error";
+inline constexpr const char* kExportSizeErrorMessage = "Please input exporting size greater than 200 pixels";
+inline constexpr const char* kOkButton = "Ok";
+inline constexpr const char* kPdfFileName = "name.pdf";
+
+class ExportFlow {
+  public:
+    // `source` draws the project's picture at its native pixel size (nothing when it cannot);
+    // `title` names the proposed file.
+    ExportFlow(ExportServices services, std::function<std::optional<Image>()> source, PixelSize native,
+               std::string title);
+    ~ExportFlow();
+    ExportFlow(const ExportFlow&) = delete;
+    ExportFlow& operator=(const ExportFlow&) = delete;
+
+    PixelSize nativeSize() const { return native_; }
+    std::optional<PixelSize> customSize() const { return custom_; }
+
+    // The chooser.
+    bool isChooserOpen() const { return chooserOpen_; }
+    void openChooser();
+    void closeChooser();
+    // A bubble's choice: the chooser closes and the choice runs.
+    void choose(BubbleId bubble);
+
+    // The custom-size dialog and, once a size is accepted, the format choice.
+    void customSizeAction();
+    void exportWithNewSize();
+    // Runs one export at the current size (native, or the custom size, which it then clears).
+    void exportAs(ExportFormat format);
+
+    // An export between its start and its outcome.
+    bool isBusy() const { return busy_; }
+
+  private:
+    struct Job;
+    void write(ExportFormat format, std::filesystem::path file, std::optional<PixelSize> size, bool offerPdf);
+    void finish(const std::shared_ptr<Job>& job);
+    void offerPdf(const std::filesystem::path& file);
+    void showError(const std::string& message);
+    std::string suggestedName(ExportFormat format) const;
+
+    ExportServices s_;
+    std::function<std::optional<Image>()> source_;
+    PixelSize native_;
+    std::string title_;
+    std::optional<PixelSize> custom_;
+    bool chooserOpen_ = false;
+    bool busy_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+} // namespace plakio::exporting

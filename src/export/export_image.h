@@ -1,0 +1,37 @@
+#pragma once
+// Turning the project's picture into the bytes of an export file: JPG (flattened on white, which JPEG
+// cannot leave transparent), PNG (transparency kept) or a one-page PDF whose page measures the project's
+// native pixels in points. A custom size resamples the picture with the aspect fit; for a PDF it changes
+// the picture's resolution on the page, not the page.
+#include "export/export_size.h"
+#include "platform/image.h"
+
+#include <optional>
+#include <string>
+
+namespace plakio::exporting {
+
+enum class ExportFormat { Jpeg, Png, Pdf };
+
+// "jpg", "png", "pdf"; and back (case-insensitive, "jpeg" too).
+const char* extensionFor(ExportFormat format);
+std::optional<ExportFormat> formatNamed(const std::string& name);
+
+struct ExportedFile {
+    Bytes data;
+    PixelSize pictureSize; // the pixels of the picture in the file
+    std::string error;     // set when nothing could be made; says what failed
+    explicit operator bool() const { return error.empty(); }
+};
+
+// `native` is the project's picture at its own pixel size (the canvas render or the flat copy).
+ExportedFile exportPicture(const Image& native, ExportFormat format, std::optional<PixelSize> customSize,
+                           const ImageCodec& codec, const Renderer& renderer);
+
+// Every pixel of `image` composited over opaque white.
+Image flattenedOnWhite(const Image& image);
+
+// The picture stretched to exactly `size` pixels (smooth, through the renderer's image drawing).
+Image resampled(const Image& image, PixelSize size, const Renderer& renderer);
+
+} // namespace plakio::exporting

@@ -1,0 +1,246 @@
+// The export flow over recording services: where files go, what the user is told and when, and how a
+// custom size lives for exactly one export.
+#include "export/export_flow.h"
+
+#include "platform/testing/fake_graphics.h"
+#include "platform/testing/fakes.h"
+#include "platform/testing/manual_clock.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace plakio::exporting {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+class RecordingDestination final : public ExportDestination {
+  public:
+    void chooseFile(const SaveRequest& request, std::function<void(std::optional<fs::path>)> done) override {
+        requests.push_back(request);
+        pending = std::move(done);
+    }
+    // Answers the last request as the user would.
+    void answer(std::optional<fs::path> file) {
+        auto done = std::move(pending);
+        pending = nullptr;
+        ASSERT_TRUE(done);
+        done(std::move(file));
+    }
+    std::vector<SaveRequest> requests;
+    std::function<void(std::optional<fs::path>)> pending;
+};
+
+struct World {
+    TempDir dir;
+    testing::ManualClock clock;
+    testing::ManualBackgroundQueue background;
+    testing::RecordingAlerts alerts;
+    testing::RecordingOverlay overlay;
+    testing::RecordingUrlOpener urls;
+    RecordingDestination destination;
+    std::shared_ptr<testing::FakeCodec> codec = std::make_shared<testing::FakeCodec>();
+    std::shared_ptr<testing::FakeRenderer> renderer = std::make_shared<testing::FakeRenderer>();
+    int sourceCalls = 0;
+    bool sourceFails = false;
+    std::unique_ptr<ExportFlow> flow;
+
+    World() {
+        flow = std::make_unique<ExportFlow>(
+            ExportServices{clock, background, alerts, overlay, urls, destination, codec, renderer,
+                           DeviceInfo{}, dir.path / "Documents"},
+            [this]() -> std::optional<Image> {
+                ++sourceCalls;
+                if (sourceFails) return std::nullopt;
+                return Image::filled(1200, 628, 0x80FF0000u, 2);
+            },
+            PixelSize{1200, 628}, "Summer: Sale / 50%");
+    }
+    // Lets the background encode and the report back run.
+    void settle() {
+        background.drain();
+        clock.runPending();
+    }
+    std::optional<Size> sizeOf(const fs::path& file) {
+        auto bytes = readFile(file);
+        return bytes ? codec->pixelSize(*bytes) : std::nullopt;
+    }
+};
+
+TEST(ExportFlow, APngGoesWhereTheUserSaysAndIsReportedOnceOnDisk) {
+    World w;
+    w.flow->choose(BubbleId::Png);
+    ASSERT_EQ(w.destination.requests.size(), 1u);
+    EXPECT_EQ(w.destination.requests[0].suggestedName, "Summer  Sale   50%.png");
+    const fs::path file = w.dir.path / "Pictures" / "banner.png";
+    w.destination.answer(file);
+    EXPECT_TRUE(w.overlay.events.empty() || w.overlay.events.back().kind == "progress");
+    EXPECT_FALSE(fs::exists(file)) << "written on the background queue, not yet";
+    w.settle();
+    EXPECT_EQ(w.sizeOf(file), (Size{1200, 628}));
+    ASSERT_FALSE(w.overlay.events.empty());
+    EXPECT_EQ(w.overlay.events.back().kind, "success");
+    EXPECT_EQ(w.overlay.events.back().text, kExportedText);
+    EXPECT_TRUE(w.alerts.shown.empty());
+}
+
+TEST(ExportFlow, ACancelledSaveDialogExportsAndSaysNothing) {
+    World w;
+    w.flow->choose(BubbleId::Jpeg);
+    w.destination.answer(std::nullopt);
+    w.settle();
+    EXPECT_EQ(w.sourceCalls, 0);
+    EXPECT_TRUE(w.overlay.events.empty());
+    EXPECT_TRUE(w.alerts.shown.empty());
+    EXPECT_FALSE(w.flow->isBusy());
+}
+
+TEST(ExportFlow, FailuresAreReportedAndNeverCalledExported) {
+    struct Case {
+        const char* what;
+        std::function<void(World&)> arrange;
+        std::function<fs::path(World&)> target;
+    };
+    const Case cases[] = {
+        {"the picture cannot be drawn", [](World& w) { w.sourceFails = true; },
+         [](World& w) { return w.dir.path / "a.png"; }},
+        {"the encoder fails", [](World& w) { w.codec->failEncoding = true; },
+         [](World& w) { return w.dir.path / "a.png"; }},
+        {"the folder cannot be made", [](World&) {},
+         [](World& w) {
+             // A file where the folder should be: refused even to root.
+             std::ofstream(w.dir.path / "taken") << "x";
+             return w.dir.path / "taken" / "a.png";
+         }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        c.arrange(w);
+        const fs::path file = c.target(w);
+        w.flow->choose(BubbleId::Png);
+        w.destination.answer(file);
+        w.settle();
+        EXPECT_FALSE(fs::exists(file)) << c.what;
+        for (const auto& e : w.overlay.events)
+            EXPECT_NE(e.kind, "success") << c.what;
+        ASSERT_EQ(w.alerts.shown.size(), 1u) << c.what;
+        EXPECT_EQ(w.alerts.shown[0].title, kExportErrorTitle) << c.what;
+        EXPECT_FALSE(w.alerts.shown[0].message.empty()) << c.what;
+        EXPECT_FALSE(w.flow->isBusy()) << c.what;
+    }
+}
+
+TEST(ExportFlow, ACustomSizeAppliesToExactlyOneExport) {
+    World w;
+    w.flow->choose(BubbleId::CustomSize);
+    ASSERT_EQ(w.alerts.shown.size(), 1u);
+    const AlertRequest& dialog = w.alerts.shown[0];
+    EXPECT_EQ(dialog.title, "Custom Size");
+    EXPECT_EQ(dialog.textFields[0].placeholder, "Width: 1200 pixels");
+    EXPECT_EQ(dialog.textFields[1].placeholder, "Height: 628 pixels");
+    ASSERT_TRUE(dialog.fieldEdited);
+    EXPECT_EQ(dialog.fieldEdited(0, {"600", ""}), (std::vector<std::string>{"600", "314"}));
+    ASSERT_TRUE(w.alerts.press("Export in this Size", {"600", "314"}));
+    EXPECT_EQ(w.flow->customSize(), (PixelSize{600, 314}));
+    ASSERT_EQ(w.alerts.shown.size(), 2u);
+    EXPECT_EQ(w.alerts.shown[1].title, "Export Options");
+
+    ASSERT_TRUE(w.alerts.press("PNG"));
+    EXPECT_TRUE(w.destination.requests.empty()) << "the choice runs once the alert has gone";
+    w.clock.runPending();
+    w.destination.answer(w.dir.path / "small.png");
+    w.settle();
+    EXPECT_EQ(w.sizeOf(w.dir.path / "small.png"), (Size{600, 314}));
+    EXPECT_EQ(w.flow->customSize(), std::nullopt);
+
+    // The next export is at the native size again.
+    w.flow->choose(BubbleId::Png);
+    w.destination.answer(w.dir.path / "full.png");
+    w.settle();
+    EXPECT_EQ(w.sizeOf(w.dir.path / "full.png"), (Size{1200, 628}));
+}
+
+TEST(ExportFlow, ARefusedSizeIsClearedAndExplained) {
+    World w;
+    w.flow->customSizeAction();
+    ASSERT_TRUE(w.alerts.press("Export in this Size", {"383", "199"}));
+    EXPECT_EQ(w.flow->customSize(), std::nullopt);
+    ASSERT_EQ(w.alerts.shown.size(), 2u);
+    EXPECT_EQ(w.alerts.shown[1].title, kExportErrorTitle);
+    EXPECT_EQ(w.alerts.shown[1].message, kExportSizeErrorMessage);
+    // An empty width exports at the native size, whatever the height says.
+    w.flow->customSizeAction();
+    ASSERT_TRUE(w.alerts.press("Export in this Size", {"", "5"}));
+    EXPECT_EQ(w.flow->customSize(), std::nullopt);
+    EXPECT_EQ(w.alerts.shown.back().title, "Export Options");
+}
+
+TEST(ExportFlow, APdfIsKeptInTheDocumentsAndOfferedToOpenOrCopy) {
+    World w;
+    const fs::path pdf = w.dir.path / "Documents" / kPdfFileName;
+    w.flow->choose(BubbleId::Pdf);
+    EXPECT_TRUE(w.destination.requests.empty()) << "the PDF needs no save dialog";
+    w.settle();
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_EQ(w.alerts.shown.size(), 1u);
+    EXPECT_EQ(w.alerts.shown[0].title, "PDF Exported");
+    ASSERT_TRUE(w.alerts.press("Open"));
+    ASSERT_EQ(w.urls.opened.size(), 1u);
+    EXPECT_EQ(w.urls.opened[0], "file://" + pdf.string());
+
+    ASSERT_TRUE(w.alerts.press("Save a Copy"));
+    ASSERT_EQ(w.destination.requests.size(), 1u);
+    EXPECT_EQ(w.destination.requests[0].suggestedName, "Summer  Sale   50%.pdf");
+    w.destination.answer(w.dir.path / "copy.pdf");
+    EXPECT_EQ(readFile(w.dir.path / "copy.pdf"), readFile(pdf));
+
+    // A second PDF replaces the first; a failed one never hands over the old file.
+    w.flow->choose(BubbleId::Pdf);
+    w.settle();
+    EXPECT_EQ(w.alerts.shown.back().title, "PDF Exported");
+    w.codec->failEncoding = true;
+    w.sourceFails = true;
+    const size_t alerts = w.alerts.shown.size();
+    w.flow->choose(BubbleId::Pdf);
+    w.settle();
+    ASSERT_EQ(w.alerts.shown.size(), alerts + 1);
+    EXPECT_EQ(w.alerts.shown.back().title, kExportErrorTitle);
+}
+
+TEST(ExportFlow, AClosedFlowIgnoresLateAnswers) {
+    World w;
+    w.flow->choose(BubbleId::Png);
+    auto answer = std::move(w.destination.pending);
+    w.flow.reset();
+    answer(w.dir.path / "late.png");
+    w.settle();
+    EXPECT_FALSE(fs::exists(w.dir.path / "late.png"));
+}
+
+TEST(ExportChooser, RingSizesByScreen) {
+    struct Case {
+        Idiom idiom;
+        Size screen;
+        RingGeometry expected;
+    };
+    const Case cases[] = {{Idiom::Phone, {320, 568}, {145, 30}},
+                          {Idiom::Phone, {375, 667}, {150, 30}},
+                          {Idiom::Phone, {414, 736}, {170, 30}},
+                          {Idiom::Pad, {768, 1024}, {240, 45}}};
+    for (const Case& c : cases) {
+        DeviceInfo d;
+        d.idiom = c.idiom;
+        d.screenSize = c.screen;
+        const RingGeometry g = ringGeometryFor(d);
+        EXPECT_EQ(g.ringRadius, c.expected.ringRadius);
+        EXPECT_EQ(g.bubbleRadius, c.expected.bubbleRadius);
+    }
+    ASSERT_EQ(exportBubbles().size(), 4u);
+    EXPECT_EQ(static_cast<int>(exportBubbles()[0].id), 202);
+}
+
+} // namespace
+} // namespace plakio::exporting
