@@ -166,8 +166,38 @@ void ExportFlow::exportAs(ExportFormat format) {
                               [this, alive, format, size](std::optional<fs::path> file) {
                                   if (alive.expired()) return;
                                   busy_ = false;
-                                  if (file) write(format, *file, size, false);
+                                  if (file) writeAskingFirst(format, withExtension(*file, format), size);
                               });
+}
+
+fs::path withExtension(const fs::path& file, ExportFormat format) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (!extension.empty() && formatNamed(extension.substr(1)) == format) return file;
+    fs::path named = file;
+    named += std::string(".") + extensionFor(format);
+    return named;
+}
+
+void ExportFlow::writeAskingFirst(ExportFormat format, const fs::path& file, std::optional<PixelSize> size) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) {
+        write(format, file, size, false);
+        return;
+    }
+    AlertRequest ask;
+    ask.title = "Replace \"" + file.filename().string() + "\"?";
+    ask.message = "A file with this name already exists in \"" + file.parent_path().filename().string() +
+                  "\". Replacing it overwrites what it holds.";
+    ask.style = AlertStyle::Warning;
+    std::weak_ptr<int> alive = alive_;
+    ask.actions.push_back(
+        {"Replace", AlertActionStyle::Destructive, [this, alive, format, file, size](const auto&) {
+             if (!alive.expired()) write(format, file, size, false);
+         }});
+    ask.actions.push_back({"Cancel", AlertActionStyle::Cancel, {}});
+    s_.alerts.show(std::move(ask));
 }
 
 void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSize> size, bool pdf) {

@@ -23,6 +23,9 @@ struct SaveRequest {
     std::string suggestedName; // file name with its extension
     ExportFormat format;
 };
+// The chosen file with the format's extension when it has another or none ("banner" -> "banner.png").
+std::filesystem::path withExtension(const std::filesystem::path& file, ExportFormat format);
+
 class ExportDestination {
   public:
     virtual ~ExportDestination() = default;
@@ -99,6 +102,9 @@ class ExportFlow {
 
   private:
     struct Job;
+    // Asks before replacing a file that is already there.
+    void writeAskingFirst(ExportFormat format, const std::filesystem::path& file,
+                          std::optional<PixelSize> size);
     void write(ExportFormat format, std::filesystem::path file, std::optional<PixelSize> size, bool offerPdf);
     void finish(const std::shared_ptr<Job>& job);
     void offerPdf(const std::filesystem::path& file);

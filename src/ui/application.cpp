@@ -7,6 +7,8 @@
 #include "catalogue/content_environment.h"
 #include "demo_session.h"
 #include "editor/editor_environment.h"
+#include "export/export_environment.h"
+#include "export/qml_save_dialog.h"
 #include "platform/qt/qt_queue.h"
 #include "platform/qt/qt_services.h"
 #include "platform/resources.h"
@@ -48,6 +50,9 @@ Application::Application(LaunchOptions options, QObject* parent)
     alerts_ = new QmlAlertService(this);
     overlay_ = new QmlProgressOverlay(this);
     picker_ = new QmlImagePicker(
+        QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())), this);
+    // Exports are offered to the user's Pictures folder (the album's parent), like the photo library.
+    saveDialog_ = new QmlSaveDialog(
         QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())), this);
     resources_ = ResourceBundle::forRunningProgram();
     const fs::path resourceRoot = resources_ ? resources_->root() : fs::path();
@@ -102,24 +107,29 @@ bool Application::start() {
         *engine_, {*mainQueue_, *settings_, *alerts_, *overlay_, device_->info(), locations_.documents});
     // The editor's catalogue strip finds the artwork, the preview decoding and the photo picker here.
     ContentEnvironment::install(*engine_, {*backgroundQueue_, *picker_, resources_});
-    picker_->setDialogCheck([engine = engine_.get()] {
-        // The file that Qt's non-native file dialog is drawn with; it compiles only when every module it
-        // imports is installed.
+    ExportEnvironment::install(*engine_, {*mainQueue_, *backgroundQueue_, *alerts_, *overlay_, *urls_,
+                                          *saveDialog_, device_->info(), locations_.documents});
+    // Qt draws its file dialogs with QML of its own, which compiles only when every module it imports is
+    // installed; opening one that cannot load crashes inside Qt, so both dialogs check first.
+    auto fileDialogLoads = [engine = engine_.get()] {
         QQmlComponent dialog(
             engine,
             QUrl(QStringLiteral("qrc:/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml/FileDialog.qml")),
             QQmlComponent::PreferSynchronous);
         if (dialog.isError())
-            std::fprintf(stderr, "plakio: the photo dialog cannot be shown: %s\n",
+            std::fprintf(stderr, "plakio: file dialogs cannot be shown: %s\n",
                          qPrintable(dialog.errorString()));
         return dialog.isReady();
-    });
+    };
+    picker_->setDialogCheck(fileDialogLoads);
+    saveDialog_->setDialogCheck(fileDialogLoads);
     engine_->setInitialProperties({
         {QStringLiteral("device"), QVariant::fromValue(device_)},
         {QStringLiteral("gallery"), QVariant::fromValue(gallery_)},
         {QStringLiteral("alerts"), QVariant::fromValue(alerts_)},
         {QStringLiteral("overlay"), QVariant::fromValue(overlay_)},
         {QStringLiteral("picker"), QVariant::fromValue(picker_)},
+        {QStringLiteral("saveDialog"), QVariant::fromValue(saveDialog_)},
     });
     // The gallery loads (templates once, the orphan cleanup a few seconds later) and lists the projects.
     std::error_code ec;

@@ -42,6 +42,7 @@ class GalleryModel;
 class QmlAlertService;
 class QmlImagePicker;
 class QmlProgressOverlay;
+class QmlSaveDialog;
 
 class Application : public QObject {
     Q_OBJECT
@@ -62,6 +63,7 @@ class Application : public QObject {
     QmlAlertService& alerts() const { return *alerts_; }
     QmlProgressOverlay& overlay() const { return *overlay_; }
     QmlImagePicker& picker() const { return *picker_; }
+    QmlSaveDialog& saveDialog() const { return *saveDialog_; }
     KVAppDelegate& delegate() const { return *delegate_; }
     // The artwork written by the build; nothing when it could not be found.
     const std::optional<ResourceBundle>& resources() const { return resources_; }
@@ -97,6 +99,7 @@ class Application : public QObject {
     QmlAlertService* alerts_ = nullptr;
     QmlProgressOverlay* overlay_ = nullptr;
     QmlImagePicker* picker_ = nullptr;
+    QmlSaveDialog* saveDialog_ = nullptr;
     std::unique_ptr<KVAppDelegate> delegate_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     bool hasBeenActive_ = false;

@@ -6,25 +6,36 @@ namespace plakio::ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QString styleName(AlertStyle style) {
     switch (style) {
-    case AlertStyle::Plain: return QStringLiteral("plain");
-    case AlertStyle::Info: return QStringLiteral("info");
-    case AlertStyle::Warning: return QStringLiteral("warning");
-    case AlertStyle::Error: return QStringLiteral("error");
-    case AlertStyle::Success: return QStringLiteral("success");
-    case AlertStyle::Edit: return QStringLiteral("edit");
+    case AlertStyle::Plain:
+        return QStringLiteral("plain");
+    case AlertStyle::Info:
+        return QStringLiteral("info");
+    case AlertStyle::Warning:
+        return QStringLiteral("warning");
+    case AlertStyle::Error:
+        return QStringLiteral("error");
+    case AlertStyle::Success:
+        return QStringLiteral("success");
+    case AlertStyle::Edit:
+        return QStringLiteral("edit");
     }
     return QStringLiteral("plain");
 }
 
 QString actionStyleName(AlertActionStyle style) {
     switch (style) {
-    case AlertActionStyle::Default: return QStringLiteral("default");
-    case AlertActionStyle::Cancel: return QStringLiteral("cancel");
-    case AlertActionStyle::Destructive: return QStringLiteral("destructive");
+    case AlertActionStyle::Default:
+        return QStringLiteral("default");
+    case AlertActionStyle::Cancel:
+        return QStringLiteral("cancel");
+    case AlertActionStyle::Destructive:
+        return QStringLiteral("destructive");
     }
     return QStringLiteral("default");
 }
@@ -35,8 +46,10 @@ QmlAlertService::QmlAlertService(QObject* parent) : QObject(parent) {}
 
 void QmlAlertService::show(AlertRequest request) {
     queue_.push_back(std::move(request));
-    if (!current_) showNext();
-    else emit changed();
+    if (!current_)
+        showNext();
+    else
+        emit changed();
 }
 
 void QmlAlertService::showNext() {
@@ -52,9 +65,15 @@ void QmlAlertService::showNext() {
     emit changed();
 }
 
-QString QmlAlertService::title() const { return current_ ? q(current_->title) : QString(); }
-QString QmlAlertService::message() const { return current_ ? q(current_->message) : QString(); }
-QString QmlAlertService::style() const { return current_ ? styleName(current_->style) : QString(); }
+QString QmlAlertService::title() const {
+    return current_ ? q(current_->title) : QString();
+}
+QString QmlAlertService::message() const {
+    return current_ ? q(current_->message) : QString();
+}
+QString QmlAlertService::style() const {
+    return current_ ? styleName(current_->style) : QString();
+}
 
 QVariantList QmlAlertService::fields() const {
     QVariantList list;
@@ -83,6 +102,17 @@ QVariantList QmlAlertService::buttons() const {
                                 {QStringLiteral("style"), actionStyleName(a.style)}});
     }
     return list;
+}
+
+QStringList QmlAlertService::editField(int index, const QStringList& fieldTexts) {
+    if (!current_ || !current_->fieldEdited || index < 0) return fieldTexts;
+    std::vector<std::string> texts;
+    for (const QString& t : fieldTexts)
+        texts.push_back(t.toStdString());
+    QStringList out;
+    for (const std::string& t : current_->fieldEdited(static_cast<size_t>(index), texts))
+        out << q(t);
+    return out;
 }
 
 void QmlAlertService::press(int index, const QStringList& fieldTexts) {

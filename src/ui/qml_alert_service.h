@@ -28,7 +28,7 @@ class QmlAlertService : public QObject, public AlertService {
     Q_PROPERTY(QString validationMessage READ validationMessage NOTIFY validationMessageChanged)
     Q_PROPERTY(int waiting READ waiting NOTIFY changed)
 
-public:
+  public:
     explicit QmlAlertService(QObject* parent = nullptr);
 
     void show(AlertRequest request) override;
@@ -45,12 +45,15 @@ public:
     // Presses button `index` (in the order of `buttons`) with the fields' current texts. A button that
     // is not a cancel runs the request's validation first; a complaint is shown and the alert stays.
     Q_INVOKABLE void press(int index, const QStringList& fieldTexts = {});
+    // The user edited field `index`; returns the texts every field shows next (unchanged when the
+    // request does not follow edits).
+    Q_INVOKABLE QStringList editField(int index, const QStringList& fieldTexts);
 
-signals:
+  signals:
     void changed();
     void validationMessageChanged();
 
-private:
+  private:
     // Indices into the current request's actions, in the order shown.
     std::vector<size_t> buttonOrder() const;
     void showNext();

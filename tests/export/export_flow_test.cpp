@@ -87,6 +87,26 @@ TEST(ExportFlow, APngGoesWhereTheUserSaysAndIsReportedOnceOnDisk) {
     EXPECT_TRUE(w.alerts.shown.empty());
 }
 
+TEST(ExportFlow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    World w;
+    const fs::path file = w.dir.path / "banner.jpg";
+    std::ofstream(file) << "mine";
+    for (const char* answer : {"Cancel", "Replace"}) {
+        w.flow->choose(BubbleId::Jpeg);
+        w.destination.answer(w.dir.path / "banner"); // the extension is added
+        ASSERT_FALSE(w.alerts.shown.empty());
+        EXPECT_EQ(w.alerts.shown.back().title, "Replace \"banner.jpg\"?");
+        ASSERT_TRUE(w.alerts.press(answer));
+        w.settle();
+        if (std::string(answer) == "Cancel") {
+            EXPECT_EQ(readFile(file), (Bytes{'m', 'i', 'n', 'e'}));
+        }
+    }
+    EXPECT_EQ(w.sizeOf(file), (Size{1200, 628}));
+    EXPECT_EQ(withExtension("a/b.PNG", ExportFormat::Png), fs::path("a/b.PNG"));
+    EXPECT_EQ(withExtension("a/b.png", ExportFormat::Jpeg), fs::path("a/b.png.jpg"));
+}
+
 TEST(ExportFlow, ACancelledSaveDialogExportsAndSaysNothing) {
     World w;
     w.flow->choose(BubbleId::Jpeg);

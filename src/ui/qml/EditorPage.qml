@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Plakio
 import "editor"
+import "export"
 
 // The editor screen of one project: the canvas drawn by the editor's own renderer, the blue title bar
 // with the menu button and its drop-down menu, the bottom toolbar with "Next", the zoom buttons, the
@@ -201,6 +202,18 @@ Item {
         enabled: page.shortcutsEnabled
         onActivated: bridge.deleteLayer()
     }
+    ExportBridge {
+        id: exports
+        editor: bridge
+    }
+    ExportChooser {
+        id: exportChooser
+        objectName: "exportChooser"
+        anchors.fill: parent
+        bridge: exports
+        unit: page.unit
+    }
+
     Shortcut {
         sequences: ["Escape"]
         enabled: page.shortcutsEnabled

@@ -15,6 +15,7 @@ ApplicationWindow {
     required property QmlAlertService alerts
     required property QmlProgressOverlay overlay
     required property QmlImagePicker picker
+    required property QmlSaveDialog saveDialog
 
     width: device.width
     height: device.height
@@ -145,6 +146,29 @@ ApplicationWindow {
                 window.picker.dialogFailed()
         }
         function onDismissRequested() { if (photoDialog.visible) photoDialog.close() }
+    }
+
+    // Where exports are saved; replacing a file is asked about by the export itself.
+    FileDialog {
+        id: exportDialog
+        objectName: "exportDialog"
+        title: qsTr("Export")
+        fileMode: FileDialog.SaveFile
+        options: FileDialog.DontConfirmOverwrite
+        currentFolder: window.saveDialog.folder
+        onAccepted: window.saveDialog.accept(selectedFile)
+        onRejected: window.saveDialog.cancel()
+    }
+    Connections {
+        target: window.saveDialog
+        function onOpenRequested(proposedFile, nameFilters) {
+            exportDialog.nameFilters = nameFilters
+            exportDialog.currentFolder = window.saveDialog.folder
+            exportDialog.selectedFile = proposedFile
+            exportDialog.open()
+            if (!exportDialog.visible)
+                window.saveDialog.cancel()
+        }
     }
 
     ProgressHud {

@@ -158,6 +158,15 @@ Item {
                         border.width: 2
                     }
                     onAccepted: box.pressDefault()
+                    // Text set here is not an edit of the user's, so it runs no handler.
+                    onTextEdited: {
+                        const next = box.service.editField(index, box.fieldTexts())
+                        for (let i = 0; i < next.length && i < fieldRepeater.count; ++i) {
+                            const field = fieldRepeater.itemAt(i)
+                            if (field.text !== next[i])
+                                field.text = next[i]
+                        }
+                    }
                 }
             }
 

@@ -1,0 +1,104 @@
+#include "export/export_bridge.h"
+
+#include "editor/drawing_view_controller.h"
+#include "editor/editor_bridge.h"
+#include "export/export_environment.h"
+#include "platform/qt/qt_renderer.h"
+
+#include <QQmlEngine>
+
+namespace plakio::ui {
+
+ExportBridge::ExportBridge(QObject* parent) : QObject(parent) {}
+
+ExportBridge::~ExportBridge() = default;
+
+void ExportBridge::setEditor(EditorBridge* editor) {
+    if (editor == editor_) return;
+    if (editor_) disconnect(editor_, nullptr, this, nullptr);
+    flow_.reset();
+    editor_ = editor;
+    if (editor_) {
+        connect(editor_, &EditorBridge::shareRequested, this, &ExportBridge::openChooser);
+        connect(editor_, &EditorBridge::controllerCreated, this, &ExportBridge::attach);
+        if (editor_->controller()) attach();
+    }
+    emit editorChanged();
+    emit changed();
+}
+
+void ExportBridge::attach() {
+    ExportEnvironment* environment = ExportEnvironment::of(qmlEngine(this));
+    if (!environment && editor_) environment = ExportEnvironment::of(qmlEngine(editor_));
+    if (!environment || !editor_) return;
+    exporting::ExportServices services = environment->exportServices();
+    device_ = services.device;
+    const exporting::PixelSize native{static_cast<std::uint64_t>(std::max(0, editor_->projectWidth())),
+                                      static_cast<std::uint64_t>(std::max(0, editor_->projectHeight()))};
+    std::string title = "Plakio Banner";
+    if (editor::KVDrawingViewController* c = editor_->controller())
+        if (c->state().canvas.drawingTitle && !c->state().canvas.drawingTitle->empty())
+            title = *c->state().canvas.drawingTitle;
+    flow_ = std::make_unique<exporting::ExportFlow>(
+        std::move(services), [this] { return renderCanvas(); }, native, title);
+    emit changed();
+}
+
+std::optional<Image> ExportBridge::renderCanvas() const {
+    if (!editor_ || !editor_->controller()) return std::nullopt;
+    storage::DrawingCanvas& canvas = editor_->controller()->state().canvas;
+    if (!canvas.layerContainerView || !canvas.layerContainerViewMain) return std::nullopt;
+    // Drawn as "flat.png" is: the layers over the canvas colour, without the resize frame, at the scale
+    // that makes the render exactly the project's pixels, whatever the zoom.
+    canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
+    RenderOptions options;
+    options.scale = device_.scale;
+    options.opaque = false;
+    Image image = editor_->renderer().render(*canvas.layerContainerView, options);
+    if (image.isNull()) return std::nullopt;
+    return image;
+}
+
+QVariantList ExportBridge::bubbles() const {
+    QVariantList list;
+    for (const exporting::Bubble& b : exporting::exportBubbles())
+        list.append(QVariantMap{{QStringLiteral("id"), static_cast<int>(b.id)},
+                                {QStringLiteral("icon"), QString::fromStdString(b.icon)},
+                                {QStringLiteral("title"), QString::fromStdString(b.title)}});
+    return list;
+}
+
+double ExportBridge::ringRadius() const {
+    return exporting::ringGeometryFor(device_).ringRadius;
+}
+
+double ExportBridge::bubbleRadius() const {
+    return exporting::ringGeometryFor(device_).bubbleRadius;
+}
+
+void ExportBridge::openChooser() {
+    if (!flow_) attach();
+    if (!flow_) return;
+    // The frame is never part of an export, and the chooser covers the canvas anyway.
+    if (editor_ && editor_->controller()) editor_->controller()->hideResizeBorder();
+    flow_->openChooser();
+    if (editor_) editor_->afterCoreWork();
+    emit changed();
+}
+
+void ExportBridge::closeChooser() {
+    if (flow_) flow_->closeChooser();
+    emit changed();
+}
+
+void ExportBridge::choose(int bubbleId) {
+    if (!flow_) return;
+    for (const exporting::Bubble& b : exporting::exportBubbles())
+        if (static_cast<int>(b.id) == bubbleId) {
+            flow_->choose(b.id);
+            break;
+        }
+    emit changed();
+}
+
+} // namespace plakio::ui

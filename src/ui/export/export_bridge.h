@@ -1,0 +1,59 @@
+#pragma once
+// The export chooser of the editor for QML: the bubbles and the ring's size, and what a choice does,
+// all decided by the export flow below. The picture is the live canvas, drawn as "flat.png" is.
+#include "export/export_flow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace plakio::ui {
+
+class EditorBridge;
+
+class ExportBridge : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(plakio::ui::EditorBridge* editor READ editor WRITE setEditor NOTIFY editorChanged)
+    Q_PROPERTY(bool chooserOpen READ chooserOpen NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // Each bubble: {id, icon, title}.
+    Q_PROPERTY(QVariantList bubbles READ bubbles CONSTANT)
+    Q_PROPERTY(double ringRadius READ ringRadius NOTIFY changed)
+    Q_PROPERTY(double bubbleRadius READ bubbleRadius NOTIFY changed)
+
+  public:
+    explicit ExportBridge(QObject* parent = nullptr);
+    ~ExportBridge() override;
+
+    EditorBridge* editor() const { return editor_; }
+    void setEditor(EditorBridge* editor);
+
+    bool chooserOpen() const { return flow_ && flow_->isChooserOpen(); }
+    bool busy() const { return flow_ && flow_->isBusy(); }
+    QVariantList bubbles() const;
+    double ringRadius() const;
+    double bubbleRadius() const;
+    exporting::ExportFlow* flow() const { return flow_.get(); }
+
+    Q_INVOKABLE void openChooser();
+    Q_INVOKABLE void closeChooser();
+    Q_INVOKABLE void choose(int bubbleId);
+
+  signals:
+    void editorChanged();
+    void changed();
+
+  private:
+    void attach();
+    std::optional<Image> renderCanvas() const;
+
+    QPointer<EditorBridge> editor_;
+    std::unique_ptr<exporting::ExportFlow> flow_;
+    DeviceInfo device_;
+};
+
+} // namespace plakio::ui

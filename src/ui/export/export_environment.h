@@ -1,0 +1,50 @@
+#pragma once
+// What exports need from the application: the queues, the alerts and overlay, the URL opener that opens
+// a PDF, the save dialog, one codec and renderer shared with background encodes, the screen class and
+// the documents directory. The application installs one on its QML engine.
+#include "export/export_flow.h"
+#include "platform/device.h"
+#include "platform/queue.h"
+#include "platform/services.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+
+class QQmlEngine;
+
+namespace plakio::ui {
+
+class QmlSaveDialog;
+
+struct ExportEnvironmentServices {
+    MainQueue& queue;
+    BackgroundQueue& background;
+    AlertService& alerts;
+    ProgressOverlay& overlay;
+    UrlOpener& urls;
+    QmlSaveDialog& saveDialog;
+    DeviceInfo device;
+    std::filesystem::path documentsDirectory;
+};
+
+class ExportEnvironment : public QObject {
+    Q_OBJECT
+
+  public:
+    ExportEnvironment(ExportEnvironmentServices services, QObject* parent = nullptr);
+
+    // Services for one export flow.
+    exporting::ExportServices exportServices() const;
+
+    static ExportEnvironment* install(QQmlEngine& engine, ExportEnvironmentServices services);
+    static ExportEnvironment* of(const QQmlEngine* engine);
+
+  private:
+    ExportEnvironmentServices services_;
+    std::shared_ptr<const ImageCodec> codec_;
+    std::shared_ptr<const Renderer> renderer_;
+};
+
+} // namespace plakio::ui

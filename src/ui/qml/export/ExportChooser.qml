@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import Plakio
+
+// The export chooser: a dark veil over the screen and a ring of round buttons around the middle of the
+// working area, with a close button in the centre. Which buttons there are, the ring's size and what a
+// choice does come from the export bridge. A click on the veil or Escape closes it.
+Item {
+    id: chooser
+
+    required property ExportBridge bridge
+    property real unit: 1
+    // The ring's centre, in this item's coordinates.
+    property point center: Qt.point(width / 2, height / 2)
+    readonly property bool open: bridge.chooserOpen
+
+    visible: veil.opacity > 0.01
+    z: 20
+
+    Rectangle {
+        id: veil
+        anchors.fill: parent
+        color: Theme.scrim
+        opacity: chooser.open ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+    }
+    MouseArea {
+        anchors.fill: parent
+        enabled: chooser.open
+        onClicked: chooser.bridge.closeChooser()
+    }
+
+    Repeater {
+        model: chooser.bridge.bubbles
+        AbstractButton {
+            id: bubble
+            required property var modelData
+            required property int index
+            objectName: "exportBubble_" + modelData.id
+            readonly property real angle: -Math.PI / 2 + index * 2 * Math.PI / chooser.bridge.bubbles.length
+            property real reach: chooser.open ? chooser.bridge.ringRadius * chooser.unit : 0
+            Behavior on reach { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+            width: 2 * chooser.bridge.bubbleRadius * chooser.unit
+            height: width
+            x: chooser.center.x + reach * Math.cos(angle) - width / 2
+            y: chooser.center.y + reach * Math.sin(angle) - height / 2
+            opacity: veil.opacity
+            enabled: chooser.open
+            hoverEnabled: true
+            Accessible.name: modelData.title
+            ToolTip.visible: hovered
+            ToolTip.text: modelData.title
+            background: Rectangle {
+                radius: width / 2
+                color: Theme.background
+                border.color: bubble.hovered || bubble.activeFocus ? Theme.accent : "transparent"
+                border.width: 2
+            }
+            contentItem: Image {
+                source: "image://editoricon/" + bubble.modelData.icon
+                sourceSize: Qt.size(bubble.width * 2, bubble.height * 2)
+                fillMode: Image.PreserveAspectFit
+            }
+            onClicked: chooser.bridge.choose(modelData.id)
+        }
+    }
+
+    AbstractButton {
+        id: close
+        objectName: "exportChooserClose"
+        width: (chooser.open ? 2 * chooser.bridge.bubbleRadius : 2) * chooser.unit
+        height: width
+        Behavior on width { NumberAnimation { duration: 200 } }
+        x: chooser.center.x - width / 2
+        y: chooser.center.y - height / 2
+        opacity: veil.opacity
+        enabled: chooser.open
+        Accessible.name: qsTr("Close")
+        background: Rectangle {
+            radius: width / 2
+            color: Theme.card
+        }
+        contentItem: Text {
+            text: "\u2715"
+            color: Theme.ink
+            font.pixelSize: close.height * 0.45
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        onClicked: chooser.bridge.closeChooser()
+    }
+
+    Shortcut {
+        sequences: ["Escape"]
+        enabled: chooser.open
+        onActivated: chooser.bridge.closeChooser()
+    }
+}

@@ -1,0 +1,224 @@
+// Export from the editor in the real window: the menu's "Export" opens the chooser, a bubble asks for a
+// file in the save dialog, and the file on disk holds exactly the canvas (PNG), the project's size (JPG)
+// or one page of the project's size in points (PDF, checked with poppler's pdfinfo).
+#include "application.h"
+#include "editor/editor_bridge.h"
+#include "export/export_bridge.h"
+#include "export/qml_save_dialog.h"
+#include "qml_alert_service.h"
+#include "qml_progress_overlay.h"
+
+#include "app/settings_keys.h"
+#include "editor/drawing_view_controller.h"
+#include "platform/qt/qt_image.h"
+#include "platform/qt/qt_renderer.h"
+#include "platform/settings.h"
+
+#include "quick_items.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+namespace plakio::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::findItem;
+using testsupport::waitUntilAtRest;
+
+class Export : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataDir_.isValid());
+        LaunchOptions options;
+        options.common.device = "phone";
+        options.common.dataDir = fs::path(dataDir_.path().toStdString());
+        FileSettingsStore settings(locationsForOptions(options).settingsFile);
+        settings.setBool(keys::CopyPremadeDesignsOneTime, true);
+        settings.synchronize();
+        app_ = std::make_unique<Application>(options);
+        ASSERT_TRUE(app_->start());
+        window_ = app_->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
+        click(item("newProjectItem"));
+        QQuickItem* format = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                format = item("format_1200 x 628");
+                return format && format->isVisible();
+            },
+            5000));
+        ASSERT_TRUE(waitUntilAtRest(format));
+        click(format);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !editor()->controller()->state().disableTapGestures; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
+        ASSERT_TRUE(waitUntilAtRest(item("menuButton")));
+        paintLayer();
+    }
+
+    QQuickItem* item(const char* name) const {
+        return findItem(window_->contentItem(), QString::fromLatin1(name));
+    }
+    void click(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier,
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    EditorBridge* editor() const {
+        QQuickItem* page = item("editorPage");
+        return page ? page->property("editor").value<EditorBridge*>() : nullptr;
+    }
+    ExportBridge* exports() const {
+        QQuickItem* chooser = item("exportChooser");
+        return chooser ? chooser->property("bridge").value<ExportBridge*>() : nullptr;
+    }
+
+    // A half-transparent picture with hard edges in the active layer, so that any misplaced or rescaled
+    // pixel shows.
+    void paintLayer() {
+        QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.fillRect(0, 0, 200, 150, QColor(200, 40, 40));
+        p.fillRect(200, 150, 200, 150, QColor(40, 40, 200, 128));
+        p.end();
+        editor::KVDrawingViewController& c = *editor()->controller();
+        ImageView& view = *c.activeImageView();
+        view.setImage(std::make_shared<const Image>(qt::fromQImage(picture, 2)));
+        view.setFrame(Rect::make(50, 40, 200, 150));
+        editor()->afterCoreWork();
+    }
+
+    // What the canvas draws, at the project's pixels.
+    QImage canvasPixels() const {
+        storage::DrawingCanvas& canvas = editor()->controller()->state().canvas;
+        canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
+        RenderOptions options;
+        options.scale = 2;
+        return qt::toQImage(qt::QtRenderer().render(*canvas.layerContainerView, options));
+    }
+
+    // Menu -> Export -> the bubble; answers the save dialog with `file`.
+    void exportThroughTheChooser(int bubble, const QString& file) {
+        click(item("menuButton"));
+        QQuickItem* menuItem = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                menuItem = item("menuItem_Export");
+                return menuItem && menuItem->isVisible();
+            },
+            3000));
+        ASSERT_TRUE(waitUntilAtRest(item("dropDownMenu")));
+        click(menuItem);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exports() && exports()->chooserOpen(); }, 3000));
+        QQuickItem* target = item(QStringLiteral("exportBubble_%1").arg(bubble).toLatin1().constData());
+        ASSERT_TRUE(waitUntilAtRest(target));
+        const QDir shots(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
+        shots.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(app_->grab().save(shots.filePath(QStringLiteral("phone-export-chooser.png"))));
+        click(target);
+        EXPECT_FALSE(exports()->chooserOpen());
+        if (file.isEmpty()) return;
+        QObject* dialog = window_->findChild<QObject*>(QStringLiteral("exportDialog"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000))
+            << "the save dialog did not open";
+        EXPECT_TRUE(dialog->property("selectedFile")
+                        .toUrl()
+                        .toLocalFile()
+                        .endsWith(bubble == 202 ? QStringLiteral(".jpg") : QStringLiteral(".png")));
+        app_->saveDialog().accept(QUrl::fromLocalFile(file));
+        QMetaObject::invokeMethod(dialog, "close");
+    }
+
+    QTemporaryDir dataDir_;
+    QTemporaryDir out_;
+    std::unique_ptr<Application> app_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(Export, APngHoldsExactlyTheCanvas) {
+    const QString file = out_.filePath(QStringLiteral("banner.png"));
+    exportThroughTheChooser(203, file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file) && !exports()->busy(); }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return app_->overlay().text() == QStringLiteral("Image Exported"); }, 5000));
+    const QImage exported = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage expected = canvasPixels().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(exported.size(), QSize(1200, 628));
+    ASSERT_EQ(expected.size(), QSize(1200, 628));
+    int differing = 0;
+    for (int y = 0; y < exported.height(); ++y)
+        for (int x = 0; x < exported.width(); ++x)
+            if (exported.pixel(x, y) != expected.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    // The half-transparent corner stays half transparent.
+    EXPECT_EQ(qAlpha(exported.pixel(1200 / 2 - 110, 628 / 2 - 110)), qAlpha(expected.pixel(490, 204)));
+}
+
+TEST_F(Export, AJpgAtACustomSizeAndAPdfOfTheProjectsPage) {
+    // The custom size through its dialog: 600 typed in the width shows 314 in the height.
+    exportThroughTheChooser(205, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().active(); }, 3000));
+    EXPECT_EQ(app_->alerts().title(), QStringLiteral("Custom Size"));
+    EXPECT_EQ(app_->alerts().editField(0, {QStringLiteral("600"), QString()}),
+              (QStringList{QStringLiteral("600"), QStringLiteral("314")}));
+    app_->alerts().press(0, {QStringLiteral("600"), QStringLiteral("314")});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Export Options"); }, 3000));
+    app_->alerts().press(0); // JPG
+    const QString jpg = out_.filePath(QStringLiteral("small.jpg"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->saveDialog().presented(); }, 3000));
+    app_->saveDialog().accept(QUrl::fromLocalFile(jpg));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(jpg) && !exports()->busy(); }, 10000));
+    EXPECT_EQ(QImage(jpg).size(), QSize(600, 314));
+
+    // The PDF goes to the documents as "name.pdf": one page of the project's pixels in points.
+    exportThroughTheChooser(204, QString());
+    const QString pdf = QString::fromStdString((app_->locations().documents / "name.pdf").string());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("PDF Exported"); }, 10000));
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Page size:\\s+1200 x 628 pts"))))
+        << text.toStdString();
+    // The page shows the banner: drawn at one pixel per point it matches the canvas where it is flat.
+    QProcess raster;
+    const QString page = out_.filePath(QStringLiteral("page"));
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), pdf, page});
+    ASSERT_TRUE(raster.waitForFinished(20000));
+    const QImage shown(page + QStringLiteral(".png"));
+    ASSERT_EQ(shown.size(), QSize(1200, 628));
+    const QImage canvas = canvasPixels();
+    for (const QPoint at : {QPoint(200, 120), QPoint(600, 500), QPoint(1100, 50)}) {
+        const QColor a = shown.pixelColor(at), b = canvas.pixelColor(at);
+        EXPECT_NEAR(a.red(), b.red(), 12) << at.x() << "," << at.y();
+        EXPECT_NEAR(a.green(), b.green(), 12) << at.x() << "," << at.y();
+        EXPECT_NEAR(a.blue(), b.blue(), 12) << at.x() << "," << at.y();
+    }
+}
+
+} // namespace
+} // namespace plakio::ui
