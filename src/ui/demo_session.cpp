@@ -4,6 +4,8 @@
 #include "bridges/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "editor/editor_bridge.h"
+#include "export/qml_save_dialog.h"
+#include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
 
 #include "editor/drawing_view_controller.h"
@@ -208,29 +210,99 @@ void DemoSession::buildScript() {
          },
          [this] { screenshot(QStringLiteral("editor-menu")); }, 700},
         {QStringLiteral("closing the menu"), always, [this] { click(QStringLiteral("menuButton")); }, 400},
-        {QStringLiteral("Next to the save step"),
-         [this] {
-             auto* bridge = editorPage() ? editorPage()->property("editor").value<EditorBridge*>() : nullptr;
-             return bridge && !bridge->menuOpen();
-         },
-         [this] { click(QStringLiteral("nextButton")); }, 400},
-        {QStringLiteral("the save step"),
-         [this] {
-             QObject* c = catalogue();
-             const QVariantList tabs = c ? c->property("tabImages").toList() : QVariantList();
-             return tabs.size() == 4 && tabs[3].toUrl().fileName() == QStringLiteral("save-mini-active.png");
-         },
-         [this] { screenshot(QStringLiteral("editor-save")); }, 200},
-        {QStringLiteral("Save"), always, [this] { click(QStringLiteral("nextButton")); }},
-        {QStringLiteral("back in the gallery"),
-         [this] {
-             QQuickItem* stack = item(QStringLiteral("navigationStack"));
-             QQuickItem* list = item(QStringLiteral("galleryList"));
-             return stack && stack->property("depth").toInt() == 1 && !stack->property("busy").toBool() &&
-                    list && list->property("count").toInt() >= 2;
-         },
-         [this] { screenshot(QStringLiteral("gallery-saved")); }, 500},
     };
+    // The project leaves as JPG, PNG and PDF through the menu's export chooser, into exports/.
+    const fs::path exports = directory_ / "exports";
+    auto editorBridge = [this] {
+        return editorPage() ? editorPage()->property("editor").value<EditorBridge*>() : nullptr;
+    };
+    auto chooser = [this]() -> QObject* {
+        QQuickItem* c = item(QStringLiteral("exportChooser"));
+        return c ? c->property("bridge").value<QObject*>() : nullptr;
+    };
+    for (const auto& [bubble, name] :
+         {std::pair{202, "banner.jpg"}, {203, "banner.png"}, {204, "banner.pdf"}}) {
+        const QString label = QString::fromLatin1(name);
+        const fs::path file = exports / name;
+        steps_.push_back({QStringLiteral("the menu for ") + label,
+                          [editorBridge, chooser] {
+                              EditorBridge* b = editorBridge();
+                              QObject* c = chooser();
+                              return b && b->menuEnabled() && !b->menuOpen() && !b->resizeFrameShown() && c &&
+                                     !c->property("busy").toBool();
+                          },
+                          [this] { click(QStringLiteral("menuButton")); }, 300});
+        steps_.push_back({QStringLiteral("Export in the menu"),
+                          [editorBridge] { return editorBridge()->menuOpen(); },
+                          [this] { click(QStringLiteral("menuItem_Export")); }, 500});
+        steps_.push_back({QStringLiteral("the export chooser"),
+                          [chooser] { return chooser() && chooser()->property("chooserOpen").toBool(); },
+                          [this, bubble] {
+                              if (bubble == 202) screenshot(QStringLiteral("editor-export"));
+                              click(QStringLiteral("exportBubble_%1").arg(bubble));
+                          },
+                          500});
+        if (bubble == 204) {
+            // The PDF is kept in the documents and offered; the demo keeps a copy beside the others.
+            steps_.push_back({QStringLiteral("the PDF"),
+                              [this] { return app_.alerts().title() == QStringLiteral("PDF Exported"); },
+                              [this, file] {
+                                  screenshot(QStringLiteral("editor-export-pdf"));
+                                  std::error_code ec;
+                                  fs::create_directories(file.parent_path(), ec);
+                                  fs::copy_file(app_.locations().documents / "name.pdf", file,
+                                                fs::copy_options::overwrite_existing, ec);
+                                  app_.alerts().press(static_cast<int>(app_.alerts().buttons().size()) - 1);
+                                  std::printf("plakio: demo: exported %s\n", file.c_str());
+                              },
+                              300});
+        } else {
+            steps_.push_back(
+                {QStringLiteral("the save dialog for ") + label,
+                 [this] { return app_.saveDialog().presented(); },
+                 [this, file] {
+                     app_.saveDialog().accept(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+                     if (QObject* d = app_.window()->findChild<QObject*>(QStringLiteral("exportDialog")))
+                         QMetaObject::invokeMethod(d, "close");
+                 },
+                 300});
+            steps_.push_back({QStringLiteral("the file ") + label,
+                              [file] {
+                                  std::error_code ec;
+                                  return fs::exists(file, ec);
+                              },
+                              [file] { std::printf("plakio: demo: exported %s\n", file.c_str()); }, 1500});
+        }
+    }
+    steps_.insert(steps_.end(),
+                  {
+                      {QStringLiteral("Next to the save step"),
+                       [this] {
+                           auto* bridge = editorPage()
+                                              ? editorPage()->property("editor").value<EditorBridge*>()
+                                              : nullptr;
+                           return bridge && !bridge->menuOpen();
+                       },
+                       [this] { click(QStringLiteral("nextButton")); }, 400},
+                      {QStringLiteral("the save step"),
+                       [this] {
+                           QObject* c = catalogue();
+                           const QVariantList tabs = c ? c->property("tabImages").toList() : QVariantList();
+                           return tabs.size() == 4 &&
+                                  tabs[3].toUrl().fileName() == QStringLiteral("save-mini-active.png");
+                       },
+                       [this] { screenshot(QStringLiteral("editor-save")); }, 200},
+                      {QStringLiteral("Save"), always, [this] { click(QStringLiteral("nextButton")); }},
+                      {QStringLiteral("back in the gallery"),
+                       [this] {
+                           QQuickItem* stack = item(QStringLiteral("navigationStack"));
+                           QQuickItem* list = item(QStringLiteral("galleryList"));
+                           return stack && stack->property("depth").toInt() == 1 &&
+                                  !stack->property("busy").toBool() && list &&
+                                  list->property("count").toInt() >= 2;
+                       },
+                       [this] { screenshot(QStringLiteral("gallery-saved")); }, 500},
+                  });
 }
 
 void DemoSession::start() {
