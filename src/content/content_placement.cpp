@@ -121,14 +121,14 @@ Task ContentPlacement::guarded(Task task) const {
 // ---------------------------------------------------------------------------------------------------
 
 void ContentPlacement::showWallpapers() {
-    slideOutAndOpen(editor::kTabWallpaper, kStepWallpapers, kWallpaperTab);
+    slideOutAndOpen(editor::kTabWallpaper, editor::ContentStep::Wallpapers, kWallpaperTab);
 }
 
 void ContentPlacement::showbrandDesigns() {
-    slideOutAndOpen(editor::kTabBrand, kStepBrandDesigns, kBrandDesignTab);
+    slideOutAndOpen(editor::kTabBrand, editor::ContentStep::BrandDesigns, kBrandDesignTab);
 }
 
-void ContentPlacement::slideOutAndOpen(const std::string& tabName, int tabNumber,
+void ContentPlacement::slideOutAndOpen(const std::string& tabName, editor::ContentStep step,
                                        const std::string& catalogueName) {
     if (s_.activeTabName == tabName) {
         updateEmojiTabImagesWithActiveTab(s_.activeTabName);
@@ -148,10 +148,10 @@ void ContentPlacement::slideOutAndOpen(const std::string& tabName, int tabNumber
             }
             if (panel) panel->setCenter({-panel->bounds().size.width, panel->center().y});
         },
-        [this, tabNumber, catalogueName, token = std::weak_ptr<int>(alive_)](bool) {
+        [this, step, catalogueName, token = std::weak_ptr<int>(alive_)](bool) {
             if (token.expired()) return;
             if (ImageView* active = editor_.activeImageView()) active->setUserInteractionEnabled(false);
-            s_.activeTabNumber = tabNumber;
+            s_.activeStep = step;
             showEmojiPicker(catalogueName);
             updateEmojiTabImagesWithActiveTab(s_.activeTabName);
         });
@@ -233,32 +233,63 @@ void ContentPlacement::insertCatalogue(const std::string& tabName) {
 }
 
 void ContentPlacement::nextMemeScreen() {
-    switch (s_.activeTabNumber) {
-    case kStepWallpapers:
+    switch (s_.activeStep) {
+    case editor::ContentStep::Wallpapers:
         showbrandDesigns();
         break;
-    case kStepBrandDesigns:
+    case editor::ContentStep::BrandDesigns:
         if (hooks_.showEmojiTextTool) hooks_.showEmojiTextTool();
         break;
-    case kStepText:
+    case editor::ContentStep::Text:
         if (hooks_.showSaveMenu) hooks_.showSaveMenu();
         break;
-    case kStepSaveMenu:
+    case editor::ContentStep::Save:
         s_.services.progress.showProgress("");
         s_.after(kSaveDelay, guarded([this] { editor_.deleyedSaveView(); }));
         break;
-    default:
+    case editor::ContentStep::None:
         break;
     }
 }
 
 void ContentPlacement::showSaveStep() {
-    s_.activeTabNumber = kStepSaveMenu;
+    s_.activeStep = editor::ContentStep::Save;
     s_.activeTabName = kTabSave;
     isChildViewShowing_ = false;
     removeCatalogue();
     updateEmojiTabImagesWithActiveTab(kTabSave);
     changeNextTitle();
+}
+
+void ContentPlacement::openTab(editor::ContentStep step) {
+    switch (step) {
+    case editor::ContentStep::Wallpapers:
+        showWallpapers();
+        break;
+    case editor::ContentStep::BrandDesigns:
+        showbrandDesigns();
+        break;
+    case editor::ContentStep::Save:
+        if (hooks_.showSaveMenu) hooks_.showSaveMenu();
+        break;
+    case editor::ContentStep::Text:
+    case editor::ContentStep::None:
+        break;
+    }
+}
+
+void ContentPlacement::walkStraightToSaveStep() {
+    auto toSaveStep = guarded([this] { showSaveStep(); });
+    hooks_.showEmojiTextTool = toSaveStep;
+    hooks_.showSaveMenu = toSaveStep;
+}
+
+void ContentPlacement::resumeOnLoadedEditor() {
+    if (!s_.view || isChildViewShowing_) return;
+    if (s_.activeTabName.empty()) s_.activeTabName = editor::kTabWallpaper;
+    if (s_.activeStep == editor::ContentStep::None || s_.activeStep == editor::ContentStep::Save)
+        s_.activeStep = editor::ContentStep::Wallpapers;
+    showEmojiPicker(s_.activeTabName == editor::kTabBrand ? kBrandDesignTab : kWallpaperTab);
 }
 
 void ContentPlacement::changeNextTitle() {
@@ -323,7 +354,7 @@ std::optional<Image> ContentPlacement::loadChosenArtwork() {
 void ContentPlacement::wasDismissed1(KVBrushSettingsViewController&, bool chosen) {
     // A choice reaching us from a catalogue that is no longer the open step's (a tap landing while the
     // strip was leaving) applies nothing: artwork belongs to the wallpaper and brand-design steps only.
-    if (s_.activeTabNumber != kStepWallpapers && s_.activeTabNumber != kStepBrandDesigns) chosen = false;
+    if (!editor::stepPlacesArtwork(s_.activeStep)) chosen = false;
     if (chosen) {
         // Read before anything changes, so that a missing or damaged artwork leaves the project alone.
         if (std::optional<Image> artwork = loadChosenArtwork()) {

@@ -28,12 +28,6 @@ namespace plakio::content {
 inline constexpr const char* kTabSave = "Save";
 inline constexpr int kCatalogueViewTag = 84;
 
-// The "Next" sequence, as `activeTabNumber`.
-inline constexpr int kStepWallpapers = 3;
-inline constexpr int kStepBrandDesigns = 2;
-inline constexpr int kStepText = 1;
-inline constexpr int kStepSaveMenu = 0;
-
 inline constexpr const char* kNextTitle = "Next";
 inline constexpr const char* kSaveTitle = "Save";
 
@@ -66,6 +60,11 @@ inline constexpr const char* kContentErrorButton = "Ok";
 // "The design "NAME" is missing from Plakio's resources." / "... could not be read."
 std::string artworkMissingMessage(const std::string& name);
 std::string artworkUnreadableMessage(const std::string& name);
+
+// The steps the tab bar's four buttons stand for, left to right.
+inline constexpr std::array<editor::ContentStep, 4> kTabBarSteps{
+    editor::ContentStep::Wallpapers, editor::ContentStep::BrandDesigns, editor::ContentStep::Text,
+    editor::ContentStep::Save};
 
 // The four tab buttons' images (wallpapers, brand designs, text, save), the active tab's highlighted.
 // A tab name other than "Wallpaper", "Brand", "Text" and "Save" leaves all four plain.
@@ -132,6 +131,16 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
     // step it belongs to), the tab bar lights "Save" and "Next" reads "Save".
     void showSaveStep();
     void updateEmojiTabImagesWithActiveTab(const std::string& tabName);
+    // The tab bar's buttons, by the step each one stands for: wallpapers and brand designs open their
+    // catalogue, save opens the save menu; the text tab has nothing to open yet.
+    void openTab(editor::ContentStep step);
+    // Until the text tool and the save menu are part of the application, "Next" goes from the brand
+    // designs straight to the save step, whose "Next" saves.
+    void walkStraightToSaveStep();
+    // Taken on by an editor whose screen has loaded already: the catalogue of its step opens now, as it
+    // would have at load. A step without a catalogue (none yet, or the save step) starts over at the
+    // wallpapers.
+    void resumeOnLoadedEditor();
 
     const std::string& nextButtonTitle() const { return nextButtonTitle_; }
     const std::array<std::string, 4>& tabBarImages() const { return tabBarImages_; }
@@ -161,7 +170,8 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
   private:
     void insertCatalogue(const std::string& tabName);
     void removeCatalogue();
-    void slideOutAndOpen(const std::string& tabName, int tabNumber, const std::string& catalogueName);
+    void slideOutAndOpen(const std::string& tabName, editor::ContentStep step,
+                         const std::string& catalogueName);
     // Reads and decodes the chosen artwork; on failure says so and returns nothing.
     std::optional<Image> loadChosenArtwork();
     void registerAdditionUndo(const std::weak_ptr<View>& imageView);

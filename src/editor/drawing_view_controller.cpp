@@ -48,23 +48,34 @@ void KVDrawingViewController::dismissCurrentPopover() {
 
 void KVDrawingViewController::setUpExtraMenuButtons() {
     menu_.setUpExtraMenuButtons({
-        {"Exit", [this] { cancelConfirmation(); }},
-        {"Export",
+        {MenuItemId::Exit, [this] { cancelConfirmation(); }},
+        {MenuItemId::Export,
          [this] {
              if (s_.hooks.showShareBubbles) s_.hooks.showShareBubbles();
              menu_.fold();
          }},
-        {"Save", [this] { exits_.menuSave(); }},
-        {"Redo", [this] { redoNew(); }},
-        {"Undo", [this] { undoNew(); }},
-        {"Layer Back", [this] { sendLayerBack(); }},
-        {"Layer Front", [this] { sendLayerFront(); }},
-        {"View Color",
+        {MenuItemId::Save, [this] { exits_.menuSave(); }},
+        {MenuItemId::Redo, [this] { redoNew(); }},
+        {MenuItemId::Undo, [this] { undoNew(); }},
+        {MenuItemId::LayerBack, [this] { sendLayerBack(); }},
+        {MenuItemId::LayerFront, [this] { sendLayerFront(); }},
+        {MenuItemId::ViewColor,
          [this] {
              projectBackgroundColorPopUpChanger();
              menu_.fold();
          }},
     });
+}
+
+std::string KVDrawingViewController::screenTitle() const {
+    const auto& title = s_.canvas.drawingTitle;
+    if (title && !title->empty()) return *title;
+    return titleForStep(s_.activeStep);
+}
+
+bool KVDrawingViewController::isMenuItemDimmed(MenuItemId id) const {
+    const UndoManager* undo = undoManager();
+    return editor::isMenuItemDimmed(id, undo && undo->canUndo(), undo && undo->canRedo());
 }
 
 void KVDrawingViewController::setupLayerVisibility(storage::KVDrawingLayer& layer) {

@@ -83,8 +83,10 @@ class KVDrawingViewController final : public EditorActions {
     void setUpExtraMenuButtons();
     void initDefaultMenu() { menu_.initDefaultMenu(); }
     DropDownMenu& dropDownMenu() { return menu_; }
-    // An item of the menu was chosen (identified by its title).
-    bool didSelectMenuItem(const std::string& title) { return menu_.didSelectItemWithTitle(title); }
+    bool didSelectMenuItem(MenuItemId id) { return menu_.didSelectItem(id); }
+    bool isMenuItemDimmed(MenuItemId id) const;
+    // The title bar: the project's own title, else the name of the step being taken.
+    std::string screenTitle() const;
     void setMenuExpanding(bool expanding) { menu_.setExpanding(expanding); }
 
     // --- Layer stack --------------------------------------------------------------------------------

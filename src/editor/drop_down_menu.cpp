@@ -6,16 +6,28 @@ namespace plakio::editor {
 
 const std::vector<MenuItem>& extraMenuItems() {
     static const std::vector<MenuItem> items{
-        {"Exit", "exit.png"},
-        {"Export", "export.png"},
-        {"Save", "saveImage.png"},
-        {"Redo", "redo.png"},
-        {"Undo", "undo.png"},
-        {"Layer Back", "layerBack.png"},
-        {"Layer Front", "layerFront.png"},
-        {"View Color", "defaultColor.png"},
+        {MenuItemId::Exit, "exit", "Exit", "exit.png", true},
+        {MenuItemId::Export, "export", "Export", "export.png"},
+        {MenuItemId::Save, "save", "Save", "saveImage.png"},
+        {MenuItemId::Redo, "redo", "Redo", "redo.png"},
+        {MenuItemId::Undo, "undo", "Undo", "undo.png"},
+        {MenuItemId::LayerBack, "layerBack", "Layer Back", "layerBack.png"},
+        {MenuItemId::LayerFront, "layerFront", "Layer Front", "layerFront.png"},
+        {MenuItemId::ViewColor, "viewColor", "View Color", "defaultColor.png"},
     };
     return items;
+}
+
+std::optional<MenuItemId> menuItemForKey(const std::string& key) {
+    for (const MenuItem& item : extraMenuItems())
+        if (item.key == key) return item.id;
+    return std::nullopt;
+}
+
+bool isMenuItemDimmed(MenuItemId id, bool canUndo, bool canRedo) {
+    if (id == MenuItemId::Undo) return !canUndo;
+    if (id == MenuItemId::Redo) return !canRedo;
+    return false;
 }
 
 void DropDownMenu::setUpExtraMenuButtons(Actions actions) {
@@ -44,8 +56,8 @@ void DropDownMenu::fold() {
     if (s_.extraMenuButtonMode == kMenuButtonOpen) setExpanding(false);
 }
 
-bool DropDownMenu::didSelectItemWithTitle(const std::string& title) {
-    auto it = actions_.find(title);
+bool DropDownMenu::didSelectItem(MenuItemId id) {
+    auto it = actions_.find(id);
     if (it == actions_.end()) return false;
     if (it->second) it->second();
     return true;

@@ -1,22 +1,34 @@
 #pragma once
 // The editor's top-right drop-down menu: eight items with an icon and a title each, opened and folded
-// by the animated menu button. A selection is dispatched by the item's title.
+// by the animated menu button. Items are known by their id, so a translated title changes nothing.
 #include "editor/editor_state.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace plakio::editor {
 
+enum class MenuItemId { Exit, Export, Save, Redo, Undo, LayerBack, LayerFront, ViewColor };
+
 struct MenuItem {
+    MenuItemId id;
+    // A stable name for the item, for object names and scripts; never shown.
+    std::string key;
     std::string title;
     std::string icon;
+    // Shown in the destructive colour: the item leaves the editor.
+    bool destructive = false;
 };
 
 // Top to bottom.
 const std::vector<MenuItem>& extraMenuItems();
+// The item with this key, if there is one.
+std::optional<MenuItemId> menuItemForKey(const std::string& key);
+// Undo and Redo are dimmed while there is nothing to undo or redo; the others never are.
+bool isMenuItemDimmed(MenuItemId id, bool canUndo, bool canRedo);
 
 // The menu button's two modes.
 inline constexpr int kMenuButtonClosed = 0;
@@ -24,11 +36,11 @@ inline constexpr int kMenuButtonOpen = 2;
 
 class DropDownMenu {
   public:
-    using Actions = std::map<std::string, std::function<void()>>;
+    using Actions = std::map<MenuItemId, std::function<void()>>;
 
     explicit DropDownMenu(EditorState& state) : s_(state) {}
 
-    // Builds the menu with its items next to the menu button; `actions` maps each title to what it does.
+    // Builds the menu with its items next to the menu button; `actions` maps each item to what it does.
     void setUpExtraMenuButtons(Actions actions);
     void initDefaultMenu();
 
@@ -36,8 +48,8 @@ class DropDownMenu {
     void setExpanding(bool expanding);
     // Folds the menu when the button shows it open.
     void fold();
-    // Runs the item with this title; false for a title the menu does not have.
-    bool didSelectItemWithTitle(const std::string& title);
+    // Runs the item; false for an item the menu has no action for.
+    bool didSelectItem(MenuItemId id);
 
     const std::vector<MenuItem>& items() const { return items_; }
     // Frame (0, menu button's y, width by device, menu button's height), left padding and the opening time.

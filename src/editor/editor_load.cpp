@@ -65,7 +65,7 @@ void EditorLoad::viewDidLoad() {
         settings.setBool(keys::openCameraScreen, false);
     }
 
-    s_.activeTabNumber = 3;
+    s_.activeStep = ContentStep::Wallpapers;
     if (s_.projectScrollView) s_.originalZoomScale = s_.projectScrollView->zoomScale();
     editor_.setUpGestures();
     s_.viewFrameRect = s_.layerContainerView().bounds();

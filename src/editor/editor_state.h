@@ -3,6 +3,7 @@
 // reaches the platform through. The controller owns one; every collaborator (layer stack, transforms,
 // resize frame, undo steps, zoom, canvas colours, lifecycle) works on it by reference, so no collaborator
 // owns another's data and each stays small.
+#include "editor/content_step.h"
 #include "platform/animator.h"
 #include "platform/color.h"
 #include "platform/device.h"
@@ -148,7 +149,7 @@ struct EditorState {
 
     // --- Tabs -------------------------------------------------------------------------------------
     std::string activeTabName;
-    int activeTabNumber = 0;
+    ContentStep activeStep = ContentStep::None;
 
     // --- Zoom ---------------------------------------------------------------------------------------
     double minimumZoomScale = 0;

@@ -31,6 +31,13 @@ DesktopInput::~DesktopInput() {
         dispatcher_.handleTouch(TouchEvent{kMouseTouchId, TouchPhase::Cancelled, {}, queue_.now(), nullptr});
 }
 
+void DesktopInput::abandonDispatcher() {
+    if (silenceArmed_) queue_.cancel(silence_);
+    silenceArmed_ = false;
+    fingersDown_ = false;
+    mouseDown_ = false;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Mouse: one finger
 

@@ -75,6 +75,10 @@ class DesktopInput {
     bool wheel(const WheelEvent& event);
     bool nativeGesture(const NativeGestureEvent& event);
 
+    // The dispatcher is going away (its screen was torn down): the fingers held down are forgotten
+    // without being lifted on it, and nothing reaches it any more, not even from the destructor.
+    void abandonDispatcher();
+
     bool isMouseDown() const { return mouseDown_; }
     bool areFingersDown() const { return fingersDown_; }
 

@@ -145,7 +145,7 @@ TEST_F(PlacementTest, TheEditorOpensOnTheWallpaperCatalogue) {
     // The screen's controls stay in front of the band.
     EXPECT_EQ(s().view->subviews().back(), s().bottomToolbar);
     EXPECT_EQ(s().activeTabName, "Wallpaper");
-    EXPECT_EQ(s().activeTabNumber, kStepWallpapers);
+    EXPECT_EQ(s().activeStep, editor::ContentStep::Wallpapers);
 }
 
 TEST(CatalogueBand, TheStripHasRoomBelowTheCanvasOnEveryDevice) {
@@ -333,12 +333,12 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     world.placement->hooks().showEmojiTextTool = [&] {
         steps.push_back("text");
         s().activeTabName = "Text";
-        s().activeTabNumber = kStepText;
+        s().activeStep = editor::ContentStep::Text;
     };
     world.placement->hooks().showSaveMenu = [&] {
         steps.push_back("save menu");
         s().activeTabName = "Save";
-        s().activeTabNumber = kStepSaveMenu;
+        s().activeStep = editor::ContentStep::Save;
         world.placement->changeNextTitle();
     };
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
@@ -347,7 +347,7 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     world.placement->nextMemeScreen();
     EXPECT_EQ(s().activeTabName, "Brand");
     world.clock.advance(kTabSlideDuration);
-    EXPECT_EQ(s().activeTabNumber, kStepBrandDesigns);
+    EXPECT_EQ(s().activeStep, editor::ContentStep::BrandDesigns);
     EXPECT_EQ(world.catalogue().tabName, kBrandDesignTab);
     EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 1u);
     world.clock.advance(kTabImagesDelay);
@@ -368,13 +368,93 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     EXPECT_EQ(world.delegate.calls, (std::vector<std::string>{"save"}));
 }
 
+TEST_F(PlacementTest, WalkingStraightToTheSaveStepSkipsTheMissingTextToolAndSaves) {
+    world.placement->walkStraightToSaveStep();
+    writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
+    world.choose(26);
+    world.placement->nextMemeScreen();
+    world.clock.advance(kTabSlideDuration);
+    EXPECT_EQ(s().activeStep, editor::ContentStep::BrandDesigns);
+    world.placement->nextMemeScreen();
+    EXPECT_EQ(s().activeStep, editor::ContentStep::Save);
+    EXPECT_EQ(world.placement->catalogue(), nullptr);
+    EXPECT_EQ(world.placement->nextButtonTitle(), "Save");
+    world.placement->nextMemeScreen();
+    world.clock.advance(kSaveDelay);
+    world.clock.runPending();
+    EXPECT_EQ(world.delegate.calls, (std::vector<std::string>{"save"}));
+}
+
+TEST_F(PlacementTest, TabButtonsOpenTheirStep) {
+    world.placement->walkStraightToSaveStep();
+    struct Case {
+        editor::ContentStep tab;
+        editor::ContentStep stepAfter;
+        bool catalogueOpen;
+    };
+    const Case cases[] = {
+        {editor::ContentStep::BrandDesigns, editor::ContentStep::BrandDesigns, true},
+        // The text tab has nothing to open yet: the step stays.
+        {editor::ContentStep::Text, editor::ContentStep::BrandDesigns, true},
+        {editor::ContentStep::Save, editor::ContentStep::Save, false},
+        {editor::ContentStep::Wallpapers, editor::ContentStep::Wallpapers, true},
+    };
+    for (const auto& c : cases) {
+        world.placement->openTab(c.tab);
+        world.clock.advance(kTabSlideDuration + kTabImagesDelay);
+        EXPECT_EQ(s().activeStep, c.stepAfter) << static_cast<int>(c.tab);
+        EXPECT_EQ(world.placement->catalogue() != nullptr, c.catalogueOpen) << static_cast<int>(c.tab);
+    }
+    EXPECT_EQ(kTabBarSteps.front(), editor::ContentStep::Wallpapers);
+    EXPECT_EQ(kTabBarSteps.back(), editor::ContentStep::Save);
+}
+
+TEST(ContentPlacementResume, TakenOnAfterTheLoadItOpensTheCatalogueOfTheStep) {
+    struct Case {
+        const char* what;
+        bool brandFirst;
+        bool saveStepFirst;
+        editor::ContentStep step;
+        const char* catalogue;
+    };
+    const Case cases[] = {
+        {"on the wallpapers", false, false, editor::ContentStep::Wallpapers, kWallpaperTab},
+        {"on the brand designs", true, false, editor::ContentStep::BrandDesigns, kBrandDesignTab},
+        // The save step has no catalogue: the steps start over at the wallpapers.
+        {"on the save step", false, true, editor::ContentStep::Wallpapers, kWallpaperTab},
+    };
+    for (const auto& c : cases) {
+        ContentWorld world;
+        world.open();
+        if (c.brandFirst) {
+            world.placement->showbrandDesigns();
+            world.clock.advance(kTabSlideDuration + kTabImagesDelay);
+        }
+        if (c.saveStepFirst) world.placement->showSaveStep();
+        // The page's content steps go and come back (the bridge re-attached).
+        world.placement.reset();
+        world.clock.advance(1);
+        world.placement = std::make_unique<ContentPlacement>(
+            *world.editor, ContentServices{world.background, world.resources, world.picker});
+        world.placement->resumeOnLoadedEditor();
+        world.clock.advance(1);
+        ASSERT_NE(world.placement->catalogue(), nullptr) << c.what;
+        EXPECT_EQ(world.catalogue().tabName, c.catalogue) << c.what;
+        EXPECT_EQ(world.state().activeStep, c.step) << c.what;
+        // A second call while the catalogue shows changes nothing.
+        KVBrushSettingsViewController* shown = world.placement->catalogue();
+        world.placement->resumeOnLoadedEditor();
+        EXPECT_EQ(world.placement->catalogue(), shown) << c.what;
+    }
+}
+
 TEST_F(PlacementTest, TheSaveStepClosesTheCatalogueAndAppliesNothing) {
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     world.placement->hooks().showEmojiTextTool = [&] { world.placement->showSaveStep(); };
     world.placement->nextMemeScreen(); // brand designs
     world.clock.advance(kTabSlideDuration);
     world.placement->nextMemeScreen(); // the save step
-    EXPECT_EQ(s().activeTabNumber, kStepSaveMenu);
+    EXPECT_EQ(s().activeStep, editor::ContentStep::Save);
     EXPECT_EQ(s().activeTabName, kTabSave);
     EXPECT_EQ(world.placement->nextButtonTitle(), "Save");
     EXPECT_EQ(world.placement->catalogue(), nullptr);

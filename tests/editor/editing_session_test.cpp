@@ -117,14 +117,14 @@ TEST(EditingSession, GeometryMadeWithFingersSurvivesSaveAndReopen) {
     // Pick the badge again and send it one step back, behind the logo.
     world.clock.advance(1);
     harness::tapAt(*editor, world.clock, badge.center().translated(40, 40));
-    ASSERT_TRUE(editor->didSelectMenuItem("Layer Back"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::LayerBack));
     ASSERT_EQ(editor->activeImageView(), &badge);
     EXPECT_EQ(s.activeLayerIndex, 1u);
     const auto expected = geometryOf(editor->layers());
     EXPECT_TRUE(expected[0].hasImage && expected[1].hasImage && expected[3].hasImage);
     EXPECT_EQ(&wallpaper, editor->layers()[3]->imageView.lock().get());
 
-    ASSERT_TRUE(editor->didSelectMenuItem("Save"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
     world.clock.advance(3);
     EXPECT_EQ(gallery.names(), (std::vector<std::string>{"save"}));
     ASSERT_TRUE(editor->drawingID());
@@ -165,7 +165,7 @@ TEST(EditingSession, AnUndoneAdditionIsSavedAsAnEmptyLayer) {
     harness::tapAt(*editor, world.clock, keptCenter);
     harness::dragFinger(*editor, world.clock, harness::windowPointOf(*editor, keptCenter), {{8, 0}, {8, 0}});
     ASSERT_EQ(world.logCount("Find And Delete Old Layers 0"), 1u);
-    ASSERT_TRUE(editor->didSelectMenuItem("Save"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
     world.clock.advance(3);
 
     storage::DrawingFolder reader({world.codec, world.renderer, world.clock, world.device.scale});

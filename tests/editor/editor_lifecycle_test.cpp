@@ -32,7 +32,7 @@ std::string saveAProject(EditorWorld& world) {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     auto editor = world.open(delegate);
     harness::placeContent(*editor, kTabBrand, Rect::make(40, 40, 200, 100));
-    EXPECT_TRUE(editor->didSelectMenuItem("Save"));
+    EXPECT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
     world.clock.advance(3);
     EXPECT_EQ(delegate.names(), (std::vector<std::string>{"save"}));
     return *editor->drawingID();
@@ -66,7 +66,7 @@ TEST_F(EditorLifecycleTest, ANewProjectHasOneEmptyLayerAndNoFolderUntilSaved) {
     EXPECT_EQ(s.toolSettings->primaryColor, s.canvas.primaryColor);
     EXPECT_EQ(s.layerContainerViewMain().backgroundColor(), s.canvas.primaryColor);
     EXPECT_EQ(s.activeTabName, kTabWallpaper);
-    EXPECT_EQ(s.activeTabNumber, 3);
+    EXPECT_EQ(s.activeStep, ContentStep::Wallpapers);
     EXPECT_FALSE(editor->resizeFrame().isVisible());
     EXPECT_NE(editor->undoManager(), nullptr);
     EXPECT_EQ(editor->undoManager()->levelsOfUndo(), 99);
@@ -146,7 +146,7 @@ TEST_P(SavePathTest, TellsTheGalleryAndTearsDownOnTime) {
     const fs::path folder = world.drawings() / *editor->drawingID();
 
     const double t0 = world.clock.now();
-    ASSERT_TRUE(editor->didSelectMenuItem("Save"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
     EXPECT_FALSE(world.settings.boolForKey(keys::isStartedEditing));
     ASSERT_FALSE(world.overlay.events.empty());
     EXPECT_EQ(world.overlay.events.back().kind, "progress");
@@ -181,7 +181,7 @@ TEST_F(EditorLifecycleTest, ExitAsksFirstAndLeavesAStoredProjectAlone) {
     watchTeardown(*editor);
     harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 10, 10));
 
-    ASSERT_TRUE(editor->didSelectMenuItem("Exit"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Exit));
     ASSERT_EQ(world.alerts.shown.size(), 1u);
     const AlertRequest& alert = world.alerts.shown.back();
     EXPECT_EQ(alert.title, "Canceling Changes");
@@ -295,7 +295,7 @@ TEST_F(EditorLifecycleTest, TimersOutliveADestroyedEditorHarmlessly) {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     auto editor = world.open(delegate);
     harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
-    ASSERT_TRUE(editor->didSelectMenuItem("Save"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
     editor->resizeDeleteButtonPressed();
     editor.reset();
     world.clock.advance(10);
@@ -318,7 +318,7 @@ TEST_F(EditorLifecycleTest, AFailedLoadIsShownAndNeverSavedOver) {
     EXPECT_TRUE(editor->layers().empty());
 
     harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
-    ASSERT_TRUE(editor->didSelectMenuItem("Save"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
     world.clock.advance(5);
     EXPECT_EQ(snapshot(folder), before);
     EXPECT_TRUE(delegate.calls.empty());
@@ -345,7 +345,7 @@ TEST_F(EditorLifecycleTest, AFailedSaveIsReportedKeepsTheOldProjectAndTheEditorO
     ASSERT_FALSE(editor->state().loadFailed);
     harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
     world.codec.failEncoding = true;
-    ASSERT_TRUE(editor->didSelectMenuItem("Save"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
     world.clock.advance(5);
 
     EXPECT_EQ(snapshot(folder), before);
@@ -362,14 +362,14 @@ TEST_F(EditorLifecycleTest, AFailedSaveIsReportedKeepsTheOldProjectAndTheEditorO
     EXPECT_EQ(editor->layers().size(), 3u);
 
     world.codec.failEncoding = false;
-    ASSERT_TRUE(editor->didSelectMenuItem("Save"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
     world.clock.advance(5);
     EXPECT_EQ(delegate.names(), (std::vector<std::string>{"save"}));
     EXPECT_EQ(teardowns.size(), 1u);
     EXPECT_NE(snapshot(folder), before);
 }
 
-TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsByTitle) {
+TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsById) {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     auto editor = world.open(delegate);
     const std::vector<std::pair<std::string, std::string>> expected{{"Exit", "exit.png"},
@@ -394,22 +394,22 @@ TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsByTitle) {
     editor->hooks().showShareBubbles = [&] { ++shares; };
     editor->setMenuExpanding(true);
     EXPECT_EQ(editor->state().extraMenuButtonMode, 2);
-    ASSERT_TRUE(editor->didSelectMenuItem("Export"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Export));
     EXPECT_EQ(shares, 1);
     EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
     EXPECT_FALSE(editor->state().defaultDropDownMenuExpanding);
 
     editor->setMenuExpanding(true);
-    ASSERT_TRUE(editor->didSelectMenuItem("View Color"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::ViewColor));
     EXPECT_EQ(world.alerts.shown.back().title, "View Color");
     EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
 
     harness::setStack(*editor, {"Brand", "Wallpaper"});
-    ASSERT_TRUE(editor->didSelectMenuItem("Layer Back"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::LayerBack));
     EXPECT_EQ(harness::layerNames(*editor), (std::vector<std::string>{"Wallpaper", "Brand"}));
-    ASSERT_TRUE(editor->didSelectMenuItem("Layer Front"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::LayerFront));
     EXPECT_EQ(harness::layerNames(*editor), (std::vector<std::string>{"Brand", "Wallpaper"}));
-    EXPECT_FALSE(editor->didSelectMenuItem("Share"));
+    EXPECT_FALSE(editor->didSelectMenuItem(static_cast<MenuItemId>(99)));
 }
 
 TEST_F(EditorLifecycleTest, ALargeTabletGetsTheWiderMenu) {

@@ -127,7 +127,7 @@ TEST_F(UndoStepsTest, ShortcutsAndTheMenuShareOneManager) {
     EXPECT_EQ(layer.center(), start);
     EXPECT_TRUE(editor->resizeFrame().isVisible());
     EXPECT_FALSE(editor->state().isUserTriggeringUndo);
-    ASSERT_TRUE(editor->didSelectMenuItem("Redo"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Redo));
     EXPECT_EQ(layer.center(), start.translated(10, 0));
     shortcuts->undo();
     shortcuts->redo(); // Ctrl+Shift+Z
@@ -137,12 +137,12 @@ TEST_F(UndoStepsTest, ShortcutsAndTheMenuShareOneManager) {
 TEST_F(UndoStepsTest, MenuUndoConfirmsTheFrameAndMarksTheProjectChanged) {
     harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
     editor->state().didUserMakeChanges = false;
-    ASSERT_TRUE(editor->didSelectMenuItem("Undo"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Undo));
     EXPECT_FALSE(editor->resizeFrame().isVisible());
     EXPECT_TRUE(editor->state().didUserMakeChanges);
     EXPECT_TRUE(editor->state().isUserTriggeringUndo);
     editor->state().didUserMakeChanges = false;
-    ASSERT_TRUE(editor->didSelectMenuItem("Redo"));
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Redo));
     EXPECT_FALSE(editor->state().didUserMakeChanges);
 }
 

@@ -224,3 +224,34 @@ TEST(DesktopInputMix, DestroyingTheInputLiftsItsFingers) {
     s.clock.advance(1); // no timer left behind
     EXPECT_EQ(s.log.states("pinch"), "BX");
 }
+
+TEST(DesktopInputMix, AnAbandonedDispatcherHearsNothingMore) {
+    // As at the editor's teardown: the dispatcher goes while the mouse or two fingers are down, and the
+    // input must not reach it afterwards, neither from its silence timer nor from its destructor.
+    for (const bool mouse : {false, true}) {
+        Screen s;
+        auto pinch = s.attach<PinchGestureRecognizer>(*s.root, "pinch");
+        {
+            DesktopInput input(s.dispatcher, s.clock);
+            if (mouse) {
+                input.mousePress({{200, 200}, MouseButton::Left});
+            } else {
+                WheelEvent e;
+                e.position = {200, 200};
+                e.angleDelta = {0, 120};
+                e.modifiers.control = true;
+                input.wheel(e);
+            }
+            const size_t down = s.dispatcher.activeTouchCount();
+            ASSERT_GT(down, 0u) << mouse;
+            const std::string before = s.log.states("pinch");
+            input.abandonDispatcher();
+            EXPECT_FALSE(input.isMouseDown());
+            EXPECT_FALSE(input.areFingersDown());
+            s.clock.advance(1);
+            EXPECT_EQ(s.dispatcher.activeTouchCount(), down) << mouse;
+            EXPECT_EQ(s.log.states("pinch"), before) << mouse;
+        }
+        EXPECT_EQ(s.dispatcher.activeTouchCount() > 0, true) << "nothing lifted on destruction";
+    }
+}

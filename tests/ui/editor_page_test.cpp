@@ -19,6 +19,7 @@
 #include <QJSValue>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -74,6 +75,11 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
 
+        pushPage();
+    }
+
+    // Pushes the editor page of a new 1080 x 1080 project and waits until it is ready for input.
+    void pushPage() {
         QQuickItem* stack = item(QStringLiteral("navigationStack"));
         ASSERT_NE(stack, nullptr);
         QJSEngine& js = app_->engine();
@@ -307,13 +313,13 @@ TEST_P(EditorPage, TheMenuOpensAndItsItemsAct) {
 
     click(QStringLiteral("menuButton"));
     ASSERT_TRUE(settled());
-    click(QStringLiteral("menuItem_Undo"));
+    click(QStringLiteral("menuItem_undo"));
     EXPECT_EQ(badge.center(), start);
-    click(QStringLiteral("menuItem_Redo"));
+    click(QStringLiteral("menuItem_redo"));
     EXPECT_NE(badge.center(), start);
 
     // "View Color" asks for the surround colour; "Black" makes it black.
-    click(QStringLiteral("menuItem_View Color"));
+    click(QStringLiteral("menuItem_viewColor"));
     EXPECT_FALSE(bridge_->menuOpen());
     ASSERT_TRUE(app_->alerts().active());
     EXPECT_EQ(app_->alerts().title(), QStringLiteral("View Color"));
@@ -329,9 +335,32 @@ TEST_P(EditorPage, TheMenuOpensAndItsItemsAct) {
     // "Exit" asks first.
     click(QStringLiteral("menuButton"));
     ASSERT_TRUE(settled());
-    click(QStringLiteral("menuItem_Exit"));
+    click(QStringLiteral("menuItem_exit"));
     ASSERT_TRUE(app_->alerts().active());
     EXPECT_EQ(app_->alerts().title(), QStringLiteral("Canceling Changes"));
+}
+
+TEST_P(EditorPage, ClosingAndReopeningManyTimesLeavesNothingBehind) {
+    // Run under AddressSanitizer this shows every object of the page has an owner: nothing leaks, and
+    // nothing left behind reaches the controller, its dispatcher or its codec after they went.
+    open();
+    QQuickItem* stack = item(QStringLiteral("navigationStack"));
+    ASSERT_NE(stack, nullptr);
+    QJSEngine& js = app_->engine();
+    for (int round = 0; round < 8; ++round) {
+        // The mouse is held on the canvas while the page goes, so its desktop input holds a finger.
+        const QPoint at = windowPoint(editor_->state().layerContainerView().center());
+        QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseMove(window_, at + QPoint(12, 8));
+        const QPointer<EditorBridge> closing = bridge_;
+        QJSValue stackValue = js.toScriptValue(static_cast<QObject*>(stack));
+        const QJSValue popped = stackValue.property(QStringLiteral("pop")).callWithInstance(stackValue);
+        ASSERT_FALSE(popped.isError()) << popped.toString().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 5000)) << "round " << round;
+        QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_NO_FATAL_FAILURE(pushPage());
+    }
+    EXPECT_EQ(editor_->layers().size(), 1u);
 }
 
 TEST_P(EditorPage, HoldingZoomPlusZoomsInAndEscapeClosesThePanel) {

@@ -120,7 +120,7 @@ class Export : public ::testing::Test {
         QQuickItem* menuItem = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                menuItem = item("menuItem_Export");
+                menuItem = item("menuItem_export");
                 return menuItem && menuItem->isVisible();
             },
             3000));

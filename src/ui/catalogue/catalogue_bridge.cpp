@@ -88,14 +88,9 @@ CatalogueBridge::CatalogueBridge(QObject* parent) : QObject(parent) {}
 
 CatalogueBridge::~CatalogueBridge() {
     if (editor_) editor_->setNextAction({});
-    // Normally detached while the editor still lives; if its controller went first, the content steps
-    // must not reach back into it on the way out.
-    if (placement_ && !controllerAlive()) (void)placement_.release();
+    // The editor tells us before its controller goes (`controllerDestroying`), so the content steps are
+    // always let go while the editor they reach into still lives.
     placement_.reset();
-}
-
-bool CatalogueBridge::controllerAlive() const {
-    return controllerAlive_ && controllerAlive_();
 }
 
 void CatalogueBridge::setEditor(EditorBridge* editor) {
@@ -105,6 +100,9 @@ void CatalogueBridge::setEditor(EditorBridge* editor) {
     editor_ = editor;
     if (editor_) {
         connect(editor_, &EditorBridge::controllerCreated, this, &CatalogueBridge::attach);
+        // Direct: the content steps go while the controller, its codec and its renderer live.
+        connect(editor_, &EditorBridge::controllerDestroying, this, &CatalogueBridge::detach,
+                Qt::DirectConnection);
         connect(editor_, &EditorBridge::presentationChanged, this, &CatalogueBridge::sync);
         if (editor_->controller()) attach();
     }
@@ -117,47 +115,21 @@ void CatalogueBridge::attach() {
     if (!environment_) environment_ = ContentEnvironment::of(qmlEngine(editor_));
     if (!environment_) return;
     editor::KVDrawingViewController& controller = *editor_->controller();
-    editor::EditorState& s = controller.state();
     placement_ = std::make_unique<content::ContentPlacement>(
         controller, content::ContentServices{environment_->background(), environment_->resources(),
                                              environment_->picker()});
-    auto flag = std::make_shared<bool>(false);
-    controllerAlive_ = [flag, probe = s.guarded([flag] { *flag = true; })] {
-        *flag = false;
-        probe();
-        return *flag;
-    };
 
-    // Until the text tab and the save menu are part of the application, "Next" goes from the brand
-    // designs straight to the save step, whose press saves.
-    auto toSaveStep = [this] {
-        if (placement_) placement_->showSaveStep();
-    };
-    placement_->hooks().showEmojiTextTool = toSaveStep;
-    placement_->hooks().showSaveMenu = toSaveStep;
+    placement_->walkStraightToSaveStep();
     editor_->setNextAction([this] {
         if (placement_) placement_->nextMemeScreen();
     });
-
-    // Attached after the screen loaded: the wallpapers open now, as they would have at load.
-    if (s.view && !placement_->isChildViewShowing()) {
-        if (s.activeTabName.empty()) s.activeTabName = editor::kTabWallpaper;
-        if (s.activeTabNumber == 0) s.activeTabNumber = content::kStepWallpapers;
-        placement_->showEmojiPicker(s.activeTabName == editor::kTabBrand ? content::kBrandDesignTab
-                                                                         : content::kWallpaperTab);
-    }
+    placement_->resumeOnLoadedEditor();
     afterWork();
 }
 
 void CatalogueBridge::detach() {
     if (editor_) editor_->setNextAction({});
-    if (placement_) {
-        if (controllerAlive())
-            placement_.reset();
-        else
-            (void)placement_.release();
-    }
-    controllerAlive_ = nullptr;
+    placement_.reset();
     catalogue_ = nullptr;
     thumbnails_.reset({});
     if (environment_) environment_->images().removePrefix(QStringLiteral("%1/").arg(serial_));
@@ -358,12 +330,8 @@ void CatalogueBridge::scrollTo(double alongOffset) {
 
 void CatalogueBridge::showTab(int tab) {
     if (!placement_) return;
-    if (tab == 0)
-        placement_->showWallpapers();
-    else if (tab == 1)
-        placement_->showbrandDesigns();
-    else if (tab == 3 && placement_->hooks().showSaveMenu)
-        placement_->hooks().showSaveMenu();
+    if (tab < 0 || static_cast<std::size_t>(tab) >= content::kTabBarSteps.size()) return;
+    placement_->openTab(content::kTabBarSteps[static_cast<std::size_t>(tab)]);
     afterWork();
 }
 

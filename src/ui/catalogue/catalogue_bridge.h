@@ -151,12 +151,10 @@ class CatalogueBridge : public QObject {
     void attach();
     void sync();
     void afterWork();
-    bool controllerAlive() const;
 
     QPointer<EditorBridge> editor_;
     ContentEnvironment* environment_ = nullptr;
     std::unique_ptr<content::ContentPlacement> placement_;
-    std::function<bool()> controllerAlive_;
     content::KVBrushSettingsViewController* catalogue_ = nullptr;
     int serial_ = 0;
     std::size_t published_ = 0;

@@ -71,10 +71,12 @@ EditorBridge::EditorBridge(QObject* parent)
 }
 
 EditorBridge::~EditorBridge() {
+    // Whatever works with the controller, its codec and renderer lets go while they still exist.
+    if (controller_) emit controllerDestroying();
     if (queue_) queue_->dropListener();
     if (animator_) animator_->setPresentationHook({});
     presentation_.clear();
-    if (desktop_ && dispatcher() != desktopDispatcher_) (void)desktop_.release();
+    if (desktop_ && dispatcher() != desktopDispatcher_) desktop_->abandonDispatcher();
     desktop_.reset();
     controller_.reset();
 }
@@ -159,21 +161,7 @@ void EditorBridge::disappear() {
 // --- State --------------------------------------------------------------------------------------------
 
 QString EditorBridge::title() const {
-    if (!controller_) return {};
-    const editor::EditorState& s = controller_->state();
-    if (s.canvas.drawingTitle && !s.canvas.drawingTitle->empty()) return fromStd(*s.canvas.drawingTitle);
-    switch (s.activeTabNumber) {
-    case 3:
-        return tr("Wallpapers");
-    case 2:
-        return tr("Brand Designs");
-    case 1:
-        return tr("Text");
-    case 0:
-        return tr("Save & Share");
-    default:
-        return tr("Plakio");
-    }
+    return controller_ ? fromStd(controller_->screenTitle()) : QString();
 }
 
 QString EditorBridge::toolTitle() const {
@@ -282,9 +270,19 @@ double EditorBridge::menuDuration() const {
 QVariantList EditorBridge::menuItems() const {
     QVariantList items;
     for (const auto& item : editor::extraMenuItems())
-        items.append(QVariantMap{{QStringLiteral("title"), fromStd(item.title)},
-                                 {QStringLiteral("icon"), iconName(item.icon)}});
+        items.append(QVariantMap{{QStringLiteral("id"), static_cast<int>(item.id)},
+                                 {QStringLiteral("key"), fromStd(item.key)},
+                                 {QStringLiteral("title"), fromStd(item.title)},
+                                 {QStringLiteral("icon"), iconName(item.icon)},
+                                 {QStringLiteral("destructive"), item.destructive}});
     return items;
+}
+
+QVariantList EditorBridge::menuItemsDimmed() const {
+    QVariantList dimmed;
+    for (const auto& item : editor::extraMenuItems())
+        dimmed.append(controller_ && controller_->isMenuItemDimmed(item.id));
+    return dimmed;
 }
 
 QVariantMap EditorBridge::floating(const std::shared_ptr<View>& view) const {
@@ -335,9 +333,15 @@ void EditorBridge::setMenuOpen(bool open) {
     afterCoreWork();
 }
 
-bool EditorBridge::selectMenuItem(const QString& title) {
+bool EditorBridge::selectMenuItem(int id) {
+    for (const auto& item : editor::extraMenuItems())
+        if (static_cast<int>(item.id) == id) return select(item.id);
+    return false;
+}
+
+bool EditorBridge::select(editor::MenuItemId id) {
     if (!loaded()) return false;
-    const bool known = controller_->didSelectMenuItem(title.toStdString());
+    const bool known = controller_->didSelectMenuItem(id);
     afterCoreWork();
     return known;
 }
@@ -359,7 +363,7 @@ void EditorBridge::setNextTitle(const QString& title) {
 }
 
 void EditorBridge::save() {
-    selectMenuItem(QStringLiteral("Save"));
+    select(editor::MenuItemId::Save);
 }
 
 void EditorBridge::undo() {
@@ -375,7 +379,7 @@ void EditorBridge::redo() {
 }
 
 void EditorBridge::exitEditor() {
-    selectMenuItem(QStringLiteral("Exit"));
+    select(editor::MenuItemId::Exit);
 }
 
 void EditorBridge::deleteDrawing() {
@@ -477,12 +481,9 @@ TouchDispatcher* EditorBridge::dispatcher() const {
 DesktopInput* EditorBridge::desktopInput() {
     TouchDispatcher* current = dispatcher();
     if (desktop_ && desktopDispatcher_ != current) {
-        // The dispatcher it played onto is gone (teardown); a finger it still holds cannot be lifted on
-        // it, so the object is let go without its destructor touching the dead dispatcher.
-        if (desktop_->isMouseDown() || desktop_->areFingersDown())
-            (void)desktop_.release();
-        else
-            desktop_.reset();
+        // The dispatcher it played onto is gone (teardown); a finger it still holds cannot be lifted on it.
+        desktop_->abandonDispatcher();
+        desktop_.reset();
     }
     if (!desktop_ && current) {
         desktop_ = std::make_unique<DesktopInput>(*current, *queue_);
@@ -511,10 +512,10 @@ void EditorBridge::tickPresentation() {
 
 void EditorBridge::refresh() {
     const QVariantList state{
-        loaded(),         title(),      toolTitle(),        nextEnabled(),   menuEnabled(), menuOpen(),
-        canUndo(),        canRedo(),    resizeFrameShown(), panelOpen(),     panelColor(),  canvasColor(),
-        surroundColor(),  zoomScale(),  layerCount(),       activeTabName(), screenWidth(), screenHeight(),
-        titleBarHeight(), toolbarTop(), toolbarHeight(),    menuWidth()};
+        loaded(),         title(),      toolTitle(),        nextEnabled(),   menuEnabled(),    menuOpen(),
+        canUndo(),        canRedo(),    resizeFrameShown(), panelOpen(),     panelColor(),     canvasColor(),
+        surroundColor(),  zoomScale(),  layerCount(),       activeTabName(), screenWidth(),    screenHeight(),
+        titleBarHeight(), toolbarTop(), toolbarHeight(),    menuWidth(),     menuItemsDimmed()};
     if (state == lastState_) return;
     lastState_ = state;
     emit stateChanged();

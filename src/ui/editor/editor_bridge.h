@@ -75,8 +75,10 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     Q_PROPERTY(double toolbarHeight READ toolbarHeight NOTIFY stateChanged)
     Q_PROPERTY(double menuWidth READ menuWidth NOTIFY stateChanged)
     Q_PROPERTY(double menuDuration READ menuDuration CONSTANT)
-    // Each item: {title, icon} with the icon's resource name without ".png".
+    // Each item: {id, key, title, icon, destructive} with the icon's resource name without ".png".
     Q_PROPERTY(QVariantList menuItems READ menuItems CONSTANT)
+    // Whether each item (in the order of `menuItems`) is shown dimmed now.
+    Q_PROPERTY(QVariantList menuItemsDimmed READ menuItemsDimmed NOTIFY stateChanged)
 
     // Controls that the controller moves and animates, as shown now: {x, y, width, height (the frame
     // before scaling, in the screen view), scale, opacity, visible}.
@@ -125,6 +127,7 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     double menuWidth() const;
     double menuDuration() const;
     QVariantList menuItems() const;
+    QVariantList menuItemsDimmed() const;
     QVariantMap okButton() const;
     QVariantMap deleteButton() const;
     QVariantMap zoomPlusButton() const;
@@ -142,8 +145,8 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     // --- Bars and menu -----------------------------------------------------------------------------
     Q_INVOKABLE void setMenuOpen(bool open);
     Q_INVOKABLE void toggleMenu() { setMenuOpen(!menuOpen()); }
-    // Runs the item with this title; false for a title the menu does not have.
-    Q_INVOKABLE bool selectMenuItem(const QString& title);
+    // Runs the item with this id (`menuItems[i].id`); false for an id the menu does not have.
+    Q_INVOKABLE bool selectMenuItem(int id);
     Q_INVOKABLE void next();
     Q_INVOKABLE void setNextTitle(const QString& title);
     // The menu's Save.
@@ -205,6 +208,9 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     void repaintRequested();
     // The controller exists; its screen loads right after.
     void controllerCreated();
+    // The controller, the codec and the renderer are about to go (the page is being destroyed): whatever
+    // works with them lets go now.
+    void controllerDestroying();
     void saved();
     void cancelled();
     void deleted();
@@ -215,6 +221,7 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     void dismissRequested();
 
   private:
+    bool select(editor::MenuItemId id);
     QVariantMap floating(const std::shared_ptr<View>& view) const;
     void tickPresentation();
     void refresh();

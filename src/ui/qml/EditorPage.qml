@@ -96,9 +96,8 @@ Item {
         open: bridge.menuOpen
         duration: bridge.menuDuration
         items: bridge.menuItems
-        canUndo: bridge.canUndo
-        canRedo: bridge.canRedo
-        onItemChosen: (title) => bridge.selectMenuItem(title)
+        dimmed: bridge.menuItemsDimmed
+        onItemChosen: (itemId) => bridge.selectMenuItem(itemId)
     }
 
     Item {

@@ -9,9 +9,9 @@ Item {
     property bool open: false
     property real duration: 0.2
     property var items: []
-    property bool canUndo: true
-    property bool canRedo: true
-    signal itemChosen(string title)
+    // Whether each item is dimmed, in the order of `items`.
+    property var dimmed: []
+    signal itemChosen(int itemId)
 
     readonly property real rowHeight: 44
     readonly property real fullHeight: items.length * rowHeight + 8
@@ -37,13 +37,12 @@ Item {
                     id: row
                     required property var modelData
                     required property int index
-                    objectName: "menuItem_" + modelData.title
+                    objectName: "menuItem_" + modelData.key
                     width: card.width
                     height: menu.rowHeight
                     leftPadding: 5 + 10
-                    readonly property bool dimmed: (modelData.title === "Undo" && !menu.canUndo)
-                                                   || (modelData.title === "Redo" && !menu.canRedo)
-                    onClicked: menu.itemChosen(modelData.title)
+                    readonly property bool dimmed: menu.dimmed[index] === true
+                    onClicked: menu.itemChosen(modelData.id)
                     background: Rectangle {
                         color: row.pressed ? Qt.rgba(0.36, 0.64, 0.84, 0.18) : "transparent"
                     }
@@ -60,7 +59,7 @@ Item {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.modelData.title
-                            color: row.modelData.title === "Exit" ? Theme.destructive : Theme.ink
+                            color: row.modelData.destructive ? Theme.destructive : Theme.ink
                             font.pixelSize: 16
                         }
                     }
