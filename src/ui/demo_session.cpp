@@ -234,7 +234,7 @@ void DemoSession::buildScript() {
                           [this] { click(QStringLiteral("menuButton")); }, 300});
         steps_.push_back({QStringLiteral("Export in the menu"),
                           [editorBridge] { return editorBridge()->menuOpen(); },
-                          [this] { click(QStringLiteral("menuItem_Export")); }, 500});
+                          [this] { click(QStringLiteral("menuItem_export")); }, 500});
         steps_.push_back({QStringLiteral("the export chooser"),
                           [chooser] { return chooser() && chooser()->property("chooserOpen").toBool(); },
                           [this, bubble] {
