@@ -1,6 +1,7 @@
 #include "gallery/drawings_view_controller.h"
 
 #include "app/settings_keys.h"
+#include "export/export_size.h"
 #include "gallery/flat_copy.h"
 #include "platform/log.h"
 #include "storage/premade_templates.h"
@@ -58,6 +59,12 @@ std::int64_t customPreviewSizeFor(const DeviceInfo& device) {
     if (device.idiom == Idiom::Pad) return 200;
     if (device.screenSize.height == 568) return 50;
     return 100;
+}
+
+double customPreviewCenterYFor(const DeviceInfo& device) {
+    if (device.idiom != Idiom::Pad && device.screenSize.height == 568) return 35;
+    const double centre = device.screenSize.height / 2;
+    return device.idiom == Idiom::Pad ? centre / 3 : centre / 4;
 }
 
 const std::array<NewProjectFormat, 4>& newProjectFormats() {
@@ -235,6 +242,55 @@ bool KVDrawingsViewController::createNewProjectNamed(const std::string& operatio
         }
     }
     return false;
+}
+
+void KVDrawingsViewController::customProjectSizePicker() {
+    plakioLog("SetUp Size ");
+    closeProjectSizePicker();
+    const double side = static_cast<double>(customPreviewSize_);
+    auto setPreview = [this](std::optional<Size> box) {
+        customPreview_ = box;
+        if (hooks_.customPreviewChanged) hooks_.customPreviewChanged();
+    };
+    AlertRequest alert;
+    alert.title = "";
+    alert.message = "Create your Project in specific size.";
+    alert.style = AlertStyle::Edit;
+    const std::string standard = std::to_string(exporting::kDefaultProjectSide);
+    alert.textFields = {{"Width: " + standard + " pixels", "", true},
+                        {"Height: " + standard + " pixels", "", true}};
+    alert.fieldEdited = [setPreview, side](size_t edited, const std::vector<std::string>& texts) {
+        std::vector<std::string> next = texts;
+        if (edited < next.size()) next[edited] = exporting::capField(next[edited]);
+        if (next.size() >= 2) setPreview(exporting::previewBox(next[0], next[1], side));
+        return next;
+    };
+    std::weak_ptr<int> alive = alive_;
+    alert.actions.push_back({"Create in this Size", AlertActionStyle::Default,
+                             [this, alive, setPreview](const std::vector<std::string>& texts) {
+                                 if (alive.expired()) return;
+                                 setPreview(std::nullopt);
+                                 const auto size = exporting::acceptNewProjectSize(
+                                     texts.size() > 0 ? texts[0] : "", texts.size() > 1 ? texts[1] : "");
+                                 if (!size) {
+                                     AlertRequest error;
+                                     error.title = "Creating Project Error";
+                                     error.message = "Please input size greater than 200 pixels";
+                                     error.style = AlertStyle::Warning;
+                                     error.actions.push_back({"Ok", AlertActionStyle::Cancel, {}});
+                                     s_.alerts.show(std::move(error));
+                                     return;
+                                 }
+                                 plakioLog("New Size");
+                                 projectWidthValue_ = static_cast<unsigned long>(size->width);
+                                 projectHeightValue_ = static_cast<unsigned long>(size->height);
+                                 createProjectWithNewSize();
+                             }});
+    alert.actions.push_back({"Cancel", AlertActionStyle::Cancel, [this, alive, setPreview](const auto&) {
+                                 if (!alive.expired()) setPreview(std::nullopt);
+                             }});
+    s_.alerts.show(std::move(alert));
+    setPreview(Size{side, side});
 }
 
 void KVDrawingsViewController::createProjectWithNewSize() {

@@ -68,6 +68,8 @@ CarouselMetrics carouselMetrics(const DeviceInfo& device);
 
 // The side of the proportion preview of the custom-size dialog.
 std::int64_t customPreviewSizeFor(const DeviceInfo& device);
+// Where the preview's centre rests, from the top of the screen.
+double customPreviewCenterYFor(const DeviceInfo& device);
 
 // One fixed choice of the new-project picker, in the picker's order.
 struct NewProjectFormat {
@@ -130,6 +132,8 @@ struct GalleryHooks {
     std::function<void(std::size_t index)> removeCarouselItem;
     // Opens the export chooser for `drawings`[`currentIndexEmoji`].
     std::function<void()> shareTapped;
+    // The new-project size dialog's proportion preview changed (shown, resized or gone).
+    std::function<void()> customPreviewChanged;
 };
 
 struct GalleryServices {
@@ -153,6 +157,7 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
     KVDrawingsViewController& operator=(const KVDrawingsViewController&) = delete;
 
     GalleryHooks& hooks() { return hooks_; }
+    const DeviceInfo& device() const { return s_.device; }
     // The gallery's own owner, told about the editor's outcomes in turn; optional, not owned.
     editor::KVDrawingViewControllerDelegate* delegate() const { return delegate_; }
     void setDelegate(editor::KVDrawingViewControllerDelegate* delegate) { delegate_ = delegate; }
@@ -206,6 +211,11 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
     bool createNewProjectNamed(const std::string& operation);
     // Opens the editor on a new project of `projectWidthValue` x `projectHeightValue`.
     void createProjectWithNewSize();
+    // The new-project size dialog: two free fields (capped at 4800), a proportion preview, and a new
+    // project of the typed size (empty fields are 600) or an error below 200.
+    void customProjectSizePicker();
+    // The preview box in points while the dialog is open; nothing otherwise.
+    std::optional<Size> customPreview() const { return customPreview_; }
     // The segue's preparation: the overlay spins while the editor loads, and the editor gets the folder
     // name of item `sender` (nothing for 0 or below: a new project).
     std::optional<std::string> prepareForSegue(long sender);
@@ -249,6 +259,7 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
     unsigned long projectHeightValue_ = 0;
     std::int64_t defaultProjectSize_ = 0;
     std::int64_t customPreviewSize_ = 0;
+    std::optional<Size> customPreview_;
     std::size_t currentIndexEmoji_ = 0;
     bool triggerOnlyOneTime_ = false;
     bool stopCarouselGradientDelay_ = false;

@@ -340,6 +340,55 @@ INSTANTIATE_TEST_SUITE_P(PickerAndQuickActions, NewProjects,
                                            NewProjectCase{"eventProject3DTouch", false, 1200, 444}),
                          [](const auto& param) { return std::string(param.param.operation); });
 
+TEST_F(Gallery, ACustomSizeProjectOpensAtTheTypedSizeOrIsRefused) {
+    struct Case {
+        const char* what;
+        std::string width, height;
+        std::optional<std::pair<unsigned long, unsigned long>> opened;
+    };
+    const Case cases[] = {
+        {"both empty", "", "", std::pair{600ul, 600ul}},
+        {"width only", "1500", "", std::pair{1500ul, 600ul}},
+        {"capped while typing", "5000", "200", std::pair{4800ul, 200ul}},
+        {"too narrow", "150", "4800", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        shown();
+        screen.opened.clear();
+        alerts.shown.clear();
+        gallery().customProjectSizePicker();
+        ASSERT_EQ(alerts.shown.size(), 1u) << c.what;
+        const AlertRequest& dialog = alerts.shown[0];
+        EXPECT_EQ(dialog.message, "Create your Project in specific size.");
+        ASSERT_EQ(dialog.textFields.size(), 2u);
+        EXPECT_EQ(dialog.textFields[0].placeholder, "Width: 600 pixels");
+        ASSERT_TRUE(gallery().customPreview()) << "the preview shows with the dialog";
+        EXPECT_EQ(*gallery().customPreview(), (Size{100, 100}));
+        // Typing runs the field rule: the edited field is capped, the other left alone.
+        const auto width = dialog.fieldEdited(0, {c.width, c.height});
+        const auto texts = dialog.fieldEdited(1, {width[0], c.height});
+        ASSERT_TRUE(alerts.press("Create in this Size", texts)) << c.what;
+        EXPECT_FALSE(gallery().customPreview()) << c.what;
+        if (c.opened) {
+            ASSERT_EQ(screen.opened.size(), 1u) << c.what;
+            EXPECT_FALSE(screen.opened[0].drawingID);
+            EXPECT_EQ(screen.opened[0].width, c.opened->first) << c.what;
+            EXPECT_EQ(screen.opened[0].height, c.opened->second) << c.what;
+        } else {
+            EXPECT_TRUE(screen.opened.empty()) << c.what;
+            ASSERT_EQ(alerts.shown.size(), 2u);
+            EXPECT_EQ(alerts.shown[1].title, "Creating Project Error");
+            EXPECT_EQ(alerts.shown[1].message, "Please input size greater than 200 pixels");
+        }
+    }
+    // The preview follows the typed proportions and goes with "Cancel".
+    gallery().customProjectSizePicker();
+    alerts.shown.back().fieldEdited(0, {"4800", ""});
+    EXPECT_EQ(*gallery().customPreview(), (Size{100, 12.5}));
+    ASSERT_TRUE(alerts.press("Cancel"));
+    EXPECT_FALSE(gallery().customPreview());
+}
+
 TEST_F(Gallery, NamedEntryPointsAreTheSameAsTheOperations) {
     shown();
     gallery().linkProject3DTouch();

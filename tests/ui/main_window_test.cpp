@@ -422,6 +422,34 @@ TEST_P(MainWindowPhone, StartPutsBackProjectsThatAnInterruptedSaveLeftAside) {
     EXPECT_FALSE(fs::exists(documents / "drawings" / (backedUp + "_bak")));
 }
 
+TEST_P(MainWindowPhone, ACustomSizeTypedInTheDialogOpensTheEditorAtThatSize) {
+    startSettled(GetParam());
+    click(item("newProjectItem"));
+    QQuickItem* custom = item(QStringLiteral("format_custom"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return custom && custom->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntilAtRest(custom));
+    click(custom);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().active(); }, 3000));
+    EXPECT_EQ(app_->alerts().message(), QStringLiteral("Create your Project in specific size."));
+    waitForAlert();
+    // Typed with the keyboard: the preview takes the proportions as the digits arrive.
+    QQuickItem* width = item(QStringLiteral("alertField_0"));
+    ASSERT_NE(width, nullptr);
+    click(width);
+    for (const Qt::Key digit : {Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_0})
+        QTest::keyClick(window_, digit, Qt::NoModifier);
+    EXPECT_EQ(width->property("text").toString(), QStringLiteral("1500"));
+    EXPECT_EQ(app_->gallery().customPreview(), QSizeF(100, 40));
+    screenshot(QStringLiteral("custom-size"));
+    QTest::keyClick(window_, Qt::Key_Return);
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (page = item(QStringLiteral("editorPage"))) != nullptr; }, 5000));
+    EXPECT_EQ(page->property("projectWidth").toInt(), 1500);
+    EXPECT_EQ(page->property("projectHeight").toInt(), 600);
+    EXPECT_TRUE(app_->gallery().customPreview().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Phone, MainWindowPhone, ::testing::Values(std::string("phone")), deviceTestName);
 
 } // namespace

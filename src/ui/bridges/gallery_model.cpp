@@ -31,6 +31,7 @@ GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectIma
     h.reloadCarousel = [this] { rebuild(); };
     h.showProjectSizePicker = [this] { emit newProjectRequested(); };
     h.closeProjectSizePicker = [this] { emit pickerCloseRequested(); };
+    h.customPreviewChanged = [this] { emit customPreviewChanged(); };
     h.openEditor = [this](const std::string& segue, const std::optional<std::string>& id) {
         emit editorRequested(id ? fromStd(*id) : QString(), static_cast<int>(gallery_->projectWidthValue()),
                              static_cast<int>(gallery_->projectHeightValue()),
@@ -171,6 +172,19 @@ void GalleryModel::activate(int index) {
 
 bool GalleryModel::chooseFormat(const QString& operation) {
     return gallery_->createNewProjectNamed(operation.toStdString());
+}
+
+double GalleryModel::customPreviewCenterY() const {
+    return gallery::customPreviewCenterYFor(gallery_->device());
+}
+
+void GalleryModel::chooseCustomSize() {
+    gallery_->customProjectSizePicker();
+}
+
+QSizeF GalleryModel::customPreview() const {
+    const auto box = gallery_->customPreview();
+    return box ? QSizeF(box->width, box->height) : QSizeF();
 }
 
 void GalleryModel::closePicker() {

@@ -31,6 +31,9 @@ class GalleryModel : public QAbstractListModel {
     Q_PROPERTY(double newProjectImageScale READ newProjectImageScale CONSTANT)
     Q_PROPERTY(QVariantList newProjectFormats READ newProjectFormats CONSTANT)
     Q_PROPERTY(int pickerFadeMilliseconds READ pickerFadeMilliseconds CONSTANT)
+    // The new-project size dialog's proportion preview in points; empty when none is shown.
+    Q_PROPERTY(QSizeF customPreview READ customPreview NOTIFY customPreviewChanged)
+    Q_PROPERTY(double customPreviewCenterY READ customPreviewCenterY CONSTANT)
     // How many items the carousel shows at once; the screen keeps it current.
     Q_PROPERTY(
         int visibleItemCount READ visibleItemCount WRITE setVisibleItemCount NOTIFY visibleItemCountChanged)
@@ -77,6 +80,10 @@ class GalleryModel : public QAbstractListModel {
     // A choice of the picker or a quick action, by its operation name ("createNewLinkProject").
     Q_INVOKABLE bool chooseFormat(const QString& operation);
     Q_INVOKABLE void closePicker();
+    // The picker's custom size: the dialog for a project of any size.
+    Q_INVOKABLE void chooseCustomSize();
+    QSizeF customPreview() const;
+    double customPreviewCenterY() const;
     // The editor's outcomes.
     Q_INVOKABLE void editorSaved();
     Q_INVOKABLE void editorCancelled();
@@ -95,6 +102,7 @@ class GalleryModel : public QAbstractListModel {
     void countChanged();
     void visibleItemCountChanged();
     void newProjectRequested();
+    void customPreviewChanged();
     void pickerCloseRequested();
     // Opens the editor: `drawingID` is empty for a new project of the given size.
     void editorRequested(const QString& drawingID, int width, int height, bool pushed);

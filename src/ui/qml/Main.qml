@@ -125,6 +125,7 @@ ApplicationWindow {
         fadeDuration: window.gallery.pickerFadeMilliseconds
         onFormatChosen: (operation) => window.gallery.chooseFormat(operation)
         onCloseRequested: window.gallery.closePicker()
+        onCustomChosen: window.gallery.chooseCustomSize()
     }
 
     // The photo library for imports: pictures from the user's folders.
@@ -183,5 +184,25 @@ ApplicationWindow {
         anchors.fill: parent
         service: window.alerts
         device: window.device
+    }
+
+    // The proportions of the size being typed for a new project, above the dialog.
+    Rectangle {
+        objectName: "customPreview"
+        readonly property size box: window.gallery.customPreview
+        readonly property bool shown: box.width > 0
+        z: 101
+        width: Math.max(box.width, 1)
+        height: Math.max(box.height, 1)
+        x: (window.width - width) / 2
+        y: shown ? window.gallery.customPreviewCenterY - height / 2 : -height
+        opacity: shown ? 1 : 0
+        color: Theme.card
+        border.color: Theme.accent
+        border.width: 4
+        Behavior on width { NumberAnimation { duration: 600 } }
+        Behavior on height { NumberAnimation { duration: 600 } }
+        Behavior on y { NumberAnimation { duration: 300 } }
+        Behavior on opacity { NumberAnimation { duration: 300 } }
     }
 }

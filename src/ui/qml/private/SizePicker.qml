@@ -14,6 +14,7 @@ Item {
     // The gallery operation of the chosen format ("createNewLinkProject").
     signal formatChosen(string operation)
     signal closeRequested()
+    signal customChosen()
 
     function open() {
         picker.state = "open"
@@ -90,16 +91,21 @@ Item {
                 delegate: formatRow
             }
 
-            // The fifth choice, shown but not yet offered.
-            Rectangle {
+            // The fifth choice: any size from 200 to 4800 pixels a side, typed in a dialog.
+            AbstractButton {
                 id: customRow
                 objectName: "format_custom"
                 width: parent.width
                 height: 60
-                radius: 12
-                color: Theme.card
-                opacity: 0.7
-                enabled: false
+                Accessible.name: qsTr("Custom size")
+                onClicked: picker.customChosen()
+                background: Rectangle {
+                    radius: 12
+                    color: customRow.pressed ? Theme.background : Theme.card
+                    border.color: customRow.hovered || customRow.activeFocus ? Theme.accent : "transparent"
+                    border.width: 2
+                }
+                hoverEnabled: true
                 transform: Translate {
                     x: picker.opened ? 0 : 60 + picker.formats.length * 30
                     Behavior on x { NumberAnimation { duration: 300 + picker.formats.length * 70; easing.type: Easing.OutCubic } }
@@ -137,24 +143,9 @@ Item {
                     Label {
                         id: notice
                         objectName: "customSizeNote"
-                        text: qsTr("Arrives with export")
+                        text: qsTr("200 to 4800 pixels a side")
                         color: Theme.mutedInk
                         font.pixelSize: 13
-                    }
-                }
-                Rectangle {
-                    anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                    width: soon.implicitWidth + 16
-                    height: 24
-                    radius: 12
-                    color: Theme.background
-                    Label {
-                        id: soon
-                        anchors.centerIn: parent
-                        text: qsTr("Soon")
-                        color: Theme.mutedInk
-                        font.pixelSize: 12
-                        font.bold: true
                     }
                 }
             }
