@@ -48,8 +48,15 @@ ExportFlow::ExportFlow(ExportServices services, std::function<std::optional<Imag
 
 ExportFlow::~ExportFlow() = default;
 
-void ExportFlow::openChooser() {
+bool ExportFlow::openChooser() {
+    // Nothing to size an export by (a gallery project whose flat copy is missing or damaged): said at
+    // once, before any choice could divide by it.
+    if (native_.width == 0 || native_.height == 0) {
+        showError("This project has no picture of a known size to export. Open it and save it again.");
+        return false;
+    }
     chooserOpen_ = true;
+    return true;
 }
 
 void ExportFlow::closeChooser() {

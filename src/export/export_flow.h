@@ -86,7 +86,8 @@ class ExportFlow {
 
     // The chooser.
     bool isChooserOpen() const { return chooserOpen_; }
-    void openChooser();
+    // False (and the user told why) when the project has no size to export.
+    bool openChooser();
     void closeChooser();
     // A bubble's choice: the chooser closes and the choice runs.
     void choose(BubbleId bubble);

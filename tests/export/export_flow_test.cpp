@@ -240,6 +240,19 @@ TEST(ExportFlow, AClosedFlowIgnoresLateAnswers) {
     EXPECT_FALSE(fs::exists(w.dir.path / "late.png"));
 }
 
+TEST(ExportChooser, AProjectWithoutASizeIsRefusedBeforeTheChooserOpens) {
+    World w;
+    ExportFlow sizeless(
+        ExportServices{w.clock, w.background, w.alerts, w.overlay, w.urls, w.destination, w.codec, w.renderer,
+                       DeviceInfo{}, w.dir.path},
+        [] { return std::optional<Image>(); }, PixelSize{0, 0}, "");
+    EXPECT_FALSE(sizeless.openChooser());
+    EXPECT_FALSE(sizeless.isChooserOpen());
+    ASSERT_EQ(w.alerts.shown.size(), 1u);
+    EXPECT_EQ(w.alerts.shown[0].title, kExportErrorTitle);
+    EXPECT_TRUE(w.flow->openChooser());
+}
+
 TEST(ExportChooser, RingSizesByScreen) {
     struct Case {
         Idiom idiom;
