@@ -99,7 +99,7 @@ TEST(FlatCopy, RefusesHostileHeaders) {
     auto flipped = pngOutline(100, 100);
     flipped[18] ^= 0x01; // a width byte changed after the checksum was made
     EXPECT_FALSE(flatCopyPixelSize(flipped));
-    EXPECT_FALSE(flatCopyPixelSize({}));
+    EXPECT_FALSE(flatCopyPixelSize(Bytes{}));
     EXPECT_FALSE(flatCopyPixelSizeOfFile(fs::path(PLAKIO_CORPORA_DIR) / "png" / "no-such-file.png"));
     EXPECT_FALSE(flatCopyPixelSizeOfFile(fs::path(PLAKIO_CORPORA_DIR) / "png"));
 }
