@@ -30,8 +30,9 @@ inline constexpr std::uintmax_t kMaxFlatCopyBytes = 256u << 20;
 inline constexpr std::uintmax_t kMaxTitleBytes = 1u << 20;
 
 // --- Text labels (lengths in points) -----------------------------------------------------------------
-// Longer texts are cut (at a character boundary): laying out megabytes of text costs minutes and gigabytes.
-inline constexpr std::size_t kMaxLabelTextBytes = 16 * 1024;
+// Longer texts are cut (at a character boundary): laying out megabytes of text costs minutes and
+// gigabytes, and even this much, all visible, takes a good part of a second to draw.
+inline constexpr std::size_t kMaxLabelTextBytes = 4 * 1024;
 // Font face names are looked up by name; real ones are short.
 inline constexpr std::size_t kMaxFontNameBytes = 256;
 inline constexpr double kMinFontSize = 1;

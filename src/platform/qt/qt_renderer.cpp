@@ -40,10 +40,6 @@ constexpr std::size_t kTextRasterBudgetBytes = 128u << 20;
 constexpr std::int64_t kTextRasterMaxPixels = 4096LL * 4096LL;
 // Sub-pixel positions of a text bitmap are kept to this fraction of a device pixel.
 constexpr double kSubpixelSteps = 16;
-// How far, in device pixels, drawing outside the device can still matter (a shadow cast into it, a blur
-// reaching in). Views come from files of anywhere: nothing further is ever worth pixels, and keeping
-// every such distance below it keeps integer arithmetic on rectangles far from overflow.
-constexpr double kMaxDeviceReach = 4.0 * limits::kMaxCanvasPixels;
 // The deviation of a shadow's blur on the device, whatever the view's scale.
 constexpr double kMaxDeviceSigma = 8.0 * limits::kMaxShadowRadius;
 
@@ -65,10 +61,13 @@ QRect alignedWithin(const QRectF& r, const QRect& limit) {
     return within.toAlignedRect() & limit;
 }
 
-// A distance in device pixels as an int for growing a rectangle.
-int pixelReach(double reach) {
+// How far beyond `area` (device pixels) content is drawn offscreen because its shadow may fall inside.
+// Views come from files of anywhere: a shadow thrown from further than half the area's size is left out,
+// which keeps the offscreen picture within a few times the device whatever the numbers say.
+int pixelReach(double reach, const QRect& area) {
     if (!(reach > 0)) return 0;
-    return static_cast<int>(std::ceil(std::min(reach, kMaxDeviceReach)));
+    const double cap = std::max(64.0, 0.5 * std::max(area.width(), area.height()));
+    return static_cast<int>(std::ceil(std::min(reach, cap)));
 }
 
 QRectF toQRect(const Rect& r) {
@@ -365,11 +364,20 @@ struct TextKey {
     }
 };
 
-struct TextLayout {
-    QPainterPath glyphs;     // label bounds coordinates
+// One line of a label, in label bounds coordinates.
+struct TextLine {
+    QPainterPath glyphs;
     QPainterPath underlines; // filled rectangles
     QPainterPath outline;    // the stroke around both, as an area to fill (stroking anew each frame is slow)
     QRectF ink;              // glyphs and underlines together
+};
+
+// Kept by line: a long text overflowing a small label reaches far beyond what is visible, and filling
+// its glyphs as one path costs time in proportion to its whole height; lines out of sight are skipped.
+struct TextLayout {
+    std::vector<TextLine> lines;
+    QRectF ink; // of every line
+    bool empty() const { return lines.empty(); }
 };
 
 // The font size as drawn: within content_limits.h, whatever the view holds.
@@ -398,8 +406,6 @@ TextKey textKey(const LabelView& label) {
 // line aligned within the bounds, the block centred vertically.
 TextLayout layoutText(const TextKey& key) {
     TextLayout out;
-    out.glyphs.setFillRule(Qt::WindingFill);
-    out.underlines.setFillRule(Qt::WindingFill);
     if (key.text.empty()) return out;
 
     // A 72 dpi device makes one point of font size one unit of the label's coordinates.
@@ -433,8 +439,15 @@ TextLayout layoutText(const TextKey& key) {
 
     const UnderlineMetrics underline = underlineMetrics(font, key.pointSize);
     const double top = key.bounds.y() + (key.bounds.height() - height) / 2;
+    QPainterPathStroker stroker;
+    stroker.setWidth(key.strokeWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
+        TextLine& drawn = out.lines.emplace_back();
+        drawn.glyphs.setFillRule(Qt::WindingFill);
+        drawn.underlines.setFillRule(Qt::WindingFill);
         const double natural = line.naturalTextWidth();
         double dx = key.bounds.x();
         if (key.alignment == kTextAlignCenter)
@@ -448,34 +461,36 @@ TextLayout layoutText(const TextKey& key) {
             const QList<QPointF> positions = run.positions();
             for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g) {
                 QPainterPath glyph = raw.pathForGlyph(indexes[g]);
-                if (!glyph.isEmpty()) out.glyphs.addPath(glyph.translated(positions[g] + shift));
+                if (!glyph.isEmpty()) drawn.glyphs.addPath(glyph.translated(positions[g] + shift));
             }
         }
-        if (key.underline == kUnderlineNone || natural <= 0) continue;
-        const double baseline = top + line.y() + line.ascent();
-        const double x = dx + line.x();
-        auto bar = [&](double centreY, double t) {
-            out.underlines.addRect(QRectF(x, centreY - t / 2, natural, t));
-        };
-        const double y = baseline + underline.offset, t = underline.thickness;
-        // A thick bar grows downwards from where the single one starts; a double adds one below it.
-        if (key.underline == kUnderlineThick)
-            bar(y + t / 2, 2 * t);
-        else if (key.underline == kUnderlineDouble) {
-            bar(y, t);
-            bar(y + 2 * t, t);
-        } else
-            bar(y, t);
-    }
-    out.ink = out.glyphs.boundingRect() | out.underlines.boundingRect();
-    if (key.strokeWidth > 0) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(key.strokeWidth);
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        out.outline = stroker.createStroke(out.glyphs);
-        out.outline.addPath(stroker.createStroke(out.underlines));
-        out.outline.setFillRule(Qt::WindingFill);
+        if (key.underline != kUnderlineNone && natural > 0) {
+            const double baseline = top + line.y() + line.ascent();
+            const double x = dx + line.x();
+            auto bar = [&](double centreY, double t) {
+                drawn.underlines.addRect(QRectF(x, centreY - t / 2, natural, t));
+            };
+            const double y = baseline + underline.offset, t = underline.thickness;
+            // A thick bar grows downwards from where the single one starts; a double adds one below it.
+            if (key.underline == kUnderlineThick)
+                bar(y + t / 2, 2 * t);
+            else if (key.underline == kUnderlineDouble) {
+                bar(y, t);
+                bar(y + 2 * t, t);
+            } else
+                bar(y, t);
+        }
+        if (drawn.glyphs.isEmpty() && drawn.underlines.isEmpty()) {
+            out.lines.pop_back();
+            continue;
+        }
+        drawn.ink = drawn.glyphs.boundingRect() | drawn.underlines.boundingRect();
+        out.ink |= drawn.ink;
+        if (key.strokeWidth > 0) {
+            drawn.outline = stroker.createStroke(drawn.glyphs);
+            drawn.outline.addPath(stroker.createStroke(drawn.underlines));
+            drawn.outline.setFillRule(Qt::WindingFill);
+        }
     }
     return out;
 }
@@ -497,11 +512,21 @@ TextStyle textStyle(const LabelView& label) {
 }
 
 void paintText(QPainter& p, const TextLayout& layout, const TextStyle& style) {
-    if (style.fill && style.fillColor.alpha() > 0) {
-        p.fillPath(layout.glyphs, style.fillColor);
-        p.fillPath(layout.underlines, style.fillColor);
+    // What the device can still show, in the painter's coordinates.
+    bool invertible = false;
+    const QTransform toLocal = p.deviceTransform().inverted(&invertible);
+    if (!invertible) return;
+    const QRectF visible = toLocal.mapRect(QRectF(reachableRect(p)));
+    const double grow = style.strokeWidth / 2 + 1;
+    for (const TextLine& line : layout.lines) {
+        if (!line.ink.adjusted(-grow, -grow, grow, grow).intersects(visible)) continue;
+        if (style.fill && style.fillColor.alpha() > 0) {
+            p.fillPath(line.glyphs, style.fillColor);
+            p.fillPath(line.underlines, style.fillColor);
+        }
+        if (style.strokeWidth > 0 && style.strokeColor.alpha() > 0)
+            p.fillPath(line.outline, style.strokeColor);
     }
-    if (style.strokeWidth > 0 && style.strokeColor.alpha() > 0) p.fillPath(layout.outline, style.strokeColor);
 }
 
 // ---- Caches ----------------------------------------------------------------------------------------
@@ -701,7 +726,7 @@ class TreePainter {
         if (shadow) {
             // Content just outside the visible area can cast a shadow into it.
             const int r =
-                pixelReach(shadowReach(offset, layerShadowSigma(s)) * linearScale(p.deviceTransform()));
+                pixelReach(shadowReach(offset, layerShadowSigma(s)) * linearScale(p.deviceTransform()), area);
             area.adjust(-r, -r, r, r);
         }
         const auto layer = renderLayer(p, extent(v), area, [&](QPainter& q) { paintContents(q, v); });
@@ -825,7 +850,7 @@ class TreePainter {
 
     void paintLabel(QPainter& p, const LabelView& label) {
         const auto layout = caches_.textLayout(label);
-        if (layout->glyphs.isEmpty() && layout->underlines.isEmpty()) return;
+        if (layout->empty()) return;
         const TextStyle style = textStyle(label);
         if (label.textShadow) {
             const TextShadow& s = *label.textShadow;
@@ -834,8 +859,8 @@ class TreePainter {
                 const QPointF offset = shadowOffset(s.offset);
                 const double grow = style.strokeWidth / 2 + 1;
                 QRect area = reachableRect(p);
-                const int r =
-                    pixelReach(shadowReach(offset, textShadowSigma(s)) * linearScale(p.deviceTransform()));
+                const int r = pixelReach(
+                    shadowReach(offset, textShadowSigma(s)) * linearScale(p.deviceTransform()), area);
                 area.adjust(-r, -r, r, r);
                 const auto shape =
                     renderLayer(p, layout->ink.adjusted(-grow, -grow, grow, grow), area,
@@ -865,8 +890,12 @@ class TreePainter {
             const QTransform local(dt.m11(), dt.m12(), dt.m21(), dt.m22(), subX, subY);
             const double grow = style.strokeWidth / 2 + 1;
             const QRectF ink = local.mapRect(layout->ink.adjusted(-grow, -grow, grow, grow));
-            // Measured before rounding to whole pixels, which could overflow for a huge transform.
-            if (!(ink.width() * ink.height() <= static_cast<double>(kTextRasterMaxPixels)))
+            // Measured before rounding to whole pixels, which could overflow for a huge transform. Text far
+            // larger than the device (a long text overflowing its label) is drawn directly, where lines out
+            // of sight are skipped, instead of as a bitmap of all of it.
+            const QRect device = reachableRect(p);
+            if (!(ink.width() * ink.height() <= static_cast<double>(kTextRasterMaxPixels)) ||
+                ink.width() > 2.0 * device.width() + 64 || ink.height() > 2.0 * device.height() + 64)
                 return paintText(p, *layout, style);
             const QRect rect = ink.toAlignedRect();
             if (rect.isEmpty()) return paintText(p, *layout, style);
