@@ -105,6 +105,9 @@ void CatalogueBridge::setEditor(EditorBridge* editor) {
     editor_ = editor;
     if (editor_) {
         connect(editor_, &EditorBridge::controllerCreated, this, &CatalogueBridge::attach);
+        // Direct: the content steps and their background jobs go while the controller and its codec live.
+        connect(editor_, &EditorBridge::controllerDestroying, this, &CatalogueBridge::detach,
+                Qt::DirectConnection);
         connect(editor_, &EditorBridge::presentationChanged, this, &CatalogueBridge::sync);
         if (editor_->controller()) attach();
     }

@@ -71,6 +71,8 @@ EditorBridge::EditorBridge(QObject* parent)
 }
 
 EditorBridge::~EditorBridge() {
+    // The catalogue's preview jobs decode with our codec: they are stopped before it goes.
+    if (controller_) emit controllerDestroying();
     if (queue_) queue_->dropListener();
     if (animator_) animator_->setPresentationHook({});
     presentation_.clear();

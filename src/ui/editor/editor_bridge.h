@@ -205,6 +205,9 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     void repaintRequested();
     // The controller exists; its screen loads right after.
     void controllerCreated();
+    // The controller, the codec and the renderer are about to go (the page is being destroyed): whatever
+    // works with them lets go now, its background work included.
+    void controllerDestroying();
     void saved();
     void cancelled();
     void deleted();
