@@ -3,10 +3,8 @@
 // and renderer; the core cannot reach Qt). Whatever the folder holds, nothing may crash, hang (a FIFO in
 // place of a file), follow a link out of the folder, allocate without bound, or write invalid JSON.
 //
-// The input is a sequence of entries, each
-//   kind (1 byte: 0 file, 1 FIFO, 2 directory, 3 symbolic link), name length (1 byte), name,
-//   data length (4 bytes, little-endian), data (a file's bytes, or a link's target).
-// fuzz/pack_project_folder.py packs a real folder into this form for the corpus.
+// The input is a packed folder (tests/support/packed_folder.h); fuzz/pack_project_folder.py packs a real
+// folder into that form for the corpus.
 #include "cli/cli.h"
 #include "platform/files.h"
 #include "platform/json.h"
@@ -15,6 +13,7 @@
 #include "platform/testing/manual_clock.h"
 #include "storage/drawing_folder.h"
 #include "storage/project_store.h"
+#include "support/packed_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +22,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -31,42 +29,26 @@ using namespace plakio;
 
 namespace {
 
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    bool take(std::size_t n, std::string& out) {
-        if (size - at < n) return false;
-        out.assign(reinterpret_cast<const char*>(data + at), n);
-        at += n;
-        return true;
+constexpr const char* kOutsideText = "outside the project folder";
+
+// One directory per fuzzing process, holding the data directory and a file outside the project that a
+// link may point at; removed when the fuzzer exits.
+struct Root {
+    fs::path path = fs::temp_directory_path() / ("plakio-folder-fuzz-" + std::to_string(::getpid()));
+    Root() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+        std::ofstream(path / "outside.txt") << kOutsideText;
     }
-    bool byte(std::uint8_t& out) {
-        if (at >= size) return false;
-        out = data[at++];
-        return true;
-    }
-    bool u32(std::uint32_t& out) {
-        std::string b;
-        if (!take(4, b)) return false;
-        out = 0;
-        for (int i = 3; i >= 0; --i)
-            out = out << 8 | static_cast<std::uint8_t>(b[static_cast<std::size_t>(i)]);
-        return true;
+    ~Root() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
     }
 };
 
-// One directory per fuzzing process, holding the data directory and a file outside the project that a
-// link may point at.
 const fs::path& root() {
-    static const fs::path path = [] {
-        fs::path p = fs::temp_directory_path() / ("plakio-folder-fuzz-" + std::to_string(::getpid()));
-        fs::remove_all(p);
-        fs::create_directories(p);
-        std::ofstream(p / "outside.txt") << "outside the project folder";
-        return p;
-    }();
-    return path;
+    static const Root instance;
+    return instance.path;
 }
 
 bool isUtf8(const std::string& text) {
@@ -83,37 +65,6 @@ bool isUtf8(const std::string& text) {
         i += n;
     }
     return true;
-}
-
-void build(const fs::path& folder, Reader in) {
-    for (;;) {
-        std::uint8_t kind = 0, nameLength = 0;
-        std::string name, contents;
-        std::uint32_t length = 0;
-        if (!in.byte(kind) || !in.byte(nameLength) || !in.take(nameLength, name) || !in.u32(length)) return;
-        if (!in.take(std::min<std::size_t>(length, in.size - in.at), contents)) return;
-        if (!isSafePathComponent(name)) continue;
-        const fs::path path = folder / name;
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(path, ec))) continue;
-        switch (kind % 4) {
-        case 0:
-            std::ofstream(path, std::ios::binary)
-                .write(contents.data(), static_cast<std::streamsize>(contents.size()));
-            break;
-        case 1:
-            ::mkfifo(path.c_str(), 0600);
-            break;
-        case 2:
-            fs::create_directory(path, ec);
-            break;
-        default:
-            // A link to a name of the folder, or (an absolute target) out of it.
-            fs::create_symlink(!contents.empty() && contents[0] == '/' ? root() / "outside.txt"
-                                                                       : fs::path(contents),
-                               path, ec);
-        }
-    }
 }
 
 int runCli(const std::vector<std::string>& args, std::string* out, const cli::CliServices& services) {
@@ -137,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     fs::remove_all(dataDir, ec);
     fs::create_directories(folder);
-    build(folder, Reader{data, size});
+    testsupport::unpackFolder(data, size, folder, root() / "outside.txt");
 
     plakio::testing::FakeCodec codec;
     plakio::testing::FakeRenderer renderer;
@@ -155,6 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     runCli({"--data-dir", dataDir.string(), "list"}, &out, services);
     if (runCli({"--data-dir", dataDir.string(), "info", "P"}, &out, services) == 0) {
         if (!isUtf8(out) || !json::parse(out)) std::abort();
+        // Nothing of a file that a link points at may show.
+        if (out.find(kOutsideText) != std::string::npos) std::abort();
     }
     runCli({"--data-dir", dataDir.string(), "render", "P", "-o", (root() / "out.png").string()}, &out,
            services);

@@ -7,6 +7,7 @@
 #include "storage/drawing_folder.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
+#include "support/packed_folder.h"
 #include "support/png_outline.h"
 
 #include <gtest/gtest.h>
@@ -321,4 +322,46 @@ TEST(CliTest, InfoAndRenderRefuseTheSameLayerIdentifiers) {
     EXPECT_EQ(cli.run({"render", "P", "-o", (cli.dir.path / "out.png").string()}), 1);
     EXPECT_NE(infoError.find("unusable identifier"), std::string::npos) << infoError;
     EXPECT_NE(cli.err.find("unusable identifier"), std::string::npos) << cli.err;
+}
+
+// The packed project folders of the corpus (templates and hostile copies) through list, info and render.
+TEST(CliTest, ProjectFoldersOfTheCorpusAreReadOrRefusedNamingTheCause) {
+    struct Case {
+        const char* file;
+        int info;             // exit status of info
+        const char* expected; // in the error of info or render, when refused
+    };
+    const Case cases[] = {
+        {"template-fitness-challenge", 0, ""},
+        {"template-bakery-deal", 0, ""},
+        {"hostile-links-out", 1, "Label\" is not a regular file"},
+        {"hostile-fifos", 1, "is not a regular file"},
+        {"hostile-giant-flat-copy", 0, "\"flat.png\" gives 60000 x 60000 pixels"},
+        {"hostile-5000-layers-one-record", 1, "lists 5000 layers; a project holds at most 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Cli cli;
+        const auto packed = readFile(fs::path(PLAKIO_CORPORA_DIR) / "project-folders" / c.file);
+        ASSERT_TRUE(packed);
+        fs::create_directories(cli.projectFolder("P"));
+        std::ofstream(cli.dir.path / "outside") << "outside the project folder";
+        testsupport::unpackFolder(packed->data(), packed->size(), cli.projectFolder("P"),
+                                  cli.dir.path / "outside");
+        EXPECT_EQ(cli.run({"list"}), 0);
+        EXPECT_EQ(cli.out.rfind("P\t", 0), 0u) << cli.out;
+        EXPECT_EQ(cli.run({"info", "P"}), c.info) << cli.err;
+        if (c.info == 0) {
+            EXPECT_TRUE(json::parse(cli.out)) << cli.out;
+            EXPECT_EQ(cli.out.find("outside the project folder"), std::string::npos);
+        }
+        const std::string infoError = cli.err;
+        const int render = cli.run({"render", "P", "-o", (cli.dir.path / "out.png").string()});
+        if (*c.expected) {
+            EXPECT_NE((infoError + cli.err).find(c.expected), std::string::npos) << infoError << cli.err;
+            EXPECT_EQ(render, 1);
+        } else {
+            EXPECT_EQ(render, 0) << cli.err;
+        }
+    }
 }
