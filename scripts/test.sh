@@ -33,7 +33,8 @@ fi
 DEFAULT_BUILD_DIR="$ROOT/build"
 if ((SANITIZE)); then
   DEFAULT_BUILD_DIR="$ROOT/build-asan"
-  export PLAKIO_CMAKE_ARGS="-DPLAKIO_SANITIZE=ON -DPLAKIO_BUILD_BENCH=OFF"
+  # Unoptimised: builds much faster, and the tests stay quick even so.
+  export PLAKIO_CMAKE_ARGS="-DPLAKIO_SANITIZE=ON -DPLAKIO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
   if ((CORE_ONLY)); then
     DEFAULT_BUILD_DIR="$ROOT/build-asan-core"
     PLAKIO_CMAKE_ARGS+=" -DPLAKIO_BUILD_UI=OFF"
