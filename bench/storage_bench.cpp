@@ -1,8 +1,9 @@
-// Save and load of 1080 x 1080 projects through the real codec and renderer, and listing a large
-// drawings directory (which must not decode any image).
+// Save and load of 1080 x 1080 projects through the real codec and renderer, listing a large drawings
+// directory (which must not decode any image), and layer lists that name one record many times.
+#include "platform/log.h"
+#include "platform/plist.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_renderer.h"
-#include "platform/log.h"
 #include "platform/testing/manual_clock.h"
 #include "storage/drawing_folder.h"
 #include "storage/project_store.h"
@@ -109,6 +110,38 @@ void BM_ListThousandProjects(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ListThousandProjects)->Unit(benchmark::kMillisecond);
+
+// "layers.txt" whose list names one record N times, as a hand-made file can: decoding grows linearly up to
+// the layer limit, and a longer list is refused before any record is decoded (the 200,000 case).
+void BM_LayerListSharingOneRecord(benchmark::State& state) {
+    auto layer = std::make_shared<KVDrawingLayer>();
+    layer->layerID = "L1";
+    layer->layerName = kLayerBrand;
+    plist::Node root = std::get<plist::Node>(plist::read(archiveLayerList({layer})));
+    for (auto& [key, objects] : std::get<plist::Dict>(root.value)) {
+        if (key != "$objects") continue;
+        for (auto& object : std::get<plist::Array>(objects.value))
+            if (auto* fields = std::get_if<plist::Dict>(&object.value))
+                for (auto& [name, value] : *fields)
+                    if (name == "NS.objects") {
+                        auto& refs = std::get<plist::Array>(value.value);
+                        refs.assign(static_cast<std::size_t>(state.range(0)), refs.front());
+                    }
+    }
+    const Bytes bytes = plist::writeBinary(root);
+    for (auto _ : state) {
+        std::string error;
+        auto layers = unarchiveLayerList(bytes, &error);
+        benchmark::DoNotOptimize(layers);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LayerListSharingOneRecord)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -25,8 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = plakio::stringFromColor(colour);
     if (plakio::stringFromColor(plakio::getUIColorObjectFromHexString(written, 1)) != written) std::abort();
     if (auto values = plakio::FileSettingsStore::deserialize(text)) {
-        auto again = plakio::FileSettingsStore::deserialize(plakio::FileSettingsStore::serialize(*values));
-        if (!again || again->size() != values->size()) std::abort();
+        // Writing makes texts valid UTF-8 (a byte outside it becomes U+FFFD), so keys that differ only in
+        // such bytes become one; from then on what is written reads back whole.
+        using plakio::FileSettingsStore;
+        auto once = FileSettingsStore::deserialize(FileSettingsStore::serialize(*values));
+        if (!once || once->size() > values->size()) std::abort();
+        auto twice = FileSettingsStore::deserialize(FileSettingsStore::serialize(*once));
+        if (!twice || twice->size() != once->size()) std::abort();
     }
     return 0;
 }

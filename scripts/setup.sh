@@ -5,12 +5,15 @@
 # a second run costs a few dpkg queries), then configures and builds everything into build/ with Ninja
 # (RelWithDebInfo). Installing needs root; when everything is present, any user may run it.
 #
-#   scripts/setup.sh [TARGET...]   builds only the targets named (scripts/run.sh builds just the app)
+#   scripts/setup.sh [TARGET...]       builds only the targets named (scripts/run.sh builds just the app)
+#   scripts/setup.sh --packages-only   installs what is missing and stops (scripts/fuzz.sh)
 #
-#   PLAKIO_BUILD_DIR   build directory (default: build/ in the repository)
-#   PLAKIO_JOBS        parallel build jobs (default: number of processors)
-#   PLAKIO_WERROR      ON makes warnings in our own code errors (CI and development; default OFF, so that
-#                      a newer compiler's new warnings never stop a user's build)
+#   PLAKIO_BUILD_DIR    build directory (default: build/ in the repository)
+#   PLAKIO_CMAKE_ARGS   extra options for the first configuration of that directory (scripts/test.sh
+#                       --sanitize uses it for a sanitizer build of its own)
+#   PLAKIO_JOBS         parallel build jobs (default: number of processors)
+#   PLAKIO_WERROR       ON makes warnings in our own code errors (CI and development; default OFF, so that
+#                       a newer compiler's new warnings never stop a user's build)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -31,6 +34,8 @@ PACKAGES=(
   libplist-dev nlohmann-json3-dev
   # tests, benchmarks, headless runs, PDF checks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
+  # fuzzing (libFuzzer and the sanitizer runtimes of clang) and readable sanitizer reports
+  clang libclang-rt-14-dev llvm
   # fonts: "Helvetica" resolves to the metric-compatible Liberation Sans
   fonts-liberation2 fonts-dejavu-core
 )
@@ -66,10 +71,14 @@ else
   say "all ${#PACKAGES[@]} packages present"
 fi
 
+[[ "${1:-}" == "--packages-only" ]] && exit 0
+
 WERROR="${PLAKIO_WERROR:-OFF}"
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
   say "configuring into $BUILD_DIR"
-  as_user cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAKIO_WERROR="$WERROR"
+  # shellcheck disable=SC2086 # the extra options are words
+  as_user cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAKIO_WERROR="$WERROR" \
+    ${PLAKIO_CMAKE_ARGS:-}
 elif ! grep -qx "PLAKIO_WERROR:BOOL=$WERROR" "$BUILD_DIR/CMakeCache.txt"; then
   as_user cmake -S "$ROOT" -B "$BUILD_DIR" -DPLAKIO_WERROR="$WERROR" >/dev/null
 fi

@@ -1,15 +1,19 @@
 #include "cli/cli.h"
 
+#include "platform/content_limits.h"
 #include "platform/json.h"
 #include "platform/paths.h"
 #include "platform/virtual_time_queue.h"
 #include "storage/drawing_folder.h"
+#include "storage/flat_copy.h"
+#include "storage/project_reader.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <iomanip>
 #include <optional>
@@ -99,15 +103,15 @@ json::Value labelJson(const StateDictionary& d) {
             v = textShadowJson(s.textShadow);
         else if (key == kTextAlignment || key == kTextUnderlineStyle) {
             auto n = stateNumber(d, key);
-            v = n ? json::Value(static_cast<std::int64_t>(*n)) : json::Value();
+            v = n ? json::Value(limits::toInteger<std::int64_t>(*n)) : json::Value();
         } else if (auto str = std::get_if<std::string>(&value)) {
             auto n = stateNumber(d, key);
             // Numbers kept as "%f" text come out as numbers; plain texts stay texts.
             v = (n && key != kText && key != kTextFontName && key != kShadowColorTransparent)
-                    ? number(static_cast<float>(*n))
+                    ? number(limits::toFloat(*n))
                     : json::Value(*str);
         } else if (auto n = stateNumber(d, key)) {
-            v = number(static_cast<float>(*n));
+            v = number(limits::toFloat(*n));
         }
         out[key] = std::move(v);
     }
@@ -143,29 +147,23 @@ std::string formatDate(fs::file_time_type time) {
 }
 
 std::optional<std::vector<LayerRef>> readLayers(const fs::path& folder, std::string* error) {
-    auto bytes = readFile(folder / kLayersFileName, 64u << 20);
-    if (!bytes) {
-        *error = "no readable \"layers.txt\" in " + folder.string();
-        return std::nullopt;
-    }
     std::string why;
-    auto layers = unarchiveLayerList(*bytes, &why);
-    if (!layers) *error = "\"layers.txt\" is damaged: " + why;
+    auto layers = readLayerList(folder, &why);
+    if (!layers) *error = folder.string() + ": " + why;
     return layers;
 }
 
-// From the PNG header alone; other encodings (only tests make them) go through the codec.
-std::optional<Size> flatPixelSize(const fs::path& folder, const CliServices& services) {
-    if (auto size = pngPixelSizeOfFile(folder / kFlatFileName)) return size;
-    auto bytes = readFile(folder / kFlatFileName);
-    return bytes ? services.codec.pixelSize(*bytes) : std::nullopt;
+// Every project's pixel size comes from the header of its "flat.png", as the gallery reads it; other
+// encodings (only tests make them) go through the codec.
+FlatCopySize flatPixelSize(const fs::path& folder, const CliServices& services) {
+    return readFlatCopySize(folder, &services.codec);
 }
 
 int list(const Context& ctx, std::ostream& out, const CliServices& services) {
     if (!ctx.rest.empty()) throw Usage{"list takes no arguments"};
     ProjectStore store(DataLocations::resolve(ctx.dataDir).documents);
     for (const auto& folder : store.populateDrawings()) {
-        const auto size = flatPixelSize(folder, services);
+        const auto size = flatPixelSize(folder, services).pixels;
         std::string why;
         const auto layers = readLayers(folder, &why);
         const auto date = ProjectStore::modDateForFileAtPath(folder / kLayersFileName);
@@ -180,14 +178,10 @@ int list(const Context& ctx, std::ostream& out, const CliServices& services) {
     return 0;
 }
 
-std::optional<StateDictionary> readOptionalState(const fs::path& file, std::string* error) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return std::nullopt;
-    auto bytes = readFile(file, 64u << 20);
-    std::string why;
-    auto d = bytes ? unarchiveStateDictionary(*bytes, &why) : std::nullopt;
-    if (!d) *error = "\"" + file.filename().string() + "\" is damaged" + (why.empty() ? "" : ": " + why);
-    return d;
+std::optional<StateDictionary> readOptionalState(const fs::path& folder, const std::string& name,
+                                                 std::string* error) {
+    bool present = false;
+    return readStateFile(folder, name, &present, error);
 }
 
 int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServices& services) {
@@ -201,9 +195,9 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
     }
     json::Value root = json::Value::object();
     root["identifier"] = fs::absolute(folder).lexically_normal().filename().string();
-    auto title = readTextFile(folder / kTitleFileName, 1u << 20);
+    auto title = readTitle(folder);
     root["title"] = title ? json::Value(*title) : json::Value();
-    const auto size = flatPixelSize(folder, services);
+    const auto size = flatPixelSize(folder, services).pixels;
     root["width"] = size ? number(size->width) : json::Value();
     root["height"] = size ? number(size->height) : json::Value();
 
@@ -214,16 +208,12 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
     std::vector<json::Value> built;
     for (auto it = layers->rbegin(); it != layers->rend(); ++it) {
         const auto& layer = *it;
-        if (!isSafePathComponent(layer->layerID)) {
-            err << "plakio-cli: \"layers.txt\" names a layer with an invalid identifier\n";
-            return 1;
-        }
         json::Value l = json::Value::object();
         l["layerID"] = layer->layerID;
         l["layerName"] = layer->layerName;
         l["visible"] = layer->visible;
         l["transparency"] = static_cast<std::int64_t>(layer->transparency);
-        auto imageDict = readOptionalState(folder / layer->layerID, &error);
+        auto imageDict = readOptionalState(folder, layer->layerID, &error);
         if (!error.empty()) {
             err << "plakio-cli: " << error << '\n';
             return 1;
@@ -239,14 +229,14 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
         l["bounds"] = rectJson(state.bounds);
         l["transform"] = transformJson(state.transform);
         json::Value image;
-        const fs::path png = folder / (layer->layerID + ".png");
-        if (auto bytes = readFile(png)) {
+        if (auto bytes =
+                readFileInFolder(folder, imageFileName(layer->layerID), limits::kMaxLayerImageBytes)) {
             auto px = services.codec.pixelSize(*bytes);
-            if (!px) px = pngPixelSize(*bytes);
+            if (!px) px = flatCopyPixelSize(*bytes);
             if (px) image = json::Value::array({number(px->width), number(px->height)});
         }
         l["image"] = image;
-        auto labelDict = readOptionalState(folder / (layer->layerID + "Label"), &error);
+        auto labelDict = readOptionalState(folder, labelFileName(layer->layerID), &error);
         if (!error.empty()) {
             err << "plakio-cli: " << error << '\n';
             return 1;
@@ -286,32 +276,40 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
     }
     if (!folderArg || !output) throw Usage{"render needs FOLDER and -o FILE.png"};
     const fs::path folder = resolveFolder(*folderArg, ctx);
+    auto refuse = [&](const std::string& why) {
+        err << "plakio-cli: " << folder.string() << ": " << why << '\n';
+        return 1;
+    };
     // The canvas measures the project's pixels divided by the scale; without "flat.png" the layers'
     // states are all there is, so the canvas then spans the union of the layers' frames.
-    auto pixelSize = flatPixelSize(folder, services);
+    const FlatCopySize flat = flatPixelSize(folder, services);
+    if (flat.oversized) return refuse(flat.problem);
+    const std::optional<Size> pixelSize = flat.pixels;
     // Nothing here waits for a screen: the load's delayed steps run as soon as they are due.
     VirtualTimeQueue clock;
     DrawingFolder format({services.codec, services.renderer, clock, scale});
     Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
     DrawingCanvas canvas = DrawingCanvas::withSize(points);
-    if (auto status = format.loadDrawingLayers(folder, canvas); !status) {
-        err << "plakio-cli: " << folder.string() << ": " << status.message << '\n';
-        return 1;
-    }
+    if (auto status = format.loadDrawingLayers(folder, canvas); !status) return refuse(status.message);
     clock.advance(2.0); // let the delayed steps of the load settle
     if (!pixelSize) {
         Rect all;
         for (const auto& v : canvas.layerContainerView->subviews())
             all = all.unionWith(v->frame());
         points = Size{all.maxX(), all.maxY()};
+        char what[64];
+        std::snprintf(what, sizeof what, "at scale %g the layers reach", scale);
+        if (auto tooLarge = canvasSizeProblem({points.width * scale, points.height * scale}, what))
+            return refuse(*tooLarge);
         canvas.layerContainerViewMain->setFrame(Rect{{0, 0}, points});
         canvas.layerContainerView->setFrame(Rect{{0, 0}, points});
     }
-    if (points.width <= 0 || points.height <= 0) {
-        err << "plakio-cli: " << folder.string() << ": the project has no size to render\n";
-        return 1;
-    }
-    if (!format.saveFlatDrawing(*output, canvas)) {
+    if (!(points.width > 0 && points.height > 0)) return refuse("the project has no size to render");
+    const Image picture = format.renderFlatImage(canvas);
+    if (picture.isNull()) return refuse("the canvas could not be drawn");
+    const auto png = services.codec.encodePng(picture);
+    if (!png) return refuse("the picture could not be encoded as PNG");
+    if (!writeFileAtomically(*output, *png)) {
         err << "plakio-cli: could not write " << *output << '\n';
         return 1;
     }

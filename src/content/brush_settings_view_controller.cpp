@@ -89,7 +89,9 @@ PreviewOutcome renderPreview(const ImageCodec& codec, const std::optional<std::f
 KVBrushSettingsViewController::KVBrushSettingsViewController(CatalogueServices services)
     : s_(services), shared_(std::make_shared<Shared>()) {}
 
-KVBrushSettingsViewController::~KVBrushSettingsViewController() = default;
+KVBrushSettingsViewController::~KVBrushSettingsViewController() {
+    previewJobs_.cancelAndWait();
+}
 
 Task KVBrushSettingsViewController::guarded(Task task) const {
     return [token = std::weak_ptr<int>(alive_), task = std::move(task)] {
@@ -309,7 +311,8 @@ void KVBrushSettingsViewController::loadThumbnail(std::size_t index) {
         }));
         return;
     }
-    s_.background.async([job, queue = &s_.queue, token = std::weak_ptr<int>(alive_), this, index] {
+    previewJobs_.run(s_.background, [job, queue = &s_.queue, token = std::weak_ptr<int>(alive_), this,
+                                     index] {
         PreviewOutcome outcome = job();
         queue->post([token, this, index, outcome = std::move(outcome)] {
             if (token.expired()) return;

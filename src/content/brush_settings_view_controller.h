@@ -12,6 +12,7 @@
 #include "content/catalogue_layout.h"
 #include "content/resource_lookup.h"
 #include "platform/animator.h"
+#include "platform/background_jobs.h"
 #include "platform/color.h"
 #include "platform/device.h"
 #include "platform/gestures.h"
@@ -226,6 +227,10 @@ class KVBrushSettingsViewController {
     // Shared with the preview jobs on the background queue, which may outlive the catalogue.
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // The preview jobs use the codec and the main queue of the services, which the editor owns and
+    // destroys after the catalogue: the catalogue's teardown drops the jobs not started and waits for the
+    // running ones. Last, so that it goes first.
+    BackgroundJobs previewJobs_;
 };
 
 } // namespace plakio::content

@@ -2,9 +2,9 @@
 
 #include "app/settings_keys.h"
 #include "export/export_size.h"
-#include "gallery/flat_copy.h"
 #include "platform/log.h"
 #include "storage/premade_templates.h"
+#include "storage/project_reader.h"
 #include "storage/project_store.h"
 
 #include <cmath>
@@ -136,9 +136,12 @@ CarouselItem KVDrawingsViewController::itemAtIndex(std::size_t index) const {
     if (index > drawings_.size()) return item;
     item.folder = drawings_[index - 1];
     item.identifier = item.folder.filename().string();
-    const fs::path flat = item.folder / storage::kFlatFileName;
-    item.pixelSize = flatCopyPixelSizeOfFile(flat);
-    if (item.pixelSize) item.flatCopy = flat;
+    // Through the same guarded reader as the editor and plakio-cli: a flat copy that is a link, a FIFO or
+    // a header claiming a canvas beyond the product's gives no size and no picture.
+    const storage::FlatCopySize flat = storage::readFlatCopySize(item.folder);
+    item.pixelSize = flat.pixels;
+    if (flat.oversized) item.unopenableReason = flat.problem + ".";
+    if (item.pixelSize) item.flatCopy = item.folder / storage::kFlatFileName;
     return item;
 }
 
@@ -170,7 +173,8 @@ void KVDrawingsViewController::didSelectItemAtIndex(std::size_t index) {
     if (!item.pixelSize) {
         AlertRequest alert;
         alert.title = kUnopenableTitle;
-        alert.message = kUnopenableMessage;
+        alert.message =
+            item.unopenableReason.empty() ? std::string(kUnopenableMessage) : item.unopenableReason;
         alert.style = AlertStyle::Warning;
         alert.actions.push_back({kUnopenableButton, AlertActionStyle::Cancel, {}});
         s_.alerts.show(std::move(alert));

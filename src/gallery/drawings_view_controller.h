@@ -107,8 +107,12 @@ struct CarouselItem {
     std::filesystem::path folder;
     // The flat copy, present only when its header reads as a PNG; otherwise a placeholder is shown.
     std::optional<std::filesystem::path> flatCopy;
-    // The project's pixel size from the flat copy's header; nothing when it cannot be known.
+    // The project's pixel size from the flat copy's header; nothing when it cannot be known or is beyond
+    // what a canvas can be.
     std::optional<Size> pixelSize;
+    // Said instead of the usual message when the project cannot open for a reason of its own (a flat copy
+    // claiming a canvas too large), naming the file and the value.
+    std::string unopenableReason;
     Color band;
 };
 

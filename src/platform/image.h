@@ -72,9 +72,3 @@ public:
 };
 
 } // namespace plakio
-
-namespace plakio {
-// Width and height from a PNG's header (the first 24 bytes), without decoding anything.
-std::optional<Size> pngPixelSize(const Bytes& headerBytes);
-std::optional<Size> pngPixelSizeOfFile(const std::filesystem::path& path);
-} // namespace plakio

@@ -51,7 +51,6 @@ namespace {
 
 constexpr const char* kArchiverName = "NSKeyedArchiver";
 constexpr std::int64_t kArchiveVersion = 100000;
-constexpr const char* kRootKey = "root";
 
 // AppKit's colour spaces, as "NSColorSpace" numbers them.
 enum ColorSpace : std::int64_t {
@@ -752,6 +751,20 @@ Result Unarchiver::decode(std::string_view topKey) const {
         return out;
     }
     return fail("no top-level object \"" + std::string(topKey) + "\" in the archive");
+}
+
+std::optional<std::size_t> Unarchiver::arrayCount(std::string_view topKey) const {
+    for (const auto& [k, v] : *container_->top) {
+        if (k != topKey) continue;
+        const plist::Uid* uid = v.asUid();
+        if (!uid || uid->value >= container_->objects->size()) return std::nullopt;
+        const plist::Dict* dict = (*container_->objects)[static_cast<std::size_t>(uid->value)].asDict();
+        if (!dict) return std::nullopt;
+        for (const auto& [key, node] : *dict)
+            if (key == "NS.objects" && node.asArray()) return node.asArray()->size();
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 Result unarchiveObjectWithData(std::span<const std::uint8_t> bytes, const Limits& limits) {

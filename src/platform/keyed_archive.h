@@ -112,6 +112,9 @@ struct Limits {
     std::uint64_t maxPayloadBytes = 64u << 20;
 };
 
+// The top key under which archives keep their root object.
+inline constexpr const char* kRootKey = "root";
+
 // The archive of `root` under the top key "root", in the binary property-list form.
 Bytes archivedDataWithRootObject(const Value& root);
 
@@ -128,6 +131,9 @@ class Unarchiver {
     std::vector<std::string> topKeys() const;
     bool containsKey(std::string_view key) const;
     Result decode(std::string_view topKey) const;
+    // How many elements the array under a top key holds, read without decoding them (so that a reader can
+    // refuse a list far longer than it supports before paying for it). Nothing when that is not an array.
+    std::optional<std::size_t> arrayCount(std::string_view topKey) const;
 
     // Entries of "$objects", for inspecting archives whose graph as a whole has cycles (a compiled
     // interface file links views to their superviews): decodes the one object at that index.

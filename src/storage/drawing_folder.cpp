@@ -1,7 +1,9 @@
 #include "storage/drawing_folder.h"
 
+#include "platform/content_limits.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "storage/project_reader.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
 
@@ -24,8 +26,6 @@ bool writeFile(const fs::path& path, const Bytes& bytes) {
 
 std::string quoteName(const std::string& name) { return "\"" + name + "\""; }
 
-std::string labelFileName(const std::string& layerID) { return layerID + "Label"; }
-
 } // namespace
 
 StorageStatus DrawingFolder::saveDrawingToDirectory(const fs::path& folder, DrawingCanvas& canvas,
@@ -47,7 +47,7 @@ StorageStatus DrawingFolder::saveDrawingToDirectory(const fs::path& folder, Draw
 
 StorageStatus DrawingFolder::saveDrawingLayers(const fs::path& folder, const DrawingCanvas& canvas) {
     for (const auto& layer : canvas.layers)
-        if (!layer || !isSafePathComponent(layer->layerID) || !isSafePathComponent(labelFileName(layer->layerID)))
+        if (!layer || !isUsableLayerIdentifier(layer->layerID))
             return StorageStatus::failure("A layer has no usable identifier; nothing was saved.");
     if (!writeFile(folder / kLayersFileName, archiveLayerList(canvas.layers)))
         return StorageStatus::failure("Could not write \"layers.txt\".");
@@ -61,7 +61,7 @@ StorageStatus DrawingFolder::saveDrawingLayers(const fs::path& folder, const Dra
             return StorageStatus::failure("Could not write the state of layer " + quoteName(layer->layerID) + ".");
         if (imageView && imageView->image()) {
             auto png = s_.codec.encodePng(*imageView->image());
-            if (!png || !writeFile(folder / (layer->layerID + ".png"), *png))
+            if (!png || !writeFile(folder / imageFileName(layer->layerID), *png))
                 return StorageStatus::failure("Could not write the image of layer " + quoteName(layer->layerID) + ".");
         }
         // A label belongs to the layer whose image view has exactly its centre; the later one wins. A label is
@@ -149,57 +149,31 @@ struct DecodedLayer {
     std::optional<LabelState> label;
 };
 
-std::optional<StateDictionary> readState(const fs::path& file, std::string* error, bool* present) {
-    std::error_code ec;
-    *present = fs::exists(file, ec);
-    if (!*present) return std::nullopt;
-    auto bytes = readFile(file, 64u << 20);
-    if (!bytes) {
-        *error = "Could not read " + quoteName(file.filename().string()) + ".";
-        return std::nullopt;
-    }
-    std::string why;
-    auto d = unarchiveStateDictionary(*bytes, &why);
-    if (!d) *error = quoteName(file.filename().string()) + " is damaged: " + why;
-    return d;
-}
-
 } // namespace
 
 StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCanvas& canvas,
                                                std::function<void()> updateLayerTapGestures) {
     const fs::path layersFile = folder / kLayersFileName;
     plakioLog("%s", layersFile.c_str());
-    auto bytes = readFile(layersFile, 64u << 20);
-    if (!bytes) return StorageStatus::failure("Could not read \"layers.txt\" of this project.");
-    std::string why;
-    auto records = unarchiveLayerList(*bytes, &why);
-    if (!records) return StorageStatus::failure("\"layers.txt\" is damaged: " + why);
+    std::string error;
+    auto records = readLayerList(folder, &error);
+    if (!records) return StorageStatus::failure(error);
 
     std::vector<DecodedLayer> decoded;
     decoded.reserve(records->size());
+    std::int64_t pixelBudget = limits::kMaxProjectImagePixels;
     for (const auto& layer : *records) {
-        if (!isSafePathComponent(layer->layerID) || !isSafePathComponent(labelFileName(layer->layerID)))
-            return StorageStatus::failure("\"layers.txt\" names a layer with an invalid identifier.");
         DecodedLayer d{layer, std::nullopt, nullptr, std::nullopt};
-        std::string error;
         bool present = false;
-        auto imageState = readState(folder / layer->layerID, &error, &present);
+        auto imageState = readStateFile(folder, layer->layerID, &present, &error);
         if (present && !imageState) return StorageStatus::failure(error);
         if (imageState) d.imageState = ImageState::fromDictionary(*imageState);
 
-        const fs::path png = folder / (layer->layerID + ".png");
-        if (fs::exists(png)) {
-            auto data = readFile(png);
-            CodecError codecError;
-            auto image = data ? s_.codec.decode(*data, kDefaultMaxDecodePixels, &codecError) : std::nullopt;
-            if (!image)
-                return StorageStatus::failure(quoteName(png.filename().string()) + " could not be read: " +
-                                              (data ? codecError.message : std::string("unreadable file")));
-            d.image = std::make_shared<const Image>(std::move(*image));
-        }
+        auto image = readLayerImage(folder, layer->layerID, s_.codec, pixelBudget, &present, &error);
+        if (present && !image) return StorageStatus::failure(error);
+        if (image) d.image = std::make_shared<const Image>(std::move(*image));
 
-        auto labelState = readState(folder / labelFileName(layer->layerID), &error, &present);
+        auto labelState = readStateFile(folder, labelFileName(layer->layerID), &present, &error);
         if (present && !labelState) return StorageStatus::failure(error);
         if (labelState) d.label = LabelState::fromDictionary(*labelState);
         decoded.push_back(std::move(d));
@@ -239,7 +213,7 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
 }
 
 void DrawingFolder::loadDrawingTitle(const fs::path& folder, DrawingCanvas& canvas) {
-    canvas.drawingTitle = readTextFile(folder / kTitleFileName, 1u << 20);
+    canvas.drawingTitle = readTitle(folder);
 }
 
 } // namespace plakio::storage

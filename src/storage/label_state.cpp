@@ -1,5 +1,7 @@
 #include "storage/label_state.h"
 
+#include "platform/content_limits.h"
+
 #include <cstdio>
 
 namespace plakio::storage {
@@ -71,9 +73,26 @@ StateEntries LabelState::entries() const {
 }
 
 namespace {
+// Read as single precision, as the platform does; far-out numbers end at the float range.
 float single(const StateDictionary& d, const char* key, float fallback = 0) {
     auto v = stateNumber(d, key);
-    return v ? static_cast<float>(*v) : fallback;
+    return v ? limits::toFloat(*v) : fallback;
+}
+// A length that reaches an allocation when drawn, kept within what the product supports.
+float bounded(float value, double low, double high) {
+    return static_cast<float>(limits::clamped(value, low, high, 0));
+}
+Font boundedFont(Font font) {
+    font.name = limits::truncatedUtf8(font.name, limits::kMaxFontNameBytes);
+    font.pointSize = limits::clamped(font.pointSize, limits::kMinFontSize, limits::kMaxFontSize, 17);
+    return font;
+}
+TextShadow boundedShadow(TextShadow shadow) {
+    const double reach = limits::kMaxShadowOffset;
+    shadow.offset.width = limits::clamped(shadow.offset.width, -reach, reach, 0);
+    shadow.offset.height = limits::clamped(shadow.offset.height, -reach, reach, 0);
+    shadow.blurRadius = limits::clamped(shadow.blurRadius, 0, limits::kMaxShadowRadius, 0);
+    return shadow;
 }
 long integerCode(const StateDictionary& d, const char* key) {
     auto v = stateNumber(d, key);
@@ -83,31 +102,33 @@ long integerCode(const StateDictionary& d, const char* key) {
 } // namespace
 
 LabelState LabelState::fromDictionary(const StateDictionary& d) {
+    // Sizes that reach an allocation when the label is drawn are clamped to content_limits.h.
     LabelState s;
     if (auto t = stateString(d, kViewTransform)) s.viewTransform = transformFromStringOrIdentity(*t);
     if (auto c = stateString(d, kViewCenter)) s.viewCenter = pointFromStringOrZero(*c);
     if (auto b = stateString(d, kViewFrame)) s.viewBounds = rectFromStringOrZero(*b);
     if (auto b = stateString(d, kLabelFrame)) s.labelBounds = rectFromStringOrZero(*b);
-    if (auto t = stateString(d, kText)) s.text = *t;
+    if (auto t = stateString(d, kText)) s.text = limits::truncatedUtf8(*t, limits::kMaxLabelTextBytes);
     if (auto c = stateString(d, kTextColor)) s.textColor = *c;
     if (auto it = d.find(kTextFont); it != d.end())
-        if (auto f = std::get_if<Font>(&it->second)) s.font = *f;
+        if (auto f = std::get_if<Font>(&it->second)) s.font = boundedFont(*f);
     s.alignment = static_cast<int>(integerCode(d, kTextAlignment));
-    if (auto n = stateString(d, kTextFontName)) s.fontName = *n;
+    if (auto n = stateString(d, kTextFontName))
+        s.fontName = limits::truncatedUtf8(*n, limits::kMaxFontNameBytes);
     if (auto it = d.find(kTextShadow); it != d.end())
-        if (auto sh = std::get_if<TextShadow>(&it->second)) s.textShadow = *sh;
+        if (auto sh = std::get_if<TextShadow>(&it->second)) s.textShadow = boundedShadow(*sh);
     s.textAlpha = single(d, kTextAlpha, 1);
-    s.fontSize = single(d, kTextFontSize, 17);
-    s.shadowOffsetX = single(d, kShadowOffsetX);
-    s.shadowOffsetY = single(d, kShadowOffsetY);
+    s.fontSize = bounded(single(d, kTextFontSize, 17), limits::kMinFontSize, limits::kMaxFontSize);
+    s.shadowOffsetX = bounded(single(d, kShadowOffsetX), -limits::kMaxShadowOffset, limits::kMaxShadowOffset);
+    s.shadowOffsetY = bounded(single(d, kShadowOffsetY), -limits::kMaxShadowOffset, limits::kMaxShadowOffset);
     if (auto c = stateString(d, kStrokeColor)) s.strokeColor = *c;
     s.strokeTransparency = single(d, kStrokeTransparency);
-    s.strokeSize = single(d, kStrokeSize);
+    s.strokeSize = bounded(single(d, kStrokeSize), -limits::kMaxStrokeWidth, limits::kMaxStrokeWidth);
     auto clear = stateString(d, kShadowColorTransparent);
     s.shadowColorIsClear = clear && *clear == "YES";
     if (auto c = stateString(d, kShadowColor)) s.shadowColor = *c;
     s.shadowTransparency = single(d, kShadowTransparency);
-    s.shadowSize = single(d, kShadowSize);
+    s.shadowSize = bounded(single(d, kShadowSize), 0, limits::kMaxShadowRadius);
     s.underlineStyle = integerCode(d, kTextUnderlineStyle);
     return s;
 }

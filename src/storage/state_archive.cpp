@@ -73,12 +73,21 @@ Bytes archiveLayerList(const std::vector<LayerRef>& layers) {
     return archive::archivedDataWithRootObject(archive::Value(std::move(list)));
 }
 
-std::optional<std::vector<LayerRef>> unarchiveLayerList(const Bytes& bytes, std::string* error) {
+std::optional<std::vector<LayerRef>> unarchiveLayerList(const Bytes& bytes, std::string* error,
+                                                        std::size_t maxLayers) {
     auto fail = [&](std::string message) -> std::optional<std::vector<LayerRef>> {
         if (error) *error = std::move(message);
         return std::nullopt;
     };
-    auto result = archive::unarchiveObjectWithData(bytes);
+    auto opened = archive::Unarchiver::open(bytes);
+    if (auto e = std::get_if<archive::Error>(&opened)) return fail(e->message);
+    const archive::Unarchiver& unarchiver = std::get<archive::Unarchiver>(opened);
+    // One record shared by a hundred thousand entries costs as much to decode as a hundred thousand
+    // records: count first.
+    if (const auto count = unarchiver.arrayCount(archive::kRootKey); count && *count > maxLayers)
+        return fail("it lists " + std::to_string(*count) + " layers; a project holds at most " +
+                    std::to_string(maxLayers));
+    auto result = unarchiver.decode(archive::kRootKey);
     if (auto e = archive::errorOf(result)) return fail(e->message);
     const archive::Array* list = archive::get(result)->asArray();
     if (!list) return fail("the archive does not hold a list of layers");
@@ -106,8 +115,8 @@ std::optional<std::vector<LayerRef>> unarchiveLayerList(const Bytes& bytes, std:
         if (auto v = o->find("transparency")) {
             auto n = v->asNumber();
             if (!n || !std::isfinite(*n)) return fail("a layer's \"transparency\" is not a number");
-            // Stored as a 32-bit integer.
-            layer->transparency = static_cast<std::int32_t>(static_cast<std::int64_t>(std::trunc(*n)));
+            // Stored as a 32-bit integer; a larger number is kept at the nearest one that fits.
+            layer->transparency = limits::toInteger<std::int32_t>(*n);
         }
         out.push_back(std::move(layer));
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The project files' view of the keyed archive: flat dictionaries of state values and the layer list.
+#include "platform/content_limits.h"
 #include "platform/files.h"
 #include "platform/text_types.h"
 #include "storage/drawing_layer.h"
@@ -25,8 +26,10 @@ Bytes archiveStateDictionary(const StateEntries& entries);
 std::optional<StateDictionary> unarchiveStateDictionary(const Bytes& bytes, std::string* error);
 
 Bytes archiveLayerList(const std::vector<LayerRef>& layers);
-// Records in file order (front-most first). Fails on anything but an array of layer records.
-std::optional<std::vector<LayerRef>> unarchiveLayerList(const Bytes& bytes, std::string* error);
+// Records in file order (front-most first). Fails on anything but an array of layer records, and on a
+// list of more than `maxLayers` records (checked before any record is decoded).
+std::optional<std::vector<LayerRef>> unarchiveLayerList(const Bytes& bytes, std::string* error,
+                                                        std::size_t maxLayers = limits::kMaxLayers);
 
 // Typed reads of a state dictionary.
 const std::string* stateString(const StateDictionary& d, const std::string& key);

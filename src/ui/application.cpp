@@ -82,8 +82,14 @@ Application::Application(LaunchOptions options, QObject* parent)
 }
 
 Application::~Application() {
+    // Background jobs hand their results to the main queues of the screens (an export, a preview): every
+    // one queued or running finishes while those queues still exist. What they post is never run (the
+    // loop has stopped) and goes with the queues.
+    backgroundQueue_->waitForDone();
     // The screens go first: they still hold the bridges; then the gallery, whose logic refers to the stores.
     engine_.reset();
+    // In case tearing the screens down queued anything: nothing may outlive the main queue.
+    backgroundQueue_->waitForDone();
     delete gallery_;
     gallery_ = nullptr;
     delegate_.reset();

@@ -7,11 +7,15 @@
 #include "storage/drawing_folder.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
+#include "support/packed_folder.h"
+#include "support/png_outline.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace plakio;
 using namespace plakio::storage;
@@ -182,5 +186,182 @@ TEST(CliTest, RenderWritesWhatTheFlatCopyHolds) {
         // The canvas is the flat copy's pixel size divided by the scale, so the output keeps that size.
         EXPECT_EQ(image->width, 1200) << scale;
         EXPECT_EQ(image->height, 628) << scale;
+    }
+}
+
+namespace {
+
+// True when `text` is well-formed UTF-8.
+bool isUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80           ? 1
+                              : (b >> 5) == 0x6  ? 2
+                              : (b >> 4) == 0xE  ? 3
+                              : (b >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(CliTest, SpecialFilesAndLinksNeitherBlockNorLeadOutOfTheFolder) {
+    struct Case {
+        const char* what;
+        std::function<void(Cli&, const fs::path&)> alter;
+    };
+    const Case cases[] = {
+        {"flat copy a FIFO",
+         [](Cli&, const fs::path& p) {
+             fs::remove(p / "flat.png");
+             ASSERT_EQ(::mkfifo((p / "flat.png").c_str(), 0600), 0);
+         }},
+        {"title a FIFO",
+         [](Cli&, const fs::path& p) {
+             fs::remove(p / "title.txt");
+             ASSERT_EQ(::mkfifo((p / "title.txt").c_str(), 0600), 0);
+         }},
+        {"title linked to a file outside",
+         [](Cli& cli, const fs::path& p) {
+             std::ofstream(cli.dir.path / "passwd") << "root:x:0:0";
+             fs::remove(p / "title.txt");
+             fs::create_symlink(cli.dir.path / "passwd", p / "title.txt");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cli cli;
+        cli.makeProject("P", 1);
+        c.alter(cli, cli.projectFolder("P"));
+        EXPECT_EQ(cli.run({"list"}), 0) << cli.err;
+        EXPECT_EQ(cli.out.rfind("P\t", 0), 0u) << cli.out;
+        ASSERT_EQ(cli.run({"info", "P"}), 0) << cli.err;
+        EXPECT_EQ(cli.out.find("root:x"), std::string::npos) << cli.out;
+        EXPECT_TRUE(json::parse(cli.out)) << cli.out;
+        // Without its flat copy the canvas spans the layers; render still ends, one way or the other.
+        cli.run({"render", "P", "-o", (cli.dir.path / "out.png").string()});
+    }
+}
+
+TEST(CliTest, InfoIsValidUtf8JsonWhateverTheTitleHolds) {
+    Cli cli;
+    cli.makeProject("P", 1);
+    std::ofstream(cli.projectFolder("P") / "title.txt", std::ios::binary | std::ios::trunc)
+        << "Sale \xFF\xC3 -50%";
+    ASSERT_EQ(cli.run({"info", "P"}), 0) << cli.err;
+    EXPECT_TRUE(isUtf8(cli.out));
+    const auto v = json::parse(cli.out);
+    ASSERT_TRUE(v) << cli.out;
+    EXPECT_EQ((*v)["title"].get<std::string>(), "Sale \xEF\xBF\xBD\xEF\xBF\xBD -50%");
+}
+
+TEST(CliTest, CanvasesBeyondTheLimitAreRefusedNamingTheCause) {
+    struct Case {
+        const char* what;
+        std::function<void(Cli&, const fs::path&)> alter;
+        const char* expected;
+    };
+    const auto flatHeader = [](std::uint32_t w, std::uint32_t h) {
+        return [w, h](Cli&, const fs::path& p) {
+            testsupport::writeBytes(p / "flat.png", testsupport::pngOutline(w, h));
+        };
+    };
+    // Layers of 40000 points with no flat copy: the canvas would span them.
+    const auto hugeLayer = [](Cli&, const fs::path& p) {
+        fs::remove(p / "flat.png");
+        ImageState state;
+        state.bounds = Rect::make(0, 0, 40000, 40000);
+        state.center = {20000, 20000};
+        testsupport::writeBytes(p / "WALL", archiveStateDictionary(state.entries()));
+    };
+    const auto billionPoints = [](Cli&, const fs::path& p) {
+        fs::remove(p / "flat.png");
+        ImageState state;
+        state.bounds = Rect::make(0, 0, 1e9, 1e9);
+        state.center = {5e8, 5e8};
+        testsupport::writeBytes(p / "WALL", archiveStateDictionary(state.entries()));
+    };
+    const Case cases[] = {
+        {"flat copy of 60000 x 60000", flatHeader(60000, 60000),
+         "\"flat.png\" gives 60000 x 60000 pixels; a canvas is at most 4800 pixels a side"},
+        {"flat copy one pixel too tall", flatHeader(1200, 4801), "1200 x 4801 pixels"},
+        {"layers of 40000 points", hugeLayer, "at scale 2 the layers reach 80000 x 80000 pixels"},
+        {"layers of a billion points", billionPoints,
+         "at scale 2 the layers reach 2000000000 x 2000000000 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cli cli;
+        cli.makeProject("P", 1);
+        c.alter(cli, cli.projectFolder("P"));
+        const int rendersBefore = cli.renderer.renderCount;
+        const fs::path out = cli.dir.path / "out.png";
+        EXPECT_EQ(cli.run({"render", "P", "-o", out.string()}), 1);
+        EXPECT_NE(cli.err.find(c.expected), std::string::npos) << cli.err;
+        EXPECT_EQ(cli.err.find("could not write"), std::string::npos) << cli.err;
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(cli.renderer.renderCount, rendersBefore);
+    }
+}
+
+TEST(CliTest, InfoAndRenderRefuseTheSameLayerIdentifiers) {
+    // Fits as a file name, but its label file's name would not.
+    const std::string id(251, 'L');
+    Cli cli;
+    cli.makeProject("P", 1);
+    auto layer = std::make_shared<KVDrawingLayer>();
+    layer->layerID = id;
+    testsupport::writeBytes(cli.projectFolder("P") / "layers.txt", archiveLayerList({layer}));
+    EXPECT_EQ(cli.run({"info", "P"}), 1);
+    const std::string infoError = cli.err;
+    EXPECT_EQ(cli.run({"render", "P", "-o", (cli.dir.path / "out.png").string()}), 1);
+    EXPECT_NE(infoError.find("unusable identifier"), std::string::npos) << infoError;
+    EXPECT_NE(cli.err.find("unusable identifier"), std::string::npos) << cli.err;
+}
+
+// The packed project folders of the corpus (templates and hostile copies) through list, info and render.
+TEST(CliTest, ProjectFoldersOfTheCorpusAreReadOrRefusedNamingTheCause) {
+    struct Case {
+        const char* file;
+        int info;             // exit status of info
+        const char* expected; // in the error of info or render, when refused
+    };
+    const Case cases[] = {
+        {"template-fitness-challenge", 0, ""},
+        {"template-bakery-deal", 0, ""},
+        {"hostile-links-out", 1, "Label\" is not a regular file"},
+        {"hostile-fifos", 1, "is not a regular file"},
+        {"hostile-giant-flat-copy", 0, "\"flat.png\" gives 60000 x 60000 pixels"},
+        {"hostile-5000-layers-one-record", 1, "lists 5000 layers; a project holds at most 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Cli cli;
+        const auto packed = readFile(fs::path(PLAKIO_CORPORA_DIR) / "project-folders" / c.file);
+        ASSERT_TRUE(packed);
+        fs::create_directories(cli.projectFolder("P"));
+        std::ofstream(cli.dir.path / "outside") << "outside the project folder";
+        testsupport::unpackFolder(packed->data(), packed->size(), cli.projectFolder("P"),
+                                  cli.dir.path / "outside");
+        EXPECT_EQ(cli.run({"list"}), 0);
+        EXPECT_EQ(cli.out.rfind("P\t", 0), 0u) << cli.out;
+        EXPECT_EQ(cli.run({"info", "P"}), c.info) << cli.err;
+        if (c.info == 0) {
+            EXPECT_TRUE(json::parse(cli.out)) << cli.out;
+            EXPECT_EQ(cli.out.find("outside the project folder"), std::string::npos);
+        }
+        const std::string infoError = cli.err;
+        const int render = cli.run({"render", "P", "-o", (cli.dir.path / "out.png").string()});
+        if (*c.expected) {
+            EXPECT_NE((infoError + cli.err).find(c.expected), std::string::npos) << infoError << cli.err;
+            EXPECT_EQ(render, 1);
+        } else {
+            EXPECT_EQ(render, 0) << cli.err;
+        }
     }
 }

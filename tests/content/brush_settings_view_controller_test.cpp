@@ -213,6 +213,47 @@ TEST_F(CatalogueTest, ACatalogueGoneBeforeItsPreviewsArriveIsLeftAlone) {
     SUCCEED();
 }
 
+// The editor's codec, which the editor destroys right after the catalogue: any use after that is a use
+// after free. Counted instead, so the test fails the same way with or without a sanitizer.
+class RetiringCodec final : public ImageCodec {
+  public:
+    explicit RetiringCodec(const ImageCodec& inner) : inner_(inner) {}
+    bool retired = false;
+    mutable int usesAfterRetirement = 0;
+
+    std::optional<Image> decode(const Bytes& data, std::int64_t maxPixels, CodecError* error) const override {
+        if (retired) ++usesAfterRetirement;
+        return inner_.decode(data, maxPixels, error);
+    }
+    std::optional<Size> pixelSize(const Bytes& data) const override { return inner_.pixelSize(data); }
+    std::optional<Bytes> encodePng(const Image& image) const override { return inner_.encodePng(image); }
+    std::optional<Bytes> encodeJpeg(const Image& image, double quality) const override {
+        return inner_.encodeJpeg(image, quality);
+    }
+
+  private:
+    const ImageCodec& inner_;
+};
+
+TEST_F(CatalogueTest, PreviewJobsNeverUseTheEditorsCodecOnceTheCatalogueIsGone) {
+    writeWallpaperPreviews({2});
+    RetiringCodec editorCodec(codec);
+    auto catalogue = std::make_unique<KVBrushSettingsViewController>(
+        CatalogueServices{clock, background, animator, settings, overlay, device, editorCodec, resources});
+    catalogue->tabName = kWallpaperTab;
+    catalogue->userProjectSize = {1200, 628};
+    catalogue->widthValue = 320;
+    catalogue->heightValue = 200;
+    catalogue->viewDidLoad();
+    catalogue->viewWillAppear();
+    ASSERT_EQ(background.pendingCount(), 70u);
+    catalogue.reset();
+    editorCodec.retired = true;
+    background.drain();
+    clock.advance(30);
+    EXPECT_EQ(editorCodec.usesAfterRetirement, 0);
+}
+
 TEST_F(CatalogueTest, AMissingPreviewStillGivesATappableThumbnail) {
     auto catalogue = show(kWallpaperTab, {1200, 444});
     loadAllThumbnails();

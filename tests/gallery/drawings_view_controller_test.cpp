@@ -20,9 +20,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace plakio::gallery {
@@ -294,6 +296,52 @@ TEST_F(Gallery, AProjectWithoutAUsableFlatCopyDoesNotOpenAndSaysWhy) {
     // The last size chosen stays.
     EXPECT_EQ(gallery().projectWidthValue(), 1080u);
     EXPECT_TRUE(overlay.events.empty());
+}
+
+TEST_F(Gallery, HostileFoldersAreListedWithoutASizeAndNeverStopTheOthers) {
+    // Each hostile folder lies between good ones; none blocks the list, and none gives a size or a picture.
+    const auto now = fs::file_time_type::clock::now();
+    writeProject(drawings(), kA, 1200, 628, now - 10s);
+    writeProject(drawings(), kC, 1080, 1080, now - 1s);
+    std::ofstream(dir_.path / "outside.png") << "a picture outside the data directory";
+    struct Hostile {
+        const char* id;
+        std::function<void(const fs::path& flat)> make;
+        const char* message;
+    };
+    const Hostile hostile[] = {
+        {"FIFO", [](const fs::path& flat) { ASSERT_EQ(::mkfifo(flat.c_str(), 0600), 0); },
+         kUnopenableMessage},
+        {"LINK", [this](const fs::path& flat) { fs::create_symlink(dir_.path / "outside.png", flat); },
+         kUnopenableMessage},
+        {"GIANT",
+         [](const fs::path& flat) { testsupport::writeBytes(flat, testsupport::pngOutline(60000, 60000)); },
+         "\"flat.png\" gives 60000 x 60000 pixels; a canvas is at most 4800 pixels a side."},
+    };
+    for (const Hostile& h : hostile) {
+        writeProject(drawings(), h.id, 1200, 628, now - 5s);
+        fs::remove(drawings() / h.id / "flat.png");
+        h.make(drawings() / h.id / "flat.png");
+    }
+    shown();
+    ASSERT_EQ(gallery().drawings().size(), 5u);
+    EXPECT_EQ(gallery().drawings().front().filename(), kC);
+    EXPECT_EQ(gallery().drawings().back().filename(), kA);
+    for (std::size_t i = 1; i <= 5; ++i) {
+        const CarouselItem item = gallery().itemAtIndex(i);
+        const bool good = item.identifier == kA || item.identifier == kC;
+        EXPECT_EQ(item.pixelSize.has_value(), good) << item.identifier;
+        EXPECT_EQ(item.flatCopy.has_value(), good) << item.identifier;
+        if (good) continue;
+        const auto& spec = *std::find_if(std::begin(hostile), std::end(hostile),
+                                         [&](const Hostile& h) { return item.identifier == h.id; });
+        alerts.shown.clear();
+        gallery().didSelectItemAtIndex(i);
+        ASSERT_EQ(alerts.shown.size(), 1u) << item.identifier;
+        EXPECT_EQ(alerts.shown[0].message, spec.message);
+        alerts.press(kUnopenableButton);
+    }
+    EXPECT_TRUE(screen.opened.empty());
 }
 
 TEST_F(Gallery, SelectingTheFirstItemShowsThePickerAndIgnoresItemsBeyondTheList) {

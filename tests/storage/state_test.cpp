@@ -1,7 +1,11 @@
 #include "storage/image_state.h"
 #include "storage/label_state.h"
 
+#include "platform/content_limits.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace plakio;
 using namespace plakio::storage;
@@ -154,4 +158,54 @@ TEST(ImageStateTest, GeometryRoundTripsAndAMissingViewIsAllZero) {
     EXPECT_EQ(*stateString(none, "transform"), "[0, 0, 0, 0, 0, 0]");
     EXPECT_EQ(*stateString(none, "center"), "{0, 0}");
     EXPECT_EQ(*stateString(none, "bounds"), "{{0, 0}, {0, 0}}");
+}
+
+TEST(LabelStateTest, NumbersThatReachAnAllocationAreClampedToTheProductsLimits) {
+    using namespace labelkeys;
+    struct Case {
+        const char* key;
+        StateValue stored;
+        std::function<double(const LabelState&)> field;
+        double expected;
+    };
+    const Case cases[] = {
+        {kTextFontSize, 1e308, [](const LabelState& s) { return s.fontSize; }, limits::kMaxFontSize},
+        {kTextFontSize, -5.0, [](const LabelState& s) { return s.fontSize; }, limits::kMinFontSize},
+        {kTextFontSize, std::string("1e999"), [](const LabelState& s) { return s.fontSize; }, 17},
+        {kStrokeSize, 1e308, [](const LabelState& s) { return s.strokeSize; }, limits::kMaxStrokeWidth},
+        {kStrokeSize, -1e308, [](const LabelState& s) { return s.strokeSize; }, -limits::kMaxStrokeWidth},
+        {kStrokeSize, -3.0, [](const LabelState& s) { return s.strokeSize; }, -3},
+        {kShadowSize, 1e6, [](const LabelState& s) { return s.shadowSize; }, limits::kMaxShadowRadius},
+        {kShadowSize, -1.0, [](const LabelState& s) { return s.shadowSize; }, 0},
+        {kShadowOffsetX, std::string("1e308"), [](const LabelState& s) { return s.shadowOffsetX; },
+         limits::kMaxShadowOffset},
+        {kShadowOffsetY, std::string("-1e300"), [](const LabelState& s) { return s.shadowOffsetY; },
+         -limits::kMaxShadowOffset},
+        {kTextFont, Font{"Helvetica", 1e308}, [](const LabelState& s) { return s.font->pointSize; },
+         limits::kMaxFontSize},
+        {kTextShadow, TextShadow{{1e308, -1e308}, 1e6, std::nullopt},
+         [](const LabelState& s) { return s.textShadow->blurRadius; }, limits::kMaxShadowRadius},
+        {kTextShadow, TextShadow{{1e308, -1e308}, 1e6, std::nullopt},
+         [](const LabelState& s) { return s.textShadow->offset.width; }, limits::kMaxShadowOffset},
+        {kTextAlpha, 1e300, [](const LabelState& s) { return s.textAlpha; }, 3.4028234663852886e38},
+    };
+    for (const Case& c : cases) {
+        const LabelState s = LabelState::fromDictionary({{c.key, c.stored}});
+        EXPECT_EQ(c.field(s), c.expected) << c.key;
+    }
+}
+
+TEST(LabelStateTest, TextsAndFontNamesAreCutAtACharacterBoundary) {
+    using namespace labelkeys;
+    // Ten megabytes of two-byte characters: the cut must not split one.
+    std::string huge;
+    while (huge.size() < (10u << 20))
+        huge += "\xC3\xA9";
+    const LabelState s =
+        LabelState::fromDictionary({{kText, huge}, {kTextFontName, std::string(100000, 'F')}});
+    EXPECT_LE(s.text.size(), limits::kMaxLabelTextBytes);
+    EXPECT_GE(s.text.size(), limits::kMaxLabelTextBytes - 1);
+    EXPECT_EQ(s.text.size() % 2, 0u);
+    EXPECT_EQ(s.text, huge.substr(0, s.text.size()));
+    EXPECT_EQ(s.fontName.size(), limits::kMaxFontNameBytes);
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_renderer.h"
 
+#include "platform/content_limits.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_image.h"
 #include "platform/view.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <new>
 #include <tuple>
 #include <unordered_map>
 
@@ -38,10 +40,34 @@ constexpr std::size_t kTextRasterBudgetBytes = 128u << 20;
 constexpr std::int64_t kTextRasterMaxPixels = 4096LL * 4096LL;
 // Sub-pixel positions of a text bitmap are kept to this fraction of a device pixel.
 constexpr double kSubpixelSteps = 16;
+// The deviation of a shadow's blur on the device, whatever the view's scale.
+constexpr double kMaxDeviceSigma = 8.0 * limits::kMaxShadowRadius;
 
 bool finite(const AffineTransform& t) {
     return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
            std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+bool finite(const QTransform& t) {
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
+           std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy());
+}
+
+// Whole device pixels covering `r`, limited to `limit` first: a rectangle of huge or infinite
+// coordinates would not fit in an int.
+QRect alignedWithin(const QRectF& r, const QRect& limit) {
+    const QRectF within = r & QRectF(limit);
+    if (!within.isValid() || within.isEmpty()) return {};
+    return within.toAlignedRect() & limit;
+}
+
+// How far beyond `area` (device pixels) content is drawn offscreen because its shadow may fall inside.
+// Views come from files of anywhere: a shadow thrown from further than half the area's size is left out,
+// which keeps the offscreen picture within a few times the device whatever the numbers say.
+int pixelReach(double reach, const QRect& area) {
+    if (!(reach > 0)) return 0;
+    const double cap = std::max(64.0, 0.5 * std::max(area.width(), area.height()));
+    return static_cast<int>(std::ceil(std::min(reach, cap)));
 }
 
 QRectF toQRect(const Rect& r) {
@@ -82,7 +108,7 @@ QRect deviceRect(const QPainter& p) {
 // The part of the device that drawing can still reach: the device, narrowed by the current clip.
 QRect reachableRect(const QPainter& p) {
     QRect r = deviceRect(p);
-    if (p.hasClipping()) r &= p.deviceTransform().mapRect(p.clipBoundingRect()).toAlignedRect();
+    if (p.hasClipping()) r = alignedWithin(p.deviceTransform().mapRect(p.clipBoundingRect()), r);
     return r;
 }
 
@@ -99,7 +125,7 @@ struct DeviceLayer {
 std::optional<DeviceLayer> renderLayer(const QPainter& p, const QRectF& localExtent, const QRect& area,
                                        const std::function<void(QPainter&)>& draw) {
     const QTransform dt = p.deviceTransform();
-    const QRect rect = dt.mapRect(localExtent).toAlignedRect().adjusted(-1, -1, 1, 1) & area;
+    const QRect rect = alignedWithin(dt.mapRect(localExtent).adjusted(-1, -1, 1, 1), area);
     if (rect.isEmpty()) return std::nullopt;
     DeviceLayer layer{QImage(rect.size(), QImage::Format_ARGB32_Premultiplied), rect.topLeft()};
     if (layer.image.isNull()) return std::nullopt;
@@ -253,16 +279,22 @@ void drawShadow(QPainter& p, const DeviceLayer& source, QPointF localOffset, dou
     if (color.alpha() == 0) return;
     const QTransform dt = p.deviceTransform();
     const QPointF offset = dt.map(localOffset) - dt.map(QPointF(0, 0));
-    const double sigma = std::max(0.0, localSigma * linearScale(dt));
+    if (!std::isfinite(offset.x()) || !std::isfinite(offset.y())) return;
+    const double sigma = limits::clamped(localSigma * linearScale(dt), 0, kMaxDeviceSigma, 0);
     const int margin = sigma >= 0.5 ? static_cast<int>(std::ceil(3 * sigma)) : 0;
     // A wide blur loses nothing when computed at a lower resolution and drawn enlarged.
     const int factor = sigma >= 8 ? 4 : sigma >= 4 ? 2 : 1;
-    AlphaPlane plane = alphaPlane(source.image, margin, factor);
-    blurPlane(plane, sigma / factor);
-    const QImage shadow = tinted(plane, color);
+    QImage shadow;
+    try {
+        AlphaPlane plane = alphaPlane(source.image, margin, factor);
+        blurPlane(plane, sigma / factor);
+        shadow = tinted(plane, color);
+    } catch (const std::bad_alloc&) {
+        return; // the picture goes without its shadow rather than the program going down
+    }
     if (shadow.isNull()) return;
     const QPointF origin = QPointF(source.origin) + offset - QPointF(margin, margin);
-    drawDeviceImage(p, shadow, QRectF(origin, QSizeF(plane.width * factor, plane.height * factor)));
+    drawDeviceImage(p, shadow, QRectF(origin, QSizeF(shadow.width() * factor, shadow.height() * factor)));
 }
 
 // How far a shadow reaches beyond what casts it, in the painter's current coordinates.
@@ -270,13 +302,19 @@ double shadowReach(QPointF offset, double sigma) {
     return std::hypot(offset.x(), offset.y()) + 3 * std::max(0.0, sigma) + 1;
 }
 
+// Shadow numbers as drawn: within content_limits.h, whatever the view holds.
+QPointF shadowOffset(Size offset) {
+    const double m = limits::kMaxShadowOffset;
+    return {limits::clamped(offset.width, -m, m, 0), limits::clamped(offset.height, -m, m, 0)};
+}
+
 // The layer shadow's blur radius works like a Gaussian deviation of the same size; a text shadow's blur
 // radius covers about two deviations.
 double layerShadowSigma(const LayerShadow& s) {
-    return std::max(0.0, s.radius);
+    return limits::clamped(s.radius, 0, limits::kMaxShadowRadius, 0);
 }
 double textShadowSigma(const TextShadow& s) {
-    return std::max(0.0, s.blurRadius) / 2;
+    return limits::clamped(s.blurRadius, 0, limits::kMaxShadowRadius, 0) / 2;
 }
 
 QColor textShadowColor(const TextShadow& s) {
@@ -326,30 +364,48 @@ struct TextKey {
     }
 };
 
-struct TextLayout {
-    QPainterPath glyphs;     // label bounds coordinates
+// One line of a label, in label bounds coordinates.
+struct TextLine {
+    QPainterPath glyphs;
     QPainterPath underlines; // filled rectangles
     QPainterPath outline;    // the stroke around both, as an area to fill (stroking anew each frame is slow)
     QRectF ink;              // glyphs and underlines together
 };
 
+// Kept by line: a long text overflowing a small label reaches far beyond what is visible, and filling
+// its glyphs as one path costs time in proportion to its whole height; lines out of sight are skipped.
+struct TextLayout {
+    std::vector<TextLine> lines;
+    QRectF ink; // of every line
+    bool empty() const { return lines.empty(); }
+};
+
+// The font size as drawn: within content_limits.h, whatever the view holds.
+double fontPoints(const LabelView& label) {
+    return limits::clamped(label.font.pointSize, limits::kMinFontSize, limits::kMaxFontSize, 17);
+}
+
 // The stroke width is a percentage of the font size; positive outlines only, negative fills too.
 double strokePoints(const LabelView& label) {
-    const double w = std::abs(label.strokeWidth) * label.font.pointSize / 100;
-    return std::isfinite(w) ? w : 0;
+    const double w = limits::clamped(std::abs(label.strokeWidth), 0, limits::kMaxStrokeWidth, 0);
+    return w * fontPoints(label) / 100;
 }
 
 TextKey textKey(const LabelView& label) {
-    return {label.text,      label.font.name,      label.font.pointSize, toQRect(label.bounds()),
-            label.alignment, label.underlineStyle, strokePoints(label)};
+    // A text of megabytes would take minutes and gigabytes to lay out: only what a label can hold is drawn.
+    return {limits::truncatedUtf8(label.text, limits::kMaxLabelTextBytes),
+            limits::truncatedUtf8(label.font.name, limits::kMaxFontNameBytes),
+            fontPoints(label),
+            toQRect(label.bounds()),
+            label.alignment,
+            label.underlineStyle,
+            strokePoints(label)};
 }
 
 // Lays the text out like a label: wrapped at words (at any character when a word is too long), each
 // line aligned within the bounds, the block centred vertically.
 TextLayout layoutText(const TextKey& key) {
     TextLayout out;
-    out.glyphs.setFillRule(Qt::WindingFill);
-    out.underlines.setFillRule(Qt::WindingFill);
     if (key.text.empty()) return out;
 
     // A 72 dpi device makes one point of font size one unit of the label's coordinates.
@@ -370,7 +426,8 @@ TextLayout layoutText(const TextKey& key) {
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
-    const double width = std::max(1.0, key.bounds.width());
+    // Lines are at least a point and at most far wider than any canvas.
+    const double width = limits::clamped(key.bounds.width(), 1, 1e6, 1);
     double height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -382,8 +439,15 @@ TextLayout layoutText(const TextKey& key) {
 
     const UnderlineMetrics underline = underlineMetrics(font, key.pointSize);
     const double top = key.bounds.y() + (key.bounds.height() - height) / 2;
+    QPainterPathStroker stroker;
+    stroker.setWidth(key.strokeWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
+        TextLine& drawn = out.lines.emplace_back();
+        drawn.glyphs.setFillRule(Qt::WindingFill);
+        drawn.underlines.setFillRule(Qt::WindingFill);
         const double natural = line.naturalTextWidth();
         double dx = key.bounds.x();
         if (key.alignment == kTextAlignCenter)
@@ -397,34 +461,36 @@ TextLayout layoutText(const TextKey& key) {
             const QList<QPointF> positions = run.positions();
             for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g) {
                 QPainterPath glyph = raw.pathForGlyph(indexes[g]);
-                if (!glyph.isEmpty()) out.glyphs.addPath(glyph.translated(positions[g] + shift));
+                if (!glyph.isEmpty()) drawn.glyphs.addPath(glyph.translated(positions[g] + shift));
             }
         }
-        if (key.underline == kUnderlineNone || natural <= 0) continue;
-        const double baseline = top + line.y() + line.ascent();
-        const double x = dx + line.x();
-        auto bar = [&](double centreY, double t) {
-            out.underlines.addRect(QRectF(x, centreY - t / 2, natural, t));
-        };
-        const double y = baseline + underline.offset, t = underline.thickness;
-        // A thick bar grows downwards from where the single one starts; a double adds one below it.
-        if (key.underline == kUnderlineThick)
-            bar(y + t / 2, 2 * t);
-        else if (key.underline == kUnderlineDouble) {
-            bar(y, t);
-            bar(y + 2 * t, t);
-        } else
-            bar(y, t);
-    }
-    out.ink = out.glyphs.boundingRect() | out.underlines.boundingRect();
-    if (key.strokeWidth > 0) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(key.strokeWidth);
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        out.outline = stroker.createStroke(out.glyphs);
-        out.outline.addPath(stroker.createStroke(out.underlines));
-        out.outline.setFillRule(Qt::WindingFill);
+        if (key.underline != kUnderlineNone && natural > 0) {
+            const double baseline = top + line.y() + line.ascent();
+            const double x = dx + line.x();
+            auto bar = [&](double centreY, double t) {
+                drawn.underlines.addRect(QRectF(x, centreY - t / 2, natural, t));
+            };
+            const double y = baseline + underline.offset, t = underline.thickness;
+            // A thick bar grows downwards from where the single one starts; a double adds one below it.
+            if (key.underline == kUnderlineThick)
+                bar(y + t / 2, 2 * t);
+            else if (key.underline == kUnderlineDouble) {
+                bar(y, t);
+                bar(y + 2 * t, t);
+            } else
+                bar(y, t);
+        }
+        if (drawn.glyphs.isEmpty() && drawn.underlines.isEmpty()) {
+            out.lines.pop_back();
+            continue;
+        }
+        drawn.ink = drawn.glyphs.boundingRect() | drawn.underlines.boundingRect();
+        out.ink |= drawn.ink;
+        if (key.strokeWidth > 0) {
+            drawn.outline = stroker.createStroke(drawn.glyphs);
+            drawn.outline.addPath(stroker.createStroke(drawn.underlines));
+            drawn.outline.setFillRule(Qt::WindingFill);
+        }
     }
     return out;
 }
@@ -446,11 +512,21 @@ TextStyle textStyle(const LabelView& label) {
 }
 
 void paintText(QPainter& p, const TextLayout& layout, const TextStyle& style) {
-    if (style.fill && style.fillColor.alpha() > 0) {
-        p.fillPath(layout.glyphs, style.fillColor);
-        p.fillPath(layout.underlines, style.fillColor);
+    // What the device can still show, in the painter's coordinates.
+    bool invertible = false;
+    const QTransform toLocal = p.deviceTransform().inverted(&invertible);
+    if (!invertible) return;
+    const QRectF visible = toLocal.mapRect(QRectF(reachableRect(p)));
+    const double grow = style.strokeWidth / 2 + 1;
+    for (const TextLine& line : layout.lines) {
+        if (!line.ink.adjusted(-grow, -grow, grow, grow).intersects(visible)) continue;
+        if (style.fill && style.fillColor.alpha() > 0) {
+            p.fillPath(line.glyphs, style.fillColor);
+            p.fillPath(line.underlines, style.fillColor);
+        }
+        if (style.strokeWidth > 0 && style.strokeColor.alpha() > 0)
+            p.fillPath(line.outline, style.strokeColor);
     }
-    if (style.strokeWidth > 0 && style.strokeColor.alpha() > 0) p.fillPath(layout.outline, style.strokeColor);
 }
 
 // ---- Caches ----------------------------------------------------------------------------------------
@@ -626,7 +702,8 @@ class TreePainter {
     void paintView(QPainter& p, const View& v) {
         if (v.isHidden() || v.alpha() <= 0 || !finite(v.transform())) return;
         const QTransform m = childToParent(v);
-        if (!m.isInvertible()) return; // collapsed to a line or a point: nothing shows
+        // Collapsed to a line or a point, or beyond what numbers can place: nothing shows.
+        if (!finite(m) || !m.isInvertible()) return;
         p.save();
         p.setTransform(m, true);
         paintWithOpacityAndShadow(p, v);
@@ -644,12 +721,12 @@ class TreePainter {
             return;
         }
         const LayerShadow& s = v.layerShadow();
-        const QPointF offset(s.offset.width, s.offset.height);
+        const QPointF offset = shadowOffset(s.offset);
         QRect area = reachableRect(p);
         if (shadow) {
             // Content just outside the visible area can cast a shadow into it.
-            const double reach = shadowReach(offset, layerShadowSigma(s)) * linearScale(p.deviceTransform());
-            const int r = static_cast<int>(std::ceil(reach));
+            const int r =
+                pixelReach(shadowReach(offset, layerShadowSigma(s)) * linearScale(p.deviceTransform()), area);
             area.adjust(-r, -r, r, r);
         }
         const auto layer = renderLayer(p, extent(v), area, [&](QPainter& q) { paintContents(q, v); });
@@ -685,10 +762,9 @@ class TreePainter {
             const auto layout = caches_.textLayout(label);
             if (!layout->ink.isEmpty()) {
                 double grow = textStyle(label).strokeWidth / 2 + 1;
-                if (label.textShadow) {
-                    const QPointF o(label.textShadow->offset.width, label.textShadow->offset.height);
-                    grow += shadowReach(o, textShadowSigma(*label.textShadow));
-                }
+                if (label.textShadow)
+                    grow += shadowReach(shadowOffset(label.textShadow->offset),
+                                        textShadowSigma(*label.textShadow));
                 r |= layout->ink.adjusted(-grow, -grow, grow, grow);
             }
         }
@@ -698,7 +774,7 @@ class TreePainter {
             QRectF c = extent(*child);
             if (hasLayerShadow(*child)) {
                 const LayerShadow& s = child->layerShadow();
-                const double g = shadowReach(QPointF(s.offset.width, s.offset.height), layerShadowSigma(s));
+                const double g = shadowReach(shadowOffset(s.offset), layerShadowSigma(s));
                 c.adjust(-g, -g, g, g);
             }
             r |= childToParent(*child).mapRect(c);
@@ -755,7 +831,7 @@ class TreePainter {
         // Bilinear sampling only shrinks well by a little: larger reductions draw from a copy scaled
         // smoothly to the nearest step above the size on the device.
         auto step = [](double f) {
-            if (f >= kScaleStep || f <= 0) return 1.0;
+            if (!std::isfinite(f) || f >= kScaleStep || f <= 0) return 1.0;
             return std::pow(kScaleStep, std::floor(std::log(f) / std::log(kScaleStep)));
         };
         const double sx = step(fx), sy = step(fy);
@@ -774,17 +850,17 @@ class TreePainter {
 
     void paintLabel(QPainter& p, const LabelView& label) {
         const auto layout = caches_.textLayout(label);
-        if (layout->glyphs.isEmpty() && layout->underlines.isEmpty()) return;
+        if (layout->empty()) return;
         const TextStyle style = textStyle(label);
         if (label.textShadow) {
             const TextShadow& s = *label.textShadow;
             const QColor color = textShadowColor(s);
             if (color.alpha() > 0) {
-                const QPointF offset(s.offset.width, s.offset.height);
+                const QPointF offset = shadowOffset(s.offset);
                 const double grow = style.strokeWidth / 2 + 1;
                 QRect area = reachableRect(p);
-                const int r = static_cast<int>(
-                    std::ceil(shadowReach(offset, textShadowSigma(s)) * linearScale(p.deviceTransform())));
+                const int r = pixelReach(
+                    shadowReach(offset, textShadowSigma(s)) * linearScale(p.deviceTransform()), area);
                 area.adjust(-r, -r, r, r);
                 const auto shape =
                     renderLayer(p, layout->ink.adjusted(-grow, -grow, grow, grow), area,
@@ -813,9 +889,16 @@ class TreePainter {
         if (!raster) {
             const QTransform local(dt.m11(), dt.m12(), dt.m21(), dt.m22(), subX, subY);
             const double grow = style.strokeWidth / 2 + 1;
-            const QRect rect = local.mapRect(layout->ink.adjusted(-grow, -grow, grow, grow)).toAlignedRect();
-            if (rect.isEmpty() || std::int64_t{rect.width()} * rect.height() > kTextRasterMaxPixels)
+            const QRectF ink = local.mapRect(layout->ink.adjusted(-grow, -grow, grow, grow));
+            // Measured before rounding to whole pixels, which could overflow for a huge transform. Text far
+            // larger than the device (a long text overflowing its label) is drawn directly, where lines out
+            // of sight are skipped, instead of as a bitmap of all of it.
+            const QRect device = reachableRect(p);
+            if (!(ink.width() * ink.height() <= static_cast<double>(kTextRasterMaxPixels)) ||
+                ink.width() > 2.0 * device.width() + 64 || ink.height() > 2.0 * device.height() + 64)
                 return paintText(p, *layout, style);
+            const QRect rect = ink.toAlignedRect();
+            if (rect.isEmpty()) return paintText(p, *layout, style);
             auto made = std::make_shared<TextRaster>();
             made->key = key;
             made->rect = rect;
@@ -858,17 +941,25 @@ void QtRenderer::paint(QPainter& painter, const View& root) const {
                            QPainter::TextAntialiasing);
     const Rect& b = root.bounds();
     painter.translate(-b.origin.x, -b.origin.y);
-    TreePainter(*caches_).paintRoot(painter, root);
+    try {
+        TreePainter(*caches_).paintRoot(painter, root);
+    } catch (const std::bad_alloc&) {
+        // Every size that reaches an allocation is bounded; should memory still run out, the frame stays
+        // unfinished rather than the program going down.
+    }
     painter.restore();
 }
 
 Image QtRenderer::render(const View& root, const RenderOptions& options) const {
-    const double scale = options.scale > 0 ? options.scale : 1.0;
+    const double scale = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1.0;
     const Size size = root.bounds().standardized().size;
-    const int w = pixelExtent(size.width, scale), h = pixelExtent(size.height, scale);
     Image result;
     result.scale = scale;
-    if (w <= 0 || h <= 0) return result;
+    // A picture larger than any canvas is refused (a null image) before it can cost gigabytes.
+    const double side = limits::kMaxCanvasPixels;
+    if (!(size.width * scale <= side + 1 && size.height * scale <= side + 1)) return result;
+    const int w = pixelExtent(size.width, scale), h = pixelExtent(size.height, scale);
+    if (w <= 0 || h <= 0 || w > limits::kMaxCanvasPixels || h > limits::kMaxCanvasPixels) return result;
     QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
     if (target.isNull()) return result;
     target.fill(options.opaque ? Qt::black : Qt::transparent);

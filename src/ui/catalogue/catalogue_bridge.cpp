@@ -100,7 +100,7 @@ void CatalogueBridge::setEditor(EditorBridge* editor) {
     editor_ = editor;
     if (editor_) {
         connect(editor_, &EditorBridge::controllerCreated, this, &CatalogueBridge::attach);
-        // Direct: the content steps go while the controller, its codec and its renderer live.
+        // Direct: the content steps and their background jobs go while the controller and its codec live.
         connect(editor_, &EditorBridge::controllerDestroying, this, &CatalogueBridge::detach,
                 Qt::DirectConnection);
         connect(editor_, &EditorBridge::presentationChanged, this, &CatalogueBridge::sync);

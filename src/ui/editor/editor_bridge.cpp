@@ -71,7 +71,7 @@ EditorBridge::EditorBridge(QObject* parent)
 }
 
 EditorBridge::~EditorBridge() {
-    // Whatever works with the controller, its codec and renderer lets go while they still exist.
+    // The catalogue's preview jobs decode with our codec: they are stopped before it goes.
     if (controller_) emit controllerDestroying();
     if (queue_) queue_->dropListener();
     if (animator_) animator_->setPresentationHook({});

@@ -209,7 +209,7 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     // The controller exists; its screen loads right after.
     void controllerCreated();
     // The controller, the codec and the renderer are about to go (the page is being destroyed): whatever
-    // works with them lets go now.
+    // works with them lets go now, its background work included.
     void controllerDestroying();
     void saved();
     void cancelled();

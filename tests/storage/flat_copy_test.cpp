@@ -1,7 +1,7 @@
 // The project size read from the flat copy's header: real PNGs of the public PngSuite give their size;
-// damaged or cut-short files give none, so the gallery never opens a canvas of nothing.
-#include "gallery/flat_copy.h"
-#include "gallery_test_support.h"
+// damaged or cut-short files give none, so no canvas of nothing is ever opened.
+#include "storage/flat_copy.h"
+#include "support/png_outline.h"
 
 #include "platform/files.h"
 
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-namespace plakio::gallery {
+namespace plakio::storage {
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,10 +99,10 @@ TEST(FlatCopy, RefusesHostileHeaders) {
     auto flipped = pngOutline(100, 100);
     flipped[18] ^= 0x01; // a width byte changed after the checksum was made
     EXPECT_FALSE(flatCopyPixelSize(flipped));
-    EXPECT_FALSE(flatCopyPixelSize({}));
+    EXPECT_FALSE(flatCopyPixelSize(Bytes{}));
     EXPECT_FALSE(flatCopyPixelSizeOfFile(fs::path(PLAKIO_CORPORA_DIR) / "png" / "no-such-file.png"));
     EXPECT_FALSE(flatCopyPixelSizeOfFile(fs::path(PLAKIO_CORPORA_DIR) / "png"));
 }
 
 } // namespace
-} // namespace plakio::gallery
+} // namespace plakio::storage

@@ -1,21 +1,17 @@
-#include "gallery/flat_copy.h"
+#include "storage/flat_copy.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <system_error>
 
-namespace plakio::gallery {
+namespace plakio::storage {
 
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Signature, IHDR chunk (length, type, 13 bytes of data, checksum).
-constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 13 + 4;
-// Length, type and checksum of the empty IEND chunk.
-constexpr std::size_t kTrailerBytes = 12;
+constexpr std::size_t kHeaderBytes = kFlatCopyHeadBytes;
+constexpr std::size_t kTrailerBytes = kFlatCopyTailBytes;
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -78,21 +74,17 @@ std::optional<Size> flatCopyPixelSize(const Bytes& file) {
     return readHeader(file.data(), file.data() + file.size() - kTrailerBytes);
 }
 
-std::optional<Size> flatCopyPixelSizeOfFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size < kHeaderBytes + kTrailerBytes) return std::nullopt;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::array<std::uint8_t, kHeaderBytes> head{};
-    std::array<std::uint8_t, kTrailerBytes> tail{};
-    const bool read = std::fread(head.data(), 1, head.size(), f) == head.size() &&
-                      std::fseek(f, -static_cast<long>(kTrailerBytes), SEEK_END) == 0 &&
-                      std::fread(tail.data(), 1, tail.size(), f) == tail.size();
-    std::fclose(f);
-    if (!read) return std::nullopt;
-    return readHeader(head.data(), tail.data());
+std::optional<Size> flatCopyPixelSize(const FileEnds& ends) {
+    if (ends.size < kHeaderBytes + kTrailerBytes || ends.head.size() < kHeaderBytes ||
+        ends.tail.size() < kTrailerBytes)
+        return std::nullopt;
+    return readHeader(ends.head.data(), ends.tail.data() + ends.tail.size() - kTrailerBytes);
 }
 
-} // namespace plakio::gallery
+std::optional<Size> flatCopyPixelSizeOfFile(const std::filesystem::path& path) {
+    const auto ends =
+        readFileEndsInFolder(path.parent_path(), path.filename().string(), kHeaderBytes, kTrailerBytes);
+    return ends ? flatCopyPixelSize(*ends) : std::nullopt;
+}
+
+} // namespace plakio::storage
