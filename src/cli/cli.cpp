@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "export/export_flow.h"
+#include "export/export_image.h"
 #include "platform/content_limits.h"
 #include "platform/json.h"
 #include "platform/paths.h"
@@ -34,6 +36,11 @@ Commands:
   render FOLDER -o FILE.png [--scale N]
                                     rebuild the canvas from the folder's layer files and write what
                                     "flat.png" would hold (scale: points to pixels, default 2)
+  export FOLDER... -o FILE|DIR --format jpg|png|pdf [--size WxH]
+  export --all -o DIR --format jpg|png|pdf [--size WxH]
+                                    export as the app does: the picture at the project's own size or
+                                    the largest of its proportions inside WxH (200 to 4800 a side); one
+                                    file each, named by the identifier when several or DIR is a folder
 
 FOLDER is a project folder path, or the identifier of a project in the data directory.
 Options:
@@ -252,6 +259,53 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
     return 0;
 }
 
+// The project's picture as "flat.png" would hold it, rebuilt from its layer files: the canvas measures
+// the project's pixels divided by the scale; without "flat.png" the layers' states are all there is, so
+// the canvas then spans the union of the layers' frames.
+std::optional<Image> renderProject(const fs::path& folder, double scale, const CliServices& services,
+                                   std::string* why) {
+    const FlatCopySize flat = flatPixelSize(folder, services);
+    if (flat.oversized) {
+        *why = flat.problem;
+        return std::nullopt;
+    }
+    const std::optional<Size> pixelSize = flat.pixels;
+    // Nothing here waits for a screen: the load's delayed steps run as soon as they are due.
+    VirtualTimeQueue clock;
+    DrawingFolder format({services.codec, services.renderer, clock, scale});
+    Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
+    DrawingCanvas canvas = DrawingCanvas::withSize(points);
+    if (auto status = format.loadDrawingLayers(folder, canvas); !status) {
+        *why = status.message;
+        return std::nullopt;
+    }
+    clock.advance(2.0); // let the delayed steps of the load settle
+    if (!pixelSize) {
+        Rect all;
+        for (const auto& v : canvas.layerContainerView->subviews())
+            all = all.unionWith(v->frame());
+        points = Size{all.maxX(), all.maxY()};
+        char what[64];
+        std::snprintf(what, sizeof what, "at scale %g the layers reach", scale);
+        if (auto tooLarge = canvasSizeProblem({points.width * scale, points.height * scale}, what)) {
+            *why = *tooLarge;
+            return std::nullopt;
+        }
+        canvas.layerContainerViewMain->setFrame(Rect{{0, 0}, points});
+        canvas.layerContainerView->setFrame(Rect{{0, 0}, points});
+    }
+    if (!(points.width > 0 && points.height > 0)) {
+        *why = "the project has no size to render";
+        return std::nullopt;
+    }
+    Image picture = format.renderFlatImage(canvas);
+    if (picture.isNull()) {
+        *why = "the canvas could not be drawn";
+        return std::nullopt;
+    }
+    return picture;
+}
+
 int render(const Context& ctx, std::ostream& err, const CliServices& services) {
     std::optional<std::string> folderArg, output;
     double scale = 2;
@@ -280,33 +334,10 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
         err << "plakio-cli: " << folder.string() << ": " << why << '\n';
         return 1;
     };
-    // The canvas measures the project's pixels divided by the scale; without "flat.png" the layers'
-    // states are all there is, so the canvas then spans the union of the layers' frames.
-    const FlatCopySize flat = flatPixelSize(folder, services);
-    if (flat.oversized) return refuse(flat.problem);
-    const std::optional<Size> pixelSize = flat.pixels;
-    // Nothing here waits for a screen: the load's delayed steps run as soon as they are due.
-    VirtualTimeQueue clock;
-    DrawingFolder format({services.codec, services.renderer, clock, scale});
-    Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
-    DrawingCanvas canvas = DrawingCanvas::withSize(points);
-    if (auto status = format.loadDrawingLayers(folder, canvas); !status) return refuse(status.message);
-    clock.advance(2.0); // let the delayed steps of the load settle
-    if (!pixelSize) {
-        Rect all;
-        for (const auto& v : canvas.layerContainerView->subviews())
-            all = all.unionWith(v->frame());
-        points = Size{all.maxX(), all.maxY()};
-        char what[64];
-        std::snprintf(what, sizeof what, "at scale %g the layers reach", scale);
-        if (auto tooLarge = canvasSizeProblem({points.width * scale, points.height * scale}, what))
-            return refuse(*tooLarge);
-        canvas.layerContainerViewMain->setFrame(Rect{{0, 0}, points});
-        canvas.layerContainerView->setFrame(Rect{{0, 0}, points});
-    }
-    if (!(points.width > 0 && points.height > 0)) return refuse("the project has no size to render");
-    const Image picture = format.renderFlatImage(canvas);
-    if (picture.isNull()) return refuse("the canvas could not be drawn");
+    std::string problem;
+    const std::optional<Image> rendered = renderProject(folder, scale, services, &problem);
+    if (!rendered) return refuse(problem);
+    const Image& picture = *rendered;
     const auto png = services.codec.encodePng(picture);
     if (!png) return refuse("the picture could not be encoded as PNG");
     if (!writeFileAtomically(*output, *png)) {
@@ -314,6 +345,92 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
         return 1;
     }
     return 0;
+}
+
+// Exports made the way the app makes them: the project's picture at its own pixels (rebuilt from its
+// layers at scale 2, the scale "flat.png" is written at), then the same file formats and custom size.
+int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, const CliServices& services) {
+    std::vector<std::string> folderArgs;
+    std::optional<std::string> output;
+    std::optional<exporting::ExportFormat> format;
+    std::optional<exporting::PixelSize> size;
+    bool all = false;
+    for (size_t i = 0; i < ctx.rest.size(); ++i) {
+        const std::string& a = ctx.rest[i];
+        auto value = [&](const char* what) -> const std::string& {
+            if (++i >= ctx.rest.size()) throw Usage{a + " needs " + what};
+            return ctx.rest[i];
+        };
+        if (a == "-o" || a == "--output") {
+            output = value("a file or folder");
+        } else if (a == "--format") {
+            format = exporting::formatNamed(value("jpg, png or pdf"));
+            if (!format) throw Usage{"--format must be jpg, png or pdf"};
+        } else if (a == "--size") {
+            const std::string& v = value("WIDTHxHEIGHT");
+            const auto x = v.find('x');
+            const std::string w = v.substr(0, x), h = x == std::string::npos ? "" : v.substr(x + 1);
+            const bool digits = !w.empty() && !h.empty() && w.size() <= 4 && h.size() <= 4 &&
+                                w.find_first_not_of("0123456789") == std::string::npos &&
+                                h.find_first_not_of("0123456789") == std::string::npos;
+            const exporting::ExportSizeChoice choice =
+                digits ? exporting::acceptExportSize(w, h) : exporting::ExportSizeChoice{std::nullopt, true};
+            if (!digits || choice.refused || !choice.custom ||
+                exporting::fieldValue(w) > exporting::kLargestSide ||
+                exporting::fieldValue(h) > exporting::kLargestSide)
+                throw Usage{"--size must be WIDTHxHEIGHT with each side from 200 to 4800 pixels"};
+            size = choice.custom;
+        } else if (a == "--all") {
+            all = true;
+        } else if (!a.empty() && a[0] == '-') {
+            throw Usage{"unknown option " + a};
+        } else {
+            folderArgs.push_back(a);
+        }
+    }
+    if (!output) throw Usage{"export needs -o FILE or -o FOLDER"};
+    if (!format) throw Usage{"export needs --format jpg, png or pdf"};
+    if (all == !folderArgs.empty()) throw Usage{"export takes FOLDER... or --all"};
+    std::vector<fs::path> folders;
+    if (all) {
+        for (const auto& folder :
+             ProjectStore(DataLocations::resolve(ctx.dataDir).documents).populateDrawings())
+            folders.push_back(folder);
+    } else {
+        for (const std::string& a : folderArgs)
+            folders.push_back(resolveFolder(a, ctx));
+    }
+    std::error_code ec;
+    const fs::path target(*output);
+    // Several projects, or an existing folder: one file each, named by the project's identifier.
+    const bool intoFolder = folders.size() != 1 || fs::is_directory(target, ec);
+    if (intoFolder && !fs::is_directory(target, ec)) fs::create_directories(target, ec);
+    int status = 0;
+    for (const fs::path& folder : folders) {
+        const std::string id = fs::absolute(folder).lexically_normal().filename().string();
+        const fs::path file = exporting::withExtension(intoFolder ? target / id : target, *format);
+        std::string problem;
+        const std::optional<Image> picture = renderProject(folder, 2, services, &problem);
+        exporting::ExportedFile exported;
+        if (picture) {
+            exported = exporting::exportPicture(*picture, *format, size, services.codec, services.renderer);
+            if (!exported) problem = exported.error;
+        }
+        if (!picture || !exported) {
+            err << "plakio-cli: " << folder.string() << ": " << problem << '\n';
+            status = 1;
+            continue;
+        }
+        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+        if (!writeFileAtomically(file, exported.data)) {
+            err << "plakio-cli: could not write " << file.string() << '\n';
+            status = 1;
+            continue;
+        }
+        out << file.string() << '\t' << exported.pictureSize.width << 'x' << exported.pictureSize.height
+            << '\n';
+    }
+    return status;
 }
 
 } // namespace
@@ -350,6 +467,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (*command == "list") return list(ctx, out, services);
         if (*command == "info") return info(ctx, out, err, services);
         if (*command == "render") return render(ctx, err, services);
+        if (*command == "export") return exportCommand(ctx, out, err, services);
         throw Usage{"unknown command " + *command};
     } catch (const Usage& usage) {
         err << "plakio-cli: " << usage.message << "\nTry 'plakio-cli --help'.\n";

@@ -161,6 +161,53 @@ TEST(CliTest, InfoDescribesEveryLayerAsJson) {
     EXPECT_EQ(json::serialize(label["viewCenterView"], false), "[200,125]");
 }
 
+TEST(CliTest, ExportWritesEachProjectAsTheAppWould) {
+    Cli cli;
+    cli.makeProject("ONE", 10);
+    cli.makeProject("TWO", 20);
+    const fs::path out = cli.dir.path / "out";
+    // One project into a file: the extension is added, the size is the project's own.
+    ASSERT_EQ(cli.run({"export", "ONE", "-o", (out / "banner").string(), "--format", "png"}), 0) << cli.err;
+    EXPECT_EQ(cli.out, (out / "banner.png").string() + "\t1200x628\n");
+    EXPECT_EQ(cli.codec.pixelSize(*readFile(out / "banner.png")), (Size{1200, 628}));
+    // Every project into a folder, at a custom size fitted to the project's proportions.
+    ASSERT_EQ(
+        cli.run({"export", "--all", "-o", (out / "all").string(), "--format", "jpg", "--size", "600x600"}), 0)
+        << cli.err;
+    for (const char* id : {"ONE", "TWO"})
+        EXPECT_EQ(cli.codec.pixelSize(*readFile(out / "all" / (std::string(id) + ".jpg"))), (Size{600, 314}))
+            << id;
+    ASSERT_EQ(cli.run({"export", "ONE", "TWO", "-o", (out / "pdfs").string(), "--format", "pdf"}), 0)
+        << cli.err;
+    EXPECT_TRUE(fs::exists(out / "pdfs" / "ONE.pdf"));
+    EXPECT_TRUE(fs::exists(out / "pdfs" / "TWO.pdf"));
+}
+
+TEST(CliTest, ExportRefusesBadArgumentsWithTwoAndFailedProjectsWithOne) {
+    Cli cli;
+    cli.makeProject("ONE", 10);
+    const std::string out = (cli.dir.path / "x.png").string();
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"export", "ONE", "--format", "png"},
+             {"export", "ONE", "-o", out},
+             {"export", "ONE", "-o", out, "--format", "gif"},
+             {"export", "ONE", "-o", out, "--format", "png", "--size", "199x600"},
+             {"export", "ONE", "-o", out, "--format", "png", "--size", "5000x600"},
+             {"export", "ONE", "-o", out, "--format", "png", "--size", "99999999999999999999x600"},
+             {"export", "ONE", "-o", out, "--format", "png", "--size", "600"},
+             {"export", "--all", "ONE", "-o", out, "--format", "png"},
+             {"export", "-o", out, "--format", "png"},
+         }) {
+        EXPECT_EQ(cli.run(args), 2) << args.back();
+        EXPECT_FALSE(fs::exists(out));
+    }
+    // A missing project among good ones: the good ones are written, the status says one failed.
+    ASSERT_EQ(
+        cli.run({"export", "ONE", "MISSING", "-o", (cli.dir.path / "both").string(), "--format", "png"}), 1);
+    EXPECT_TRUE(fs::exists(cli.dir.path / "both" / "ONE.png"));
+    EXPECT_NE(cli.err.find("MISSING"), std::string::npos) << cli.err;
+}
+
 TEST(CliTest, DamagedOrMissingProjectsFailWithOne) {
     Cli cli;
     cli.makeProject("P", 1);
