@@ -14,6 +14,7 @@
 #include "platform/qt/qt_renderer.h"
 #include "platform/settings.h"
 
+#include "app_start.h"
 #include "quick_items.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +42,8 @@ class Export : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dataDir_.isValid());
-        LaunchOptions options;
-        options.common.device = "phone";
-        options.common.dataDir = fs::path(dataDir_.path().toStdString());
-        FileSettingsStore settings(locationsForOptions(options).settingsFile);
-        settings.setBool(keys::CopyPremadeDesignsOneTime, true);
-        settings.synchronize();
-        app_ = std::make_unique<Application>(options);
-        ASSERT_TRUE(app_->start());
+        app_ = testsupport::startApplication(fs::path(dataDir_.path().toStdString()), "phone");
+        ASSERT_NE(app_, nullptr);
         window_ = app_->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
         ASSERT_TRUE(

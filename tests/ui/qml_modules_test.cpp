@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "storage/drawing_layer.h"
 
+#include "app_start.h"
 #include "quick_items.h"
 
 #include <gtest/gtest.h>
@@ -133,14 +134,8 @@ class PhotoImport : public ::testing::Test {
         photo.fill(kPhotoColour);
         ASSERT_TRUE(photo.save(photos_.filePath(QStringLiteral("beach.png"))));
 
-        LaunchOptions options;
-        options.common.device = "tablet";
-        options.common.dataDir = fs::path(dataDir_.path().toStdString());
-        FileSettingsStore settings(locationsForOptions(options).settingsFile);
-        settings.setBool(keys::CopyPremadeDesignsOneTime, true);
-        settings.synchronize();
-        app_ = std::make_unique<Application>(options);
-        ASSERT_TRUE(app_->start());
+        app_ = testsupport::startApplication(fs::path(dataDir_.path().toStdString()), "tablet");
+        ASSERT_NE(app_, nullptr);
         window_ = app_->window();
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));

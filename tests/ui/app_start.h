@@ -1,0 +1,28 @@
+#pragma once
+// Starting the real application on a data directory of the test's own, with the premade templates
+// counted as installed so that the gallery holds only what the test put there.
+#include "application.h"
+
+#include "app/settings_keys.h"
+#include "platform/settings.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace plakio::ui::testsupport {
+
+inline std::unique_ptr<Application> startApplication(const std::filesystem::path& dataDir,
+                                                     const std::string& device) {
+    LaunchOptions options;
+    options.common.device = device;
+    options.common.dataDir = dataDir;
+    FileSettingsStore settings(locationsForOptions(options).settingsFile);
+    settings.setBool(keys::CopyPremadeDesignsOneTime, true);
+    settings.synchronize();
+    auto app = std::make_unique<Application>(options);
+    if (!app->start()) return nullptr;
+    return app;
+}
+
+} // namespace plakio::ui::testsupport
