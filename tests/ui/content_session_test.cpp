@@ -212,12 +212,16 @@ TEST_P(ContentSession, TheSidePanelOpensTheBackgroundPanelAndTheTabsSwitchCatalo
     ASSERT_TRUE(waitUntilAtRest(item("format_1080 x 1080")));
     click(item("format_1080 x 1080"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 8000));
+    // The page's push and the side panel's slide have both ended before a finger aims at them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
+    ASSERT_TRUE(waitUntilAtRest(item("sideColorButton")));
 
     click(item("sideColorButton"));
-    EXPECT_TRUE(editorBridge()->panelOpen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editorBridge()->panelOpen(); }, 3000));
     editorBridge()->closeColorPanel();
 
     // The brand tab, then back to the wallpapers; the tab images follow half a second later.
+    ASSERT_TRUE(waitUntilAtRest(item("tab_1")));
     tap(item("tab_1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 8000));
     ASSERT_TRUE(QTest::qWaitFor(
