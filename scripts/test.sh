@@ -33,16 +33,14 @@ fi
 DEFAULT_BUILD_DIR="$ROOT/build"
 if ((SANITIZE)); then
   DEFAULT_BUILD_DIR="$ROOT/build-asan"
-  # Unoptimised and with line tables only: builds much faster, the tests stay quick and reports still
-  # name files and lines.
+  # With line tables only: builds much faster, and reports still name files and lines (CMake adds -O1).
   export PLAKIO_CMAKE_ARGS="-DPLAKIO_SANITIZE=ON -DPLAKIO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1"
   if ((CORE_ONLY)); then
     DEFAULT_BUILD_DIR="$ROOT/build-asan-core"
     PLAKIO_CMAKE_ARGS+=" -DPLAKIO_BUILD_UI=OFF"
   fi
-  # Every report ends the process that made it, so the test fails; leaks are checked at exit. Stacks are
-  # unwound fully (slower) because Qt has no frame pointers and the suppressions match Qt's frames.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:check_initialization_order=1:fast_unwind_on_malloc=0}"
+  # Every report ends the process that made it, so the test fails; leaks are checked at exit.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:check_initialization_order=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/scripts/sanitizers/lsan.supp:print_suppressions=0}"
 fi
