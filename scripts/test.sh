@@ -33,8 +33,7 @@ fi
 DEFAULT_BUILD_DIR="$ROOT/build"
 if ((SANITIZE)); then
   DEFAULT_BUILD_DIR="$ROOT/build-asan"
-  # Unoptimised and with line tables only: builds much faster, the tests stay quick and reports still
-  # name files and lines.
+  # With line tables only: builds much faster, and reports still name files and lines (CMake adds -O1).
   export PLAKIO_CMAKE_ARGS="-DPLAKIO_SANITIZE=ON -DPLAKIO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1"
   if ((CORE_ONLY)); then
     DEFAULT_BUILD_DIR="$ROOT/build-asan-core"
