@@ -45,4 +45,8 @@ inline constexpr char DRAWING_TOOL[] = "DRAWING_TOOL";
 inline constexpr char FeedbackMailAddress[] = "FeedbackMailAddress";
 inline constexpr char MoreAppsPageAddress[] = "MoreAppsPageAddress";
 
+// The desktop window, as it was when the application last closed. Ours, like the addresses above.
+inline constexpr char WindowGeometry[] = "WindowGeometry";
+inline constexpr char WindowMaximized[] = "WindowMaximized";
+
 } // namespace plakio::keys

@@ -67,6 +67,10 @@ std::vector<SettingEntry> makeRegistry() {
         text(FeedbackMailAddress, "feedback@plakio.app", OwnerDefault, "recipient of the feedback mail"),
         text(MoreAppsPageAddress, "https://plakio.app/apps", OwnerDefault,
              "the maker's page that \"Check it Out\" opens"),
+        text(WindowGeometry, std::nullopt, Unset,
+             "the desktop window's frame when last closed (neither maximised nor full screen), \"{{x, y}, "
+             "{w, h}}\""),
+        boolean(WindowMaximized, false, Unset, "the desktop window was maximised when last closed"),
     };
 }
 

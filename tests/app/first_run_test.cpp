@@ -107,6 +107,8 @@ TEST(SettingsRegistry, ListsEveryKeyWithItsType) {
         {"DRAWING_TOOL", String, OwnerDefault},
         {"FeedbackMailAddress", String, OwnerDefault},
         {"MoreAppsPageAddress", String, OwnerDefault},
+        {"WindowGeometry", String, Unset},
+        {"WindowMaximized", Bool, Unset},
     };
     ASSERT_EQ(settingsRegistry().size(), expected.size());
     for (const auto& row : expected) {
