@@ -348,6 +348,37 @@ void KVBrushSettingsViewController::placeThumbnail(std::size_t index, const Rect
 
 // --- Entrance ---------------------------------------------------------------------------------------------
 
+void KVBrushSettingsViewController::setFrameValues(unsigned long x, unsigned long y, unsigned long width,
+                                                   unsigned long height, unsigned long yForOptions) {
+    xValue = x;
+    yValue = y;
+    widthValue = width;
+    heightValue = height;
+    yValueForOptions = yForOptions;
+    if (!view_) return;
+    const double w = static_cast<double>(width);
+    const double h = static_cast<double>(height);
+    view_->setFrame(Rect::make(static_cast<double>(x), static_cast<double>(y), w, h));
+    const double barHeight = navigationBarHeight(catalogueDevice());
+    const auto widen = [w](View& v) {
+        const Rect f = v.frame();
+        v.setFrame(Rect{f.origin, {w, f.size.height}});
+    };
+    if (navigationBar_) {
+        widen(*navigationBar_);
+        for (const auto& rule : navigationBar_->subviews())
+            widen(*rule);
+    }
+    if (stripHolder_) {
+        // The holder's bounds origin is the cross offset, which a new frame keeps.
+        stripHolder_->setFrame(Rect::make(0, barHeight, w, std::max(0.0, h - barHeight)));
+    }
+    if (strip_) widen(*strip_);
+    if (leftOptions_)
+        leftOptions_->setCenter(
+            {leftOptions_->center().x, barHeight / 2 + static_cast<double>(yValueForOptions)});
+}
+
 void KVBrushSettingsViewController::setAlongOffset(double offset) {
     alongOffset_ = offset;
     if (!strip_) return;

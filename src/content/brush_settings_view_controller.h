@@ -114,6 +114,10 @@ class KVBrushSettingsViewController {
     void viewWillAppear();
     // Dismisses any progress overlay and brings the strip in.
     void viewDidAppear();
+    // The editor's screen took a new size under the same device class: the catalogue takes its new frame
+    // (the band keeps its height, so only the width and the place change) and the strip keeps its offsets.
+    void setFrameValues(unsigned long x, unsigned long y, unsigned long width, unsigned long height,
+                        unsigned long yForOptions);
 
     // --- Actions --------------------------------------------------------------------------------------
     // A thumbnail was tapped: stores the choice and tells the delegate. Codes naming no item do nothing.

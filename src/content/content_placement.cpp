@@ -101,12 +101,14 @@ ContentPlacement::ContentPlacement(editor::KVDrawingViewController& editor, Cont
     editor::EditorHooks& hooks = editor_.hooks();
     hooks.openContentPicker = [this](const std::string& tabName) { showEmojiPicker(tabName); };
     hooks.showCameraPrompt = [this] { showCameraPrompt(); };
+    hooks.screenDidResize = [this] { screenDidResize(); };
 }
 
 ContentPlacement::~ContentPlacement() {
     editor::EditorHooks& hooks = editor_.hooks();
     hooks.openContentPicker = nullptr;
     hooks.showCameraPrompt = nullptr;
+    hooks.screenDidResize = nullptr;
     if (pickerShown_) services_.picker.dismiss(false);
     if (catalogue_ && catalogue_->view()) catalogue_->view()->removeFromSuperview();
 }
@@ -184,15 +186,33 @@ void ContentPlacement::removeCatalogue() {
     }
 }
 
+CatalogueFrame ContentPlacement::catalogueFrame() const {
+    const double screenHeight = s_.view->bounds().size.height;
+    const double toolbarHeight = s_.bottomToolbar ? s_.bottomToolbar->bounds().size.height : 0;
+    const double touchHeight = s_.touchView ? s_.touchView->bounds().size.height : 0;
+    return catalogueFrameFor(screenHeight, toolbarHeight, touchHeight, s_.view->bounds().size.width,
+                             s_.services.device);
+}
+
+void ContentPlacement::screenDidResize() {
+    if (!s_.view || !catalogue_ || !catalogue_->view() || !catalogue_->view()->superview()) return;
+    if (catalogueDeviceFor(s_.services.device) != catalogueBuiltFor_) {
+        const std::string tabName = catalogue_->tabName;
+        isChildViewShowing_ = false;
+        removeCatalogue();
+        insertCatalogue(tabName);
+        return;
+    }
+    const CatalogueFrame frame = catalogueFrame();
+    catalogue_->setFrameValues(frame.xValue, frame.yValue, frame.widthValue, frame.heightValue,
+                               frame.yValueForOptions);
+}
+
 void ContentPlacement::insertCatalogue(const std::string& tabName) {
     if (!s_.view) return;
     isChildViewShowing_ = true;
     const DeviceInfo& device = s_.services.device;
-    const double screenHeight = s_.view->bounds().size.height;
-    const double toolbarHeight = s_.bottomToolbar ? s_.bottomToolbar->bounds().size.height : 0;
-    const double touchHeight = s_.touchView ? s_.touchView->bounds().size.height : 0;
-    const CatalogueFrame frame =
-        catalogueFrameFor(screenHeight, toolbarHeight, touchHeight, s_.view->bounds().size.width, device);
+    const CatalogueFrame frame = catalogueFrame();
 
     CatalogueServices services{s_.services.queue,    services_.background, s_.services.animator,
                                s_.services.settings, s_.services.progress, device,
@@ -229,6 +249,7 @@ void ContentPlacement::insertCatalogue(const std::string& tabName) {
         if (View* parent = s_.bottomToolbar->superview()) parent->bringSubviewToFront(s_.bottomToolbar.get());
 
     catalogue_ = std::move(catalogue);
+    catalogueBuiltFor_ = catalogueDeviceFor(device);
     catalogue_->viewDidAppear();
 }
 

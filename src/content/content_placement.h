@@ -162,6 +162,12 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
     void imagePickerControllerDidCancel(ImagePicker& picker) override;
     void imagePickerControllerDidFail(ImagePicker& picker) override;
 
+    // --- The screen ------------------------------------------------------------------------------------
+    // The editor's screen was laid out anew (the window was resized): the open catalogue takes the band's
+    // new place and width; when the device class changed with it, the catalogue of the same tab is built
+    // anew for the new class, since its thumbnails and rows are sized by the class.
+    void screenDidResize();
+
     // --- Shared steps -----------------------------------------------------------------------------------
     // Adds a layer when the stack is empty, the active layer already shows an image or is a text layer;
     // otherwise renames the empty active layer after the open tab and shows the resize frame on it.
@@ -169,6 +175,8 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
 
   private:
     void insertCatalogue(const std::string& tabName);
+    // Where the catalogue goes on the editor's screen as it is laid out now.
+    CatalogueFrame catalogueFrame() const;
     void removeCatalogue();
     void slideOutAndOpen(const std::string& tabName, editor::ContentStep step,
                          const std::string& catalogueName);
@@ -184,6 +192,8 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
     ContentServices services_;
     ContentHooks hooks_;
     std::unique_ptr<KVBrushSettingsViewController> catalogue_;
+    // The class the open catalogue was built for.
+    CatalogueDevice catalogueBuiltFor_ = CatalogueDevice::Phone;
     // A catalogue replaced while one of its own calls may still be on the stack; dropped a turn later.
     std::unique_ptr<KVBrushSettingsViewController> retired_;
     bool isChildViewShowing_ = false;

@@ -39,6 +39,11 @@ void BackgroundColorPanel::viewDidLayoutSubviews() {
         [&settings](bool) { settings.setBool(keys::AnimateView, true); });
 }
 
+void BackgroundColorPanel::setGeometry(const Rect& geometry) {
+    geometry_ = geometry;
+    if (view_->superview()) view_->setFrame(geometry_);
+}
+
 void BackgroundColorPanel::colorPickerValueChanged(const Color& color) {
     auto keep = shared_from_this();
     if (delegate) delegate->setSelectedProjectColor(color);
@@ -116,6 +121,10 @@ Rect CanvasBackground::panelGeometry() const {
     const double overlay = s_.textOverlayView ? s_.textOverlayView->bounds().size.height : 0;
     const double title = s_.titleBar ? s_.titleBar->bounds().size.height : 0;
     return Rect::make(0, screen.height - overlay - title, screen.width, overlay + title);
+}
+
+void CanvasBackground::layOutPanel() {
+    if (panel_) panel_->setGeometry(panelGeometry());
 }
 
 void CanvasBackground::toolSettingsAction() {

@@ -77,6 +77,8 @@ class BackgroundColorPanel : public std::enable_shared_from_this<BackgroundColor
     // Tagged `kBackgroundColorPanelTag`.
     const std::shared_ptr<View>& view() const { return view_; }
     const Rect& geometry() const { return geometry_; }
+    // The screen took a new size: the panel moves there at once (and slides in there if it has yet to).
+    void setGeometry(const Rect& geometry);
     const Color& startingColor() const { return startingColor_; }
     // The colour handed to the picker, 0.1 s after the panel loaded.
     const std::optional<Color>& pickerColor() const { return pickerColor_; }
@@ -133,6 +135,8 @@ class CanvasBackground final : public BackgroundColorPanelDelegate {
     const std::shared_ptr<BackgroundColorPanel>& panel() const { return panel_; }
     // Where the panel sits: across the bottom of the screen, as high as the text overlay and the title bar.
     Rect panelGeometry() const;
+    // The screen took a new size: the open panel follows.
+    void layOutPanel();
 
   private:
     EditorState& s_;

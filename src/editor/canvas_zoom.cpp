@@ -1,5 +1,7 @@
 #include "editor/canvas_zoom.h"
 
+#include <algorithm>
+
 namespace plakio::editor {
 
 namespace {
@@ -102,9 +104,27 @@ double minimumZoomScaleFor(Size projectPixels, Size screenViewSize) {
     return W > 0 ? 0.5 * screenViewSize.width / W : 0;
 }
 
-void setUpZoomLimits(EditorState& state) {
+double canvasFitZoomScale(const EditorState& state) {
+    if (!state.projectScrollView || !state.canvas.layerContainerViewMain) return 0;
+    const Size room = state.projectScrollView->bounds().size;
+    const Size canvas = state.layerContainerViewMain().bounds().size;
+    if (!(canvas.width > 0) || !(canvas.height > 0) || !(room.width > 0) || !(room.height > 0)) return 0;
+    return std::min(room.width / canvas.width, room.height / canvas.height);
+}
+
+namespace {
+
+void setUpMinimumZoomScale(EditorState& state) {
     const Size screen = state.view ? state.view->frame().size : Size{};
     state.minimumZoomScale = minimumZoomScaleFor(state.projectPixelSize(), screen);
+    if (const double fit = canvasFitZoomScale(state); fit > 0)
+        state.minimumZoomScale = std::min(state.minimumZoomScale, fit);
+}
+
+} // namespace
+
+void setUpZoomLimits(EditorState& state) {
+    setUpMinimumZoomScale(state);
     if (state.projectScrollView) state.maximumZoomScale = state.projectScrollView->maximumZoomScale;
     applyZoomLimits(state);
 }
@@ -136,6 +156,21 @@ void zoomCanvasToFit(EditorState& state) {
         if (state.checkerBoardImageView) state.checkerBoardImageView->setHidden(false);
         frameCheckerboardToCanvas(state);
     });
+}
+
+void refitCanvasToScreen(EditorState& state) {
+    if (!state.projectScrollView) return;
+    ScrollView& scroll = *state.projectScrollView;
+    const bool locked = scroll.isZoomLocked();
+    const bool scrolls = scroll.scrollEnabled;
+    // The largest zoom stays the one remembered at load: a locked scroll view has none to read.
+    setUpMinimumZoomScale(state);
+    applyZoomLimits(state);
+    scroll.zoomToRect(state.layerContainerViewMain().bounds());
+    centerScrollViewContents(scroll);
+    frameCheckerboardToCanvas(state);
+    if (locked) lockCanvasZoom(state);
+    scroll.scrollEnabled = scrolls;
 }
 
 View* viewForZoomingInScrollView(EditorState& state) {

@@ -32,7 +32,11 @@ void centerScrollViewContents(EditorState& state);
 // The smallest zoom: half the screen view's height over the project's height for a taller-than-wide
 // project, otherwise half its width over the project's width.
 double minimumZoomScaleFor(Size projectPixels, Size screenViewSize);
+// The zoom at which the whole canvas fits the scroll view.
+double canvasFitZoomScale(const EditorState& state);
 // Computes `minimumZoomScale` and reads `maximumZoomScale` from the scroll view, then applies both to it.
+// The smallest zoom never keeps the canvas from fitting: in a window much wider than high, half its width
+// would be more than the canvas's room allows.
 void setUpZoomLimits(EditorState& state);
 // Gives the scroll view the limits remembered at load.
 void applyZoomLimits(EditorState& state);
@@ -43,6 +47,10 @@ void unlockCanvasZoom(EditorState& state);
 // Animated over 0.01 s: fits the canvas into the scroll view and centres it; shows the checkerboard at
 // the canvas frame.
 void zoomCanvasToFit(EditorState& state);
+
+// After the screen took a new size: the zoom limits for it, and the canvas fitted into the scroll view and
+// centred at once. A locked zoom stays locked.
+void refitCanvasToScreen(EditorState& state);
 
 View* viewForZoomingInScrollView(EditorState& state);
 // Centres the canvas over 0.1 s.

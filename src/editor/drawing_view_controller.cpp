@@ -2,8 +2,11 @@
 
 #include "editor/canvas_zoom.h"
 #include "editor/editor_teardown.h"
+#include "editor/editor_views.h"
 #include "editor/undo_manager.h"
 #include "storage/drawing_folder.h"
+
+#include <cmath>
 
 namespace plakio::editor {
 
@@ -22,6 +25,23 @@ void KVDrawingViewController::refreshToolTitleAndButton() {
     if (!s_.toolSettings) return;
     toolTitle_ = updateDrawingToolTitle(*s_.toolSettings);
     toolButtonImage_ = updateDrawingToolButton(tools_, *s_.toolSettings);
+}
+
+void KVDrawingViewController::viewWillTransitionToSize(Size size) {
+    if (!(size.width > 0 && size.height > 0) || !std::isfinite(size.width) || !std::isfinite(size.height))
+        return;
+    screenSize_ = size;
+    if (!s_.view || s_.isClearingCash) return;
+    layoutEditorViews(s_, size);
+    frame_.placeButtons();
+    menu_.layOut();
+    background_.layOutPanel();
+    refitCanvasToScreen(s_);
+    if (s_.hooks.screenDidResize) s_.hooks.screenDidResize();
+}
+
+Size KVDrawingViewController::screenSize() const {
+    return screenSize_.value_or(s_.services.device.screenSize);
 }
 
 void KVDrawingViewController::setupViewBackground() {

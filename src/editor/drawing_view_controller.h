@@ -62,6 +62,12 @@ class KVDrawingViewController final : public EditorActions {
     void refreshToolTitleAndButton();
     const std::string& toolTitle() const { return toolTitle_; }
     const std::optional<std::string>& toolButtonImageName() const { return toolButtonImage_; }
+    // The size of the screen the editor is shown on, in points. Set before the screen loads, it is the size
+    // the views are made for (else the device's screen size); set after, the views are laid out anew for
+    // it under the device class in force then, and the canvas fitted into its new room. The project, its
+    // layers, the selection, an open panel or menu and the undo history stay as they are.
+    void viewWillTransitionToSize(Size size);
+    Size screenSize() const;
     bool canBecomeFirstResponder() const { return true; }
     void becomeFirstResponder() { firstResponder_ = true; }
     bool isFirstResponder() const { return firstResponder_; }
@@ -170,6 +176,7 @@ class KVDrawingViewController final : public EditorActions {
     std::string toolTitle_;
     std::optional<std::string> toolButtonImage_;
     bool firstResponder_ = false;
+    std::optional<Size> screenSize_;
 };
 
 } // namespace plakio::editor

@@ -37,14 +37,16 @@ void DropDownMenu::setUpExtraMenuButtons(Actions actions) {
 
 void DropDownMenu::initDefaultMenu() {
     items_ = extraMenuItems();
-    const Rect button = s_.extraMenuButton ? s_.extraMenuButton->frame() : Rect{};
-    frame_ = Rect::make(0, button.origin.y, dropDownMenuWidth(s_.services.device), button.size.height);
-    if (s_.defaultDropDownMenu) {
-        s_.defaultDropDownMenu->setFrame(frame_);
-        s_.defaultDropDownMenu->setBackgroundColor(Color::clear());
-    }
+    layOut();
+    if (s_.defaultDropDownMenu) s_.defaultDropDownMenu->setBackgroundColor(Color::clear());
     s_.defaultDropDownMenuExpanding = false;
     s_.extraMenuButtonMode = kMenuButtonClosed;
+}
+
+void DropDownMenu::layOut() {
+    const Rect button = s_.extraMenuButton ? s_.extraMenuButton->frame() : Rect{};
+    frame_ = Rect::make(0, button.origin.y, dropDownMenuWidth(s_.services.device), button.size.height);
+    if (s_.defaultDropDownMenu) s_.defaultDropDownMenu->setFrame(frame_);
 }
 
 void DropDownMenu::setExpanding(bool expanding) {

@@ -43,6 +43,9 @@ class DropDownMenu {
     // Builds the menu with its items next to the menu button; `actions` maps each item to what it does.
     void setUpExtraMenuButtons(Actions actions);
     void initDefaultMenu();
+    // The screen took a new size or class: the menu follows its button and takes its class's width. An
+    // open menu stays open.
+    void layOut();
 
     // The menu opened or folded; the button follows (animated).
     void setExpanding(bool expanding);

@@ -20,7 +20,7 @@ void EditorLoad::viewDidLoad() {
     if (s_.isClearingCash) return;
     // The screen's views come first, with the canvas at the project's size, so that the layers made
     // below are created at the canvas's bounds.
-    buildEditorViews(s_);
+    buildEditorViews(s_, editor_.screenSize());
     gestures_.setRoot(s_.view);
     if (!s_.canvas.setUpBackgroundColor) s_.setCanvasColor(Color::defaultWhite());
     editor_.setUpResizeAlpha(false);

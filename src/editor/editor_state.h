@@ -72,6 +72,9 @@ struct EditorHooks {
     // The screen is going away: the owner dismisses it.
     std::function<void()> dismissScreen;
     std::function<void()> dismissCurrentPopover;
+    // The screen was laid out anew for another size or device class (the window was resized): whatever
+    // other subsystems placed on it follows.
+    std::function<void()> screenDidResize;
 };
 
 // The tab whose content is being added; new layers take their kind from its name.

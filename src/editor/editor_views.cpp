@@ -4,6 +4,8 @@
 #include "editor/editor_metrics.h"
 #include "editor/scroll_view.h"
 
+#include <algorithm>
+
 namespace plakio::editor {
 
 namespace {
@@ -14,10 +16,10 @@ std::shared_ptr<View> makeView(const Rect& frame) {
 
 } // namespace
 
-void buildEditorViews(EditorState& state) {
+void buildEditorViews(EditorState& state, Size screen) {
     const DeviceInfo& device = state.services.device;
-    const double w = device.screenSize.width;
-    const double h = device.screenSize.height;
+    const double w = screen.width;
+    const double h = screen.height;
     const double toolbar = bottomToolbarHeight(device);
     const double band = catalogueBandHeight(device);
 
@@ -87,6 +89,46 @@ void buildEditorViews(EditorState& state) {
     setUpCanvasFrame(state);
 }
 
+void layoutEditorViews(EditorState& state, Size screen) {
+    if (!state.view) return;
+    const DeviceInfo& device = state.services.device;
+    const double w = screen.width;
+    const double h = screen.height;
+    const double toolbar = bottomToolbarHeight(device);
+    const double band = catalogueBandHeight(device);
+    const double raise = bottomToolbarRaise(device);
+
+    state.view->setFrame(Rect::make(0, 0, w, h));
+    if (state.touchView)
+        state.touchView->setFrame(Rect::make(0, 0, w, std::max(0.0, h - toolbar - band - raise)));
+    // A new frame keeps the scroll view's content offset (its bounds' origin); the canvas is fitted anew
+    // after.
+    if (state.projectScrollView)
+        state.projectScrollView->setFrame(
+            Rect::make(0, kTitleBarHeight, w, std::max(0.0, h - kTitleBarHeight - toolbar - band - raise)));
+    if (state.titleBar) state.titleBar->setFrame(Rect::make(0, 0, w, kTitleBarHeight));
+    if (state.extraMenuButton)
+        state.extraMenuButton->setFrame(
+            Rect::make(w - kEditorButtonSize - 10, 10, kEditorButtonSize, kEditorButtonSize));
+    if (state.bottomToolbar) state.bottomToolbar->setFrame(Rect::make(0, h - toolbar - raise, w, toolbar));
+    if (state.nextButton) state.nextButton->setFrame(Rect::make(w - 80, 0, 80, toolbar));
+    if (state.textOverlayView)
+        state.textOverlayView->setFrame(
+            Rect::make(0, h - toolbar - kTextOverlayHeight, w, kTextOverlayHeight));
+    // The zoom buttons keep their place under the working area once they were shown.
+    if (state.touchView && state.zoomButtonPlus && state.zoomButtonMinus &&
+        !state.zoomButtonPlus->isHidden()) {
+        const Size touch = state.touchView->bounds().size;
+        const double plusHalf = state.zoomButtonPlus->bounds().size.width / 2;
+        const double minusHalf = state.zoomButtonMinus->bounds().size.width / 2;
+        state.zoomButtonPlus->setCenter({touch.width / 2 + plusHalf + 10, touch.height - plusHalf - 5});
+        state.zoomButtonMinus->setCenter({touch.width / 2 - minusHalf - 10, touch.height - plusHalf - 5});
+    }
+    // A large tablet keeps its toolbar in front of everything else on the screen.
+    if (device.deviceClass() == DeviceClass::LargeTablet && state.bottomToolbar)
+        state.view->bringSubviewToFront(state.bottomToolbar.get());
+}
+
 void raiseBottomToolbar(EditorState& state, double amount) {
     if (amount == 0) return;
     if (state.bottomToolbar) {
@@ -96,6 +138,13 @@ void raiseBottomToolbar(EditorState& state, double amount) {
     if (state.touchView) {
         const Rect f = state.touchView->frame();
         state.touchView->setFrame(Rect::make(0, 0, f.size.width, f.size.height - amount));
+    }
+    // The canvas ends where the working area does: the band below it moves up with the toolbar, and a
+    // canvas reaching under it would be partly hidden.
+    if (state.projectScrollView) {
+        const Rect f = state.projectScrollView->frame();
+        state.projectScrollView->setFrame(
+            Rect{f.origin, {f.size.width, std::max(0.0, f.size.height - amount)}});
     }
 }
 

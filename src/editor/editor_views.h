@@ -10,11 +10,18 @@ inline constexpr double kTitleBarHeight = 64;
 inline constexpr double kEditorButtonSize = 44;
 inline constexpr double kTextOverlayHeight = 120;
 
-// Creates every view of the screen for the device's screen size and a canvas of the project's size.
+// Creates every view of the screen for a screen of `screen` points and a canvas of the project's size.
 // The layers' image views are created later, inside the canvas's layer container.
-void buildEditorViews(EditorState& state);
+void buildEditorViews(EditorState& state, Size screen);
 
-// Raises the bottom toolbar and shortens the touch view by `amount` points.
+// Frames the screen's views for a screen of `screen` points under the device class in force, as a load
+// at that size leaves them: the bars at their class's sizes (the bottom toolbar raised as the class
+// raises it), the working area and the canvas's scroll view with the room that is left, the menu button
+// at the title bar's right end and the zoom buttons under the working area's middle. Nothing is created
+// or dropped, and the canvas and its layers are not touched.
+void layoutEditorViews(EditorState& state, Size screen);
+
+// Raises the bottom toolbar and shortens the touch view and the canvas's scroll view by `amount` points.
 void raiseBottomToolbar(EditorState& state, double amount);
 
 } // namespace plakio::editor

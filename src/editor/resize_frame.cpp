@@ -42,6 +42,15 @@ Point ResizeFrame::okButtonHiddenCenter() const {
     return {touchMidX() - size.width, -size.height};
 }
 
+void ResizeFrame::placeButtons() {
+    if (!s_.resizeOkButton || !s_.resizeDeleteButton) return;
+    // Shown means on the screen: while a label is typed the buttons are parked above it, visible or not.
+    const auto shown = [](const View& button) { return !button.isHidden() && button.center().y > 0; };
+    s_.resizeOkButton->setCenter(shown(*s_.resizeOkButton) ? okButtonShownCenter() : okButtonHiddenCenter());
+    s_.resizeDeleteButton->setCenter(shown(*s_.resizeDeleteButton) ? deleteButtonShownCenter()
+                                                                   : deleteButtonHiddenCenter());
+}
+
 void ResizeFrame::updateStrokeBorder() {
     ImageView* active = actions_.activeImageView();
     if (!active || !s_.resizingBorderView) return;

@@ -26,6 +26,10 @@ class ResizeFrame {
     // The border width for the project's pixel size, in the frame's colour.
     void applyBorderForProjectSize(Size projectPixels);
 
+    // The screen took a new size or class: the buttons go at once to where they now belong, shown or
+    // parked above the screen as they were.
+    void placeButtons();
+
     // Button centres in their parent (the screen view).
     Point okButtonShownCenter() const;
     Point deleteButtonShownCenter() const;

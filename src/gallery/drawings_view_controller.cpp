@@ -7,6 +7,7 @@
 #include "storage/project_reader.h"
 #include "storage/project_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plakio::gallery {
@@ -55,6 +56,12 @@ CarouselMetrics carouselMetrics(const DeviceInfo& device) {
     return {side, side + 2 * std::round(side * 0.11)};
 }
 
+int carouselColumns(const CarouselMetrics& metrics, double width) {
+    const double column = metrics.thumbnailSide * kCarouselColumnRoom;
+    if (!(column > 0) || !(width > 0) || !std::isfinite(width)) return 1;
+    return std::max(1, static_cast<int>(std::floor(width / column)));
+}
+
 std::int64_t customPreviewSizeFor(const DeviceInfo& device) {
     if (device.idiom == Idiom::Pad) return 200;
     if (device.screenSize.height == 568) return 50;
@@ -94,6 +101,10 @@ void KVDrawingsViewController::viewDidLoad() {
                    }));
     customPreviewSize_ = customPreviewSizeFor(s_.device);
     defaultProjectSize_ = kDefaultProjectSize;
+}
+
+void KVDrawingsViewController::deviceDidChange() {
+    customPreviewSize_ = customPreviewSizeFor(s_.device);
 }
 
 void KVDrawingsViewController::viewDidAppear() {

@@ -65,6 +65,11 @@ struct CarouselMetrics {
     double bandHeight;
 };
 CarouselMetrics carouselMetrics(const DeviceInfo& device);
+// How many projects stand side by side in a gallery `width` points wide: a window wider than the device
+// shows more projects, each on its own band at the class's size, rather than wider empty bands. A column
+// keeps at least `kCarouselColumnRoom` times the picture's side around it; there is always one.
+inline constexpr double kCarouselColumnRoom = 1.4;
+int carouselColumns(const CarouselMetrics& metrics, double width);
 
 // The side of the proportion preview of the custom-size dialog.
 std::int64_t customPreviewSizeFor(const DeviceInfo& device);
@@ -249,6 +254,8 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
 
     std::int64_t defaultProjectSize() const { return defaultProjectSize_; }
     std::int64_t customPreviewSize() const { return customPreviewSize_; }
+    // The device changed class (the window was resized): the sizes that depend on it follow.
+    void deviceDidChange();
 
   private:
     void openNewProject(const NewProjectFormat& format, bool fromPicker);

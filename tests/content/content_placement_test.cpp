@@ -726,3 +726,63 @@ TEST_F(PlacementTest, APickerThatCannotOpenIsReportedAndEndsTheRequest) {
 
 } // namespace
 } // namespace plakio::content
+
+namespace plakio::content {
+namespace {
+
+using testsupport::largeTablet;
+using testsupport::phone;
+using testsupport::smallPhone;
+using testsupport::tablet;
+
+// The catalogue follows the editor's screen when the window is resized: in place within a class, built
+// anew for a new class, on the same tab either way.
+TEST(CatalogueOnAResizedScreen, KeepsItsBandAndItsTab) {
+    struct Case {
+        const char* what;
+        DeviceInfo to;
+        Size window;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"wider, the same class", phone(), {700, 667}, false},
+        {"a tablet window", tablet(), {1400, 900}, true},
+        {"a large tablet window", largeTablet(), {1920, 1080}, true},
+        {"a small window", smallPhone(), {320, 480}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentWorld world(phone());
+        world.open();
+        world.placement->showbrandDesigns();
+        world.clock.advance(kTabSlideDuration + kTabImagesDelay + 1);
+        const KVBrushSettingsViewController* before = world.placement->catalogue();
+        ASSERT_NE(before, nullptr);
+        const double along = before->alongOffset();
+
+        world.device = c.to;
+        world.editor->viewWillTransitionToSize(c.window);
+        world.clock.advance(1);
+        const KVBrushSettingsViewController& after = world.catalogue();
+        EXPECT_EQ(&after == before, !c.rebuilt);
+        EXPECT_EQ(after.tabName, kBrandDesignTab);
+        EXPECT_EQ(after.catalogueDevice(), catalogueDeviceFor(c.to));
+        if (!c.rebuilt) {
+            EXPECT_EQ(after.alongOffset(), along);
+        }
+        // The band spans the new width, between the working area and the toolbar (a raised toolbar stands in
+        // front of its foot).
+        const editor::EditorState& s = world.state();
+        EXPECT_EQ(after.view()->frame().size.width, c.window.width);
+        EXPECT_EQ(after.navigationBar()->frame().size.width, c.window.width);
+        EXPECT_EQ(after.stripHolder()->frame().size.width, c.window.width);
+        EXPECT_GE(after.view()->frame().minY(), s.touchView->frame().maxY());
+        EXPECT_LE(after.view()->frame().maxY(),
+                  s.view->frame().maxY() - s.bottomToolbar->frame().size.height);
+        EXPECT_EQ(viewsTagged(*s.view, kCatalogueViewTag), 1u);
+        EXPECT_EQ(after.view()->superview(), s.view.get());
+    }
+}
+
+} // namespace
+} // namespace plakio::content

@@ -17,10 +17,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -214,6 +216,40 @@ TEST_F(Gallery, ThumbnailAndBandSizesFollowTheScreen) {
         EXPECT_GT(m.bandHeight, m.thumbnailSide) << c.device;
         EXPECT_LT(m.bandHeight, device(c.device).screenSize.height / 2) << c.device;
     }
+}
+
+TEST_F(Gallery, AWideWindowShowsProjectsSideBySide) {
+    struct Case {
+        const char* device;
+        double width;
+        int columns;
+    };
+    // clang-format off
+    for (const Case c : {Case{"small-phone", 320, 1}, Case{"phone", 375, 1},   Case{"phone", 667, 2},
+                         Case{"tall-phone", 420, 1},  Case{"tablet", 768, 1},  Case{"tablet", 1024, 2},
+                         Case{"tablet", 1400, 2},     Case{"large-tablet", 1366, 2},
+                         Case{"large-tablet", 1920, 3}, Case{"large-tablet", 3840, 6}}) {
+        // clang-format on
+        const CarouselMetrics m = carouselMetrics(device(c.device));
+        EXPECT_EQ(carouselColumns(m, c.width), c.columns) << c.device << " " << c.width;
+        // Each column keeps room around its picture.
+        EXPECT_GE(c.width / c.columns, m.thumbnailSide * kCarouselColumnRoom) << c.device << " " << c.width;
+    }
+    const CarouselMetrics phone = carouselMetrics(device("phone"));
+    for (const double nonsense : {0.0, -5.0, 100.0, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(carouselColumns(phone, nonsense), 1) << nonsense;
+}
+
+TEST_F(Gallery, TheCustomSizePreviewFollowsTheDeviceClassInForce) {
+    DeviceInfo live = device("phone");
+    KVDrawingsViewController g(
+        GalleryServices{clock, background, settings, alerts, overlay, live, documents(), resources()});
+    g.viewDidLoad();
+    EXPECT_EQ(g.customPreviewSize(), 100);
+    live = device("tablet");
+    g.deviceDidChange();
+    EXPECT_EQ(g.customPreviewSize(), 200);
+    EXPECT_EQ(g.metrics().thumbnailSide, 341);
 }
 
 TEST_F(Gallery, CustomSizeValuesAreSetAtLoad) {
