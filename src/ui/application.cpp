@@ -2,10 +2,12 @@
 
 #include "app/app_delegate.h"
 #include "app/tweet_kit_credentials.h"
+#include "app/window_class.h"
 #include "bridges/device_profile.h"
 #include "bridges/gallery_model.h"
 #include "catalogue/content_environment.h"
 #include "demo_session.h"
+#include "desktop_window.h"
 #include "editor/editor_environment.h"
 #include "export/export_environment.h"
 #include "export/qml_save_dialog.h"
@@ -27,8 +29,10 @@
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace plakio::ui {
@@ -46,7 +50,23 @@ Application::Application(LaunchOptions options, QObject* parent)
     review_ = std::make_unique<qt::NoReviewRequester>();
     tweetKit_ = std::make_unique<DesktopTweetComposerKit>();
     shellWindow_ = std::make_unique<Window>();
-    device_ = new DeviceProfile(deviceNameForOptions(options_), deviceForOptions(options_), this);
+    // A named device fixes the class; otherwise the window's size decides it, and it is known before
+    // anything asks for the class (the premade templates are installed by it).
+    const bool forced = options_.common.device.has_value();
+    QString deviceName = deviceNameForOptions(options_);
+    DeviceInfo device = deviceForOptions(options_);
+    if (!forced) {
+        // Sharp on a HiDPI screen: pixels per point as the screen has them, unless told otherwise.
+        if (!options_.common.scale)
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                device.scale = std::clamp(screen->devicePixelRatio(), 1.0, 4.0);
+        startingGeometry_ = DesktopWindow::startingGeometry(*settings_);
+        const Size size = DesktopWindow::startingSize(startingGeometry_);
+        deviceName = QString::fromStdString(namedDeviceForWindow(size).name);
+        device = deviceForWindow(size, device);
+    }
+    device_ = new DeviceProfile(deviceName, device, forced, this);
+    desktop_ = new DesktopWindow(*settings_, *device_, this);
     alerts_ = new QmlAlertService(this);
     overlay_ = new QmlProgressOverlay(this);
     picker_ = new QmlImagePicker(
@@ -79,9 +99,13 @@ Application::Application(LaunchOptions options, QObject* parent)
         [](ScreenLayout) { return std::make_shared<Screen>("navigation"); },
         loadTweetKitCredentials(processEnvironment(), locations_.settingsFile.parent_path()),
     });
+    // Whatever shows sizes of the class follows it when the window crosses into another class.
+    connect(device_, &DeviceProfile::changed, gallery_, &GalleryModel::deviceChanged);
 }
 
 Application::~Application() {
+    // The window's place and size, for the next start (flushed with the settings below).
+    desktop_->keepGeometry();
     // Background jobs hand their results to the main queues of the screens (an export, a preview): every
     // one queued or running finishes while those queues still exist. What they post is never run (the
     // loop has stopped) and goes with the queues.
@@ -109,8 +133,9 @@ bool Application::start() {
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/"));
     // Editor pages made by this engine find the application's services here.
-    EditorEnvironment::install(
+    EditorEnvironment* editors = EditorEnvironment::install(
         *engine_, {*mainQueue_, *settings_, *alerts_, *overlay_, device_->info(), locations_.documents});
+    connect(device_, &DeviceProfile::changed, editors, &EditorEnvironment::deviceChanged);
     // The editor's catalogue strip finds the artwork, the preview decoding and the photo picker here.
     ContentEnvironment::install(*engine_, {*backgroundQueue_, *picker_, resources_});
     ExportEnvironment::install(*engine_, {*mainQueue_, *backgroundQueue_, *alerts_, *overlay_, *urls_,
@@ -136,6 +161,7 @@ bool Application::start() {
         {QStringLiteral("overlay"), QVariant::fromValue(overlay_)},
         {QStringLiteral("picker"), QVariant::fromValue(picker_)},
         {QStringLiteral("saveDialog"), QVariant::fromValue(saveDialog_)},
+        {QStringLiteral("desktop"), QVariant::fromValue(desktop_)},
     });
     // The gallery loads (templates once, the orphan cleanup a few seconds later) and lists the projects.
     std::error_code ec;
@@ -150,6 +176,7 @@ bool Application::start() {
         return false;
     }
 
+    desktop_->show(*window(), startingGeometry_);
     delegate_->didFinishLaunchingWithOptions({});
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &Application::onApplicationStateChanged);

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up of the application: the core objects (settings, queues, project store, services, the
 // application delegate), the QML engine with the main window, and the unattended demo run.
+#include "app/window_placement.h"
 #include "launch_options.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
@@ -37,6 +38,7 @@ class ProjectStore;
 
 namespace plakio::ui {
 
+class DesktopWindow;
 class DeviceProfile;
 class GalleryModel;
 class QmlAlertService;
@@ -59,6 +61,7 @@ class Application : public QObject {
     QQmlApplicationEngine& engine() const { return *engine_; }
     const DataLocations& locations() const { return locations_; }
     DeviceProfile& device() const { return *device_; }
+    DesktopWindow& desktopWindow() const { return *desktop_; }
     GalleryModel& gallery() const { return *gallery_; }
     QmlAlertService& alerts() const { return *alerts_; }
     QmlProgressOverlay& overlay() const { return *overlay_; }
@@ -95,6 +98,8 @@ class Application : public QObject {
     std::unique_ptr<Window> shellWindow_;
     std::optional<ResourceBundle> resources_;
     DeviceProfile* device_ = nullptr;
+    DesktopWindow* desktop_ = nullptr;
+    WindowGeometry startingGeometry_;
     GalleryModel* gallery_ = nullptr;
     QmlAlertService* alerts_ = nullptr;
     QmlProgressOverlay* overlay_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Starting the real application on a data directory of the test's own, with the premade templates
-// counted as installed so that the gallery holds only what the test put there.
+// counted as installed so that the gallery holds only what the test put there. Without a device the
+// window's size decides the device class, as on a desktop.
 #include "application.h"
 
 #include "app/settings_keys.h"
@@ -8,12 +9,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plakio::ui::testsupport {
 
 inline std::unique_ptr<Application> startApplication(const std::filesystem::path& dataDir,
-                                                     const std::string& device) {
+                                                     const std::optional<std::string>& device) {
     LaunchOptions options;
     options.common.device = device;
     options.common.dataDir = dataDir;

@@ -7,13 +7,11 @@
 #include "qml_progress_overlay.h"
 
 #include "quick_items.h"
+#include "sample_projects.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFont>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -24,7 +22,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 namespace plakio::ui {
@@ -33,35 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A flat copy that looks like a banner: a gradient with a headline.
-QImage bannerImage(QSize size, QColor from, QColor to, const QString& headline) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, size.width(), size.height());
-    g.setColorAt(0, from);
-    g.setColorAt(1, to);
-    p.fillRect(image.rect(), g);
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setBold(true);
-    f.setPixelSize(size.height() / 6);
-    p.setFont(f);
-    p.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap, headline);
-    return image;
-}
-
-// A project folder as a save leaves it: "layers.txt" (its date orders the list) and "flat.png".
-void writeProject(const fs::path& drawings, const std::string& id, const QImage& flat,
-                  fs::file_time_type savedAt) {
-    const fs::path folder = drawings / id;
-    fs::create_directories(folder);
-    std::ofstream(folder / "layers.txt") << "layer\n";
-    ASSERT_TRUE(flat.save(QString::fromStdString((folder / "flat.png").string())));
-    fs::last_write_time(folder / "layers.txt", savedAt);
-}
-
+using testsupport::bannerImage;
 using testsupport::findItem;
 using testsupport::waitUntilAtRest;
+using testsupport::writeProject;
 
 const std::string kOlder = "0B5F3C1E-7A2D-4C39-9E61-2F8A44D0C1A7";
 const std::string kNewer = "F3A9D2B4-1C6E-4E8F-A0B7-5D2C9E1F3A60";

@@ -105,6 +105,22 @@ int GalleryModel::bandHeight() const {
     return static_cast<int>(gallery_->metrics().bandHeight);
 }
 
+void GalleryModel::setListWidth(double width) {
+    if (width == listWidth_) return;
+    listWidth_ = width;
+    emit columnsChanged();
+}
+
+int GalleryModel::columns() const {
+    return gallery::carouselColumns(gallery_->metrics(), listWidth_);
+}
+
+void GalleryModel::deviceChanged() {
+    gallery_->deviceDidChange();
+    emit metricsChanged();
+    emit columnsChanged();
+}
+
 QVariantList GalleryModel::newProjectFormats() const {
     QVariantList list;
     for (const gallery::NewProjectFormat& f : gallery::newProjectFormats()) {

@@ -25,15 +25,20 @@ class GalleryModel : public QAbstractListModel {
     QML_UNCREATABLE("The application owns the gallery model")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int projectCount READ projectCount NOTIFY countChanged)
-    Q_PROPERTY(int thumbnailSide READ thumbnailSide CONSTANT)
-    Q_PROPERTY(int bandHeight READ bandHeight CONSTANT)
+    // Sizes of the device class in force; they change when the window crosses into another class.
+    Q_PROPERTY(int thumbnailSide READ thumbnailSide NOTIFY metricsChanged)
+    Q_PROPERTY(int bandHeight READ bandHeight NOTIFY metricsChanged)
     Q_PROPERTY(QUrl newProjectImage READ newProjectImage CONSTANT)
     Q_PROPERTY(double newProjectImageScale READ newProjectImageScale CONSTANT)
     Q_PROPERTY(QVariantList newProjectFormats READ newProjectFormats CONSTANT)
     Q_PROPERTY(int pickerFadeMilliseconds READ pickerFadeMilliseconds CONSTANT)
     // The new-project size dialog's proportion preview in points; empty when none is shown.
     Q_PROPERTY(QSizeF customPreview READ customPreview NOTIFY customPreviewChanged)
-    Q_PROPERTY(double customPreviewCenterY READ customPreviewCenterY CONSTANT)
+    Q_PROPERTY(double customPreviewCenterY READ customPreviewCenterY NOTIFY metricsChanged)
+    // The list's width in points, which the screen keeps current, and how many projects stand side by
+    // side in it under the device class in force.
+    Q_PROPERTY(double listWidth READ listWidth WRITE setListWidth NOTIFY columnsChanged)
+    Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
     // How many items the carousel shows at once; the screen keeps it current.
     Q_PROPERTY(
         int visibleItemCount READ visibleItemCount WRITE setVisibleItemCount NOTIFY visibleItemCountChanged)
@@ -90,6 +95,12 @@ class GalleryModel : public QAbstractListModel {
     Q_INVOKABLE void editorDeleted();
     Q_INVOKABLE void deleteItem(int index);
     Q_INVOKABLE QString identifierAt(int index) const;
+    double listWidth() const { return listWidth_; }
+    void setListWidth(double width);
+    // How many projects stand side by side in the list as wide as it is now.
+    int columns() const;
+    // The device changed class: the sizes follow.
+    void deviceChanged();
     // Milliseconds to wait before an item view asked for now is filled.
     Q_INVOKABLE int itemBuildDelay();
     // The opening animation the first time it is asked for (delay, startFactor, steps of duration and
@@ -101,6 +112,8 @@ class GalleryModel : public QAbstractListModel {
   signals:
     void countChanged();
     void visibleItemCountChanged();
+    void metricsChanged();
+    void columnsChanged();
     void newProjectRequested();
     void customPreviewChanged();
     void pickerCloseRequested();
@@ -119,6 +132,7 @@ class GalleryModel : public QAbstractListModel {
     std::vector<gallery::CarouselItem> items_;
     std::vector<QUrl> thumbnails_;
     int visibleItemCount_ = 2;
+    double listWidth_ = 0;
 };
 
 } // namespace plakio::ui

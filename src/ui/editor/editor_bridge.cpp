@@ -99,6 +99,23 @@ void EditorBridge::setProjectHeight(int height) {
     emit inputsChanged();
 }
 
+void EditorBridge::setViewSize(const QSizeF& size) {
+    if (size == viewSize_) return;
+    viewSize_ = size;
+    emit viewSizeChanged();
+    layOutScreen();
+}
+
+void EditorBridge::layOutScreen() {
+    if (!controller_) return;
+    // Before the load this only sets the size the views are made for.
+    if (viewSize_.width() > 0 && viewSize_.height() > 0)
+        controller_->viewWillTransitionToSize({viewSize_.width(), viewSize_.height()});
+    else if (loaded())
+        controller_->viewWillTransitionToSize(controller_->screenSize());
+    if (loaded()) afterCoreWork();
+}
+
 bool EditorBridge::load() {
     if (controller_) return loaded();
     if (!environment_) environment_ = EditorEnvironment::of(qmlEngine(this));
@@ -128,6 +145,11 @@ bool EditorBridge::load() {
     hooks.showShareBubbles = [this] { emit shareRequested(); };
     hooks.dismissScreen = [this] { emit dismissRequested(); };
     emit controllerCreated();
+    layOutScreen();
+    // A resize across a class boundary lays the screen out for the new class at once, before anything
+    // else reads the screen.
+    connect(environment_, &EditorEnvironment::deviceChanged, this, &EditorBridge::layOutScreen,
+            Qt::UniqueConnection);
 
     controller_->viewDidLoad();
     editor::EditorState& s = controller_->state();

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
@@ -47,6 +48,9 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     Q_PROPERTY(QString drawingID READ drawingID WRITE setDrawingID NOTIFY inputsChanged)
     Q_PROPERTY(int projectWidth READ projectWidth WRITE setProjectWidth NOTIFY inputsChanged)
     Q_PROPERTY(int projectHeight READ projectHeight WRITE setProjectHeight NOTIFY inputsChanged)
+    // The size the page shows the editor's screen at, in points. The screen is laid out for it (before and
+    // after the load), and again whenever it or the device class changes: the window was resized.
+    Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY viewSizeChanged)
 
     // The controller's state.
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
@@ -101,6 +105,8 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     void setProjectWidth(int width);
     int projectHeight() const { return static_cast<int>(height_); }
     void setProjectHeight(int height);
+    QSizeF viewSize() const { return viewSize_; }
+    void setViewSize(const QSizeF& size);
 
     bool loaded() const { return controller_ != nullptr && controller_->state().view != nullptr; }
     QString title() const;
@@ -203,6 +209,7 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
 
   signals:
     void inputsChanged();
+    void viewSizeChanged();
     void stateChanged();
     void presentationChanged();
     void repaintRequested();
@@ -225,11 +232,14 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     QVariantMap floating(const std::shared_ptr<View>& view) const;
     void tickPresentation();
     void refresh();
+    // Lays the loaded screen out again for the view size and the device class in force.
+    void layOutScreen();
 
     EditorEnvironment* environment_ = nullptr;
     QString drawingID_;
     unsigned long width_ = 0;
     unsigned long height_ = 0;
+    QSizeF viewSize_;
     QString nextTitle_ = QStringLiteral("Next");
     std::function<void()> nextAction_;
 

@@ -1,7 +1,8 @@
 #pragma once
 // What an editor screen needs from the application: the main queue, the settings store, the alert and
 // progress services, the device and the documents directory. The application installs one on its QML
-// engine; every editor page made by that engine finds it there.
+// engine; every editor page made by that engine finds it there. The device is the application's own
+// (it changes class with the window), and `deviceChanged` says when it did.
 #include "platform/device.h"
 #include "platform/queue.h"
 #include "platform/services.h"
@@ -22,7 +23,7 @@ struct EditorEnvironmentServices {
     SettingsStore& settings;
     AlertService& alerts;
     ProgressOverlay& progress;
-    DeviceInfo device;
+    const DeviceInfo& device;
     std::filesystem::path documents;
 };
 
@@ -43,6 +44,10 @@ class EditorEnvironment : public QObject {
     // Keeps an object for as long as the application's services live: what an editor hands to alerts
     // and timers that may fire after its page is gone.
     void keepAlive(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
+
+  signals:
+    // The device class changed (the window was resized across a class boundary).
+    void deviceChanged();
 
   private:
     EditorEnvironmentServices services_;

@@ -32,7 +32,7 @@ void ExportBridge::attach() {
     if (!environment && editor_) environment = ExportEnvironment::of(qmlEngine(editor_));
     if (!environment || !editor_) return;
     exporting::ExportServices services = environment->exportServices();
-    device_ = services.device;
+    device_ = &environment->device();
     const exporting::PixelSize native{static_cast<std::uint64_t>(std::max(0, editor_->projectWidth())),
                                       static_cast<std::uint64_t>(std::max(0, editor_->projectHeight()))};
     std::string title = "Plakio Banner";
@@ -52,7 +52,7 @@ std::optional<Image> ExportBridge::renderCanvas() const {
     // that makes the render exactly the project's pixels, whatever the zoom.
     canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
     RenderOptions options;
-    options.scale = device_.scale;
+    options.scale = device_ ? device_->scale : 1;
     options.opaque = false;
     Image image = editor_->renderer().render(*canvas.layerContainerView, options);
     if (image.isNull()) return std::nullopt;
@@ -69,11 +69,11 @@ QVariantList ExportBridge::bubbles() const {
 }
 
 double ExportBridge::ringRadius() const {
-    return exporting::ringGeometryFor(device_).ringRadius;
+    return exporting::ringGeometryFor(device_ ? *device_ : DeviceInfo{}).ringRadius;
 }
 
 double ExportBridge::bubbleRadius() const {
-    return exporting::ringGeometryFor(device_).bubbleRadius;
+    return exporting::ringGeometryFor(device_ ? *device_ : DeviceInfo{}).bubbleRadius;
 }
 
 void ExportBridge::openChooser() {

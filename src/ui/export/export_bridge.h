@@ -53,7 +53,8 @@ class ExportBridge : public QObject {
 
     QPointer<EditorBridge> editor_;
     std::unique_ptr<exporting::ExportFlow> flow_;
-    DeviceInfo device_;
+    // The application's device: the chooser takes the sizes of the class in force when it opens.
+    const DeviceInfo* device_ = nullptr;
 };
 
 } // namespace plakio::ui

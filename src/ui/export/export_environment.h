@@ -25,7 +25,8 @@ struct ExportEnvironmentServices {
     ProgressOverlay& overlay;
     UrlOpener& urls;
     QmlSaveDialog& saveDialog;
-    DeviceInfo device;
+    // The application's device, which changes class with the window.
+    const DeviceInfo& device;
     std::filesystem::path documentsDirectory;
 };
 
@@ -37,6 +38,8 @@ class ExportEnvironment : public QObject {
 
     // Services for one export flow.
     exporting::ExportServices exportServices() const;
+    // The device class in force now.
+    const DeviceInfo& device() const { return services_.device; }
 
     static ExportEnvironment* install(QQmlEngine& engine, ExportEnvironmentServices services);
     static ExportEnvironment* of(const QQmlEngine* engine);

@@ -46,6 +46,8 @@ Item {
         drawingID: page.drawingID
         projectWidth: page.projectWidth
         projectHeight: page.projectHeight
+        // The screen is laid out for the page's size: the bars at their size, the canvas takes the rest.
+        viewSize: Qt.size(page.width, page.height)
         onSaved: page.saved()
         onCancelled: page.cancelled()
         onDeleted: page.deleted()
@@ -104,7 +106,10 @@ Item {
         id: catalogueSlot
         objectName: "catalogueSlot"
         z: 2
-        anchors { left: parent.left; right: parent.right; bottom: toolbar.top }
+        anchors { left: parent.left; right: parent.right }
+        // Where the content steps put the band: right below the working area; a raised toolbar stands in
+        // front of its foot.
+        y: page.catalogue ? page.catalogue.bandTop : toolbar.y
         height: page.catalogue ? page.catalogue.height : 0
         readonly property Item catalogue: page.catalogue
         onCatalogueChanged: if (catalogue) catalogue.parent = catalogueSlot

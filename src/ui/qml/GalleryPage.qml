@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Plakio
 import "private"
 
-// The home screen: a vertical carousel of projects on colour bands, behind the new-project item.
+// The home screen: a vertical carousel of projects on colour bands, behind the new-project item. A window
+// wider than the device shows several projects side by side, each band at the device class's size.
 Page {
     id: page
     objectName: "galleryPage"
@@ -25,6 +26,7 @@ Page {
     background: Rectangle { color: Theme.background }
 
     header: TitleBar {
+        objectName: "galleryTitleBar"
         device: page.device
         title: qsTr("Plakio")
     }
@@ -32,6 +34,11 @@ Page {
     // The list is rebuilt every time the gallery comes into view.
     StackView.onActivated: gallery.reload()
 
+    Binding {
+        target: page.gallery
+        property: "listWidth"
+        value: list.width
+    }
     Binding {
         target: page.gallery
         property: "visibleItemCount"
@@ -43,10 +50,12 @@ Page {
         anchors.fill: parent
         clip: true
 
-        ListView {
+        GridView {
             id: list
             objectName: "galleryList"
             anchors.fill: parent
+            cellWidth: Math.floor(width / page.gallery.columns)
+            cellHeight: page.gallery.bandHeight
             model: page.gallery
             focus: true
             opacity: 0
@@ -58,12 +67,12 @@ Page {
             transform: Translate { id: rise }
 
             delegate: GalleryItem {
-                width: ListView.view.width
-                height: page.gallery.bandHeight
+                width: GridView.view.cellWidth
+                height: GridView.view.cellHeight
                 side: page.gallery.thumbnailSide
                 newProjectScale: page.gallery.newProjectImageScale
                 fillDelay: page.gallery.itemBuildDelay()
-                focused: page.keyboardMode && ListView.isCurrentItem && list.activeFocus
+                focused: page.keyboardMode && GridView.isCurrentItem && list.activeFocus
                 onActivated: {
                     page.keyboardMode = false
                     list.currentIndex = index
@@ -72,7 +81,7 @@ Page {
             }
 
             footer: Item {
-                width: ListView.view.width
+                width: GridView.view.width
                 height: page.gallery.projectCount === 0 ? Math.max(160, list.height - page.gallery.bandHeight) : 24
 
                 Column {
@@ -103,8 +112,8 @@ Page {
             }
 
             Keys.onPressed: (event) => {
-                if (event.key === Qt.Key_Up || event.key === Qt.Key_Down
-                        || event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown)
+                if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
+                        || event.key === Qt.Key_Right || event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown)
                     page.keyboardMode = true
                 if (event.key === Qt.Key_Home) {
                     page.keyboardMode = true

@@ -6,7 +6,9 @@ import "private"
 import "catalogue"
 
 // The application's single window: a navigation stack whose first screen is the gallery, with the
-// new-project picker, the progress overlay and the alerts above every screen.
+// new-project picker, the progress overlay and the alerts above every screen. The screens fill the window
+// (the device class follows its size); with a device named on the command line they keep that device's
+// size, centred in the window and scaled to fit it. The desktop window places the window and shows it.
 ApplicationWindow {
     id: window
 
@@ -16,28 +18,17 @@ ApplicationWindow {
     required property QmlProgressOverlay overlay
     required property QmlImagePicker picker
     required property QmlSaveDialog saveDialog
+    required property DesktopWindow desktop
 
-    width: device.width
-    height: device.height
-    visible: true
+    minimumWidth: device.minimumWindowWidth
+    minimumHeight: device.minimumWindowHeight
+    visible: false
     title: qsTr("Plakio")
     color: Theme.background
 
     // Closes whatever floats over the screens (the demo run and tests use it).
     function closeOverlays() {
         sizePicker.close()
-    }
-
-    StackView {
-        id: stack
-        objectName: "navigationStack"
-        anchors.fill: parent
-        focus: !sizePicker.opened && !alertBox.visible
-        initialItem: GalleryPage {
-            id: galleryPage
-            device: window.device
-            gallery: window.gallery
-        }
     }
 
     // The open editor's catalogue strip and content tabs, made for each editor and put into its page.
@@ -116,18 +107,6 @@ ApplicationWindow {
         }
     }
 
-    SizePicker {
-        id: sizePicker
-        objectName: "sizePicker"
-        anchors.fill: parent
-        device: window.device
-        formats: window.gallery.newProjectFormats
-        fadeDuration: window.gallery.pickerFadeMilliseconds
-        onFormatChosen: (operation) => window.gallery.chooseFormat(operation)
-        onCloseRequested: window.gallery.closePicker()
-        onCustomChosen: window.gallery.chooseCustomSize()
-    }
-
     // The photo library for imports: pictures from the user's folders.
     FileDialog {
         id: photoDialog
@@ -172,37 +151,77 @@ ApplicationWindow {
         }
     }
 
-    ProgressHud {
-        objectName: "progressHud"
-        anchors.fill: parent
-        overlay: window.overlay
+    Shortcut {
+        sequences: ["F11"]
+        context: Qt.ApplicationShortcut
+        onActivated: window.desktop.toggleFullScreen()
     }
 
-    AlertBox {
-        id: alertBox
-        objectName: "alertBox"
-        anchors.fill: parent
-        service: window.alerts
-        device: window.device
-    }
+    // Every screen, the size of the window or of the device named on the command line.
+    Item {
+        id: stage
+        objectName: "stage"
+        anchors.centerIn: parent
+        width: window.device.forced ? window.device.width : parent.width
+        height: window.device.forced ? window.device.height : parent.height
+        scale: window.device.forced ? Math.min(parent.width / width, parent.height / height) : 1
 
-    // The proportions of the size being typed for a new project, above the dialog.
-    Rectangle {
-        objectName: "customPreview"
-        readonly property size box: window.gallery.customPreview
-        readonly property bool shown: box.width > 0
-        z: 101
-        width: Math.max(box.width, 1)
-        height: Math.max(box.height, 1)
-        x: (window.width - width) / 2
-        y: shown ? window.gallery.customPreviewCenterY - height / 2 : -height
-        opacity: shown ? 1 : 0
-        color: Theme.card
-        border.color: Theme.accent
-        border.width: 4
-        Behavior on width { NumberAnimation { duration: 600 } }
-        Behavior on height { NumberAnimation { duration: 600 } }
-        Behavior on y { NumberAnimation { duration: 300 } }
-        Behavior on opacity { NumberAnimation { duration: 300 } }
+        StackView {
+            id: stack
+            objectName: "navigationStack"
+            anchors.fill: parent
+            focus: !sizePicker.opened && !alertBox.visible
+            initialItem: GalleryPage {
+                id: galleryPage
+                device: window.device
+                gallery: window.gallery
+            }
+        }
+
+        SizePicker {
+            id: sizePicker
+            objectName: "sizePicker"
+            anchors.fill: parent
+            device: window.device
+            formats: window.gallery.newProjectFormats
+            fadeDuration: window.gallery.pickerFadeMilliseconds
+            onFormatChosen: (operation) => window.gallery.chooseFormat(operation)
+            onCloseRequested: window.gallery.closePicker()
+            onCustomChosen: window.gallery.chooseCustomSize()
+        }
+
+        ProgressHud {
+            objectName: "progressHud"
+            anchors.fill: parent
+            overlay: window.overlay
+        }
+
+        AlertBox {
+            id: alertBox
+            objectName: "alertBox"
+            anchors.fill: parent
+            service: window.alerts
+            device: window.device
+        }
+
+        // The proportions of the size being typed for a new project, above the dialog.
+        Rectangle {
+            objectName: "customPreview"
+            readonly property size box: window.gallery.customPreview
+            readonly property bool shown: box.width > 0
+            z: 101
+            width: Math.max(box.width, 1)
+            height: Math.max(box.height, 1)
+            x: (stage.width - width) / 2
+            y: shown ? window.gallery.customPreviewCenterY - height / 2 : -height
+            opacity: shown ? 1 : 0
+            color: Theme.card
+            border.color: Theme.accent
+            border.width: 4
+            Behavior on width { NumberAnimation { duration: 600 } }
+            Behavior on height { NumberAnimation { duration: 600 } }
+            Behavior on y { NumberAnimation { duration: 300 } }
+            Behavior on opacity { NumberAnimation { duration: 300 } }
+        }
     }
 }

@@ -15,6 +15,8 @@ Item {
     readonly property CatalogueBridge bridge: catalogueBridge
 
     implicitHeight: catalogueBridge.frame.height * unit
+    // Where the band starts on the editor's page.
+    readonly property real bandTop: catalogueBridge.frame.y * unit
     height: implicitHeight
     width: parent ? parent.width : 0
     visible: catalogueBridge.open
