@@ -3,9 +3,9 @@
 #
 # With a display ($DISPLAY or $WAYLAND_DISPLAY) the application window opens; arguments are passed on
 # (for example --device tablet). Without one, the application runs offscreen in its demo mode on every
-# device class (or once, with the options given): a scripted session through the real window makes a
-# 1200 x 628 project with a wallpaper and a brand design, moves the design, saves it and returns to the
-# gallery, taking screenshots on the way. The screenshots go to out/demo/<device>/ in the repository (or
+# device class and in a 1920 x 1080 desktop window (or once, with the options given): a scripted session
+# through the real window makes a 1200 x 628 project with a wallpaper and a brand design, moves the
+# design, saves it and returns to the gallery, taking screenshots on the way. The screenshots go to out/demo/<device>/ in the repository (or
 # under $PLAKIO_DEMO_DIR), and the session's documents, with the saved project, to out/demo/<device>/data/.
 set -euo pipefail
 
@@ -71,6 +71,9 @@ else
     echo "run: $device"
     demo "$device" --device "$device" || { echo "run: the demo failed for $device"; status=1; }
   done
+  # A desktop window: no device named, so the window's size decides the class; one pixel per point.
+  echo "run: desktop (a 1920 x 1080 window)"
+  demo desktop --scale 1 -qwindowgeometry 1920x1080 || { echo "run: the demo failed for desktop"; status=1; }
 fi
 if ((status == 0)); then
   echo "run: done. The screenshots are in $OUT, the saved projects in $OUT/<device>/data/Documents/drawings"

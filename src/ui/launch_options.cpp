@@ -61,9 +61,11 @@ QString launchUsage(const QString& program) {
     return QStringLiteral(
                "Usage: %1 [options]\n"
                "Plakio: make ad banners, brand posters and logos.\n\n"
-               "  --device NAME          imitate a device (default phone):\n"
+               "  --device NAME          imitate a device, its screens scaled to fit the window:\n"
                "                         %2\n"
-               "  --scale N              pixels per point, 1 to 4 (default: the device's)\n"
+               "                         (default: the window's size decides, as it is resized)\n"
+               "  --scale N              pixels per point, 1 to 4 (default: the screen's, or the\n"
+               "                         named device's)\n"
                "  --data-dir DIR         keep projects, settings and pictures under DIR\n"
                "                         (also PLAKIO_DATA_DIR)\n"
                "  --demo                 show the gallery, save screenshots and quit\n"

@@ -30,8 +30,8 @@ struct LaunchOptionsResult {
 LaunchOptionsResult parseLaunchOptions(const QStringList& arguments);
 QString launchUsage(const QString& program);
 
-// The device the window imitates: the named one, or a phone when none is named (a desktop screen says
-// nothing about which device to imitate). An explicit scale replaces the device's own.
+// The device the window imitates: the named one, or a phone when none is named, until the window's size
+// decides (see DeviceProfile). An explicit scale replaces the device's own.
 DeviceInfo deviceForOptions(const LaunchOptions& options);
 QString deviceNameForOptions(const LaunchOptions& options);
 DataLocations locationsForOptions(const LaunchOptions& options);

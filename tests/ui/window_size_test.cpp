@@ -480,10 +480,11 @@ TEST_F(DesktopWindowTest, GeometrySurvivesARestartAndUnusableGeometryFallsBack) 
     EXPECT_FALSE(window_->windowStates().testFlag(Qt::WindowMaximized));
 
     // F11: full screen and back.
-    app_->desktopWindow().toggleFullScreen();
+    window_->requestActivate();
+    QTest::keyClick(window_, Qt::Key_F11);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app_->desktopWindow().fullScreen(); }, 3000));
     EXPECT_EQ(window_->size(), screen->size());
-    app_->desktopWindow().toggleFullScreen();
+    QTest::keyClick(window_, Qt::Key_F11);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->geometry() == moved; }, 3000));
     EXPECT_FALSE(app_->desktopWindow().fullScreen());
 
