@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 namespace plakio::ui {
@@ -94,8 +95,13 @@ struct WindowCase {
     const char* deviceClass;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.size.width() << " x " << c.size.height() << ")";
+}
+
 // clang-format off
 const WindowCase kWindows[] = {
+    {"smallest",    {320, 480},   "small-phone"},
     {"phone",       {375, 667},   "phone"},
     {"tablet",      {768, 1024},  "tablet"},
     {"1400x900",    {1400, 900},  "tablet"},
@@ -241,7 +247,15 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("settled").toBool(); }, 10000));
     const QString newest = QStringLiteral("projectItem_") + QLatin1String(ids[2]);
     ASSERT_TRUE(waitUntilAtRest(item(newest)));
-    expectLaidOut({QStringLiteral("galleryTitleBar"), QStringLiteral("newProjectItem"), newest});
+    expectLaidOut({QStringLiteral("galleryTitleBar"), QStringLiteral("newProjectItem")});
+    // The list scrolls: in a short window the next row may reach below the window's edge.
+    const QRectF newestAt = sceneRect(item(newest));
+    EXPECT_TRUE(shown(item(newest)));
+    EXPECT_FALSE(overlap(newestAt, sceneRect(item("newProjectItem"))));
+    EXPECT_FALSE(overlap(newestAt, sceneRect(item("galleryTitleBar"))));
+    EXPECT_TRUE(newestAt.left() >= 0 && newestAt.right() <= w.size.width() &&
+                newestAt.top() < w.size.height())
+        << describe(newestAt);
     const int columns = app_->gallery().columns();
     EXPECT_EQ(columns,
               gallery::carouselColumns(gallery::carouselMetrics(app_->device().info()), w.size.width()));
@@ -467,9 +481,10 @@ TEST_F(DesktopWindowTest, GeometrySurvivesARestartAndUnusableGeometryFallsBack) 
         start();
     };
 
-    // The first start fits the screen.
+    // The first start fits the screen, at the screen's pixels per point.
     start();
     EXPECT_EQ(frameOf(), firstStart);
+    EXPECT_EQ(app_->device().scale(), screen->devicePixelRatio());
 
     // Moved and resized by the user, then the application ends and starts again.
     const QRect moved(available.x() + 40, available.y() + 30, 420, std::min(540, available.height() - 40));
@@ -531,6 +546,16 @@ TEST_F(DesktopWindowTest, GeometrySurvivesARestartAndUnusableGeometryFallsBack) 
         EXPECT_EQ(frameOf(), firstStart);
         EXPECT_FALSE(window_->windowStates().testFlag(Qt::WindowMaximized));
     }
+}
+
+TEST_F(DesktopWindowTest, AScaleGivenOnTheCommandLineWinsOverTheScreens) {
+    LaunchOptions options;
+    options.common.dataDir = dataDir();
+    options.common.scale = 3;
+    app_ = std::make_unique<Application>(options);
+    ASSERT_TRUE(app_->start());
+    EXPECT_EQ(app_->device().scale(), 3);
+    EXPECT_FALSE(app_->device().forced());
 }
 
 TEST_F(DesktopWindowTest, ANamedDeviceKeepsItsClassScaledToFitAndIsNotKept) {
