@@ -51,7 +51,6 @@ Size DesktopWindow::startingSize(const WindowGeometry& geometry) {
 
 void DesktopWindow::show(QQuickWindow& window, const WindowGeometry& geometry) {
     window_ = &window;
-    window.setMinimumSize(QSize(device_.minimumWindowWidth(), device_.minimumWindowHeight()));
     if (device_.forced()) {
         // The imitated device's own size, in the middle of the primary screen (its top left corner on the
         // screen when the device is larger).

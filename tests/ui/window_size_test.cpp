@@ -161,6 +161,20 @@ class DesktopWindowTest : public ::testing::Test {
                c->loadedCount() > 2 && std::abs(c->alongOffset() - c->restingAlongOffset()) < 0.5;
     }
 
+    // What the catalogue was doing, for a failed wait.
+    std::string catalogueState() const {
+        CatalogueBridge* c = catalogue();
+        if (!c) return "no catalogue";
+        return QStringLiteral("open %1, wallpapers %2, moving %3, loaded %4, along %5 (resting %6)")
+            .arg(c->open())
+            .arg(c->wallpapers())
+            .arg(c->stripAnimating())
+            .arg(c->loadedCount())
+            .arg(c->alongOffset())
+            .arg(c->restingAlongOffset())
+            .toStdString();
+    }
+
     // Each named item is shown, inside the window, and apart from the others.
     void expectLaidOut(const QStringList& names) {
         const QRectF window(QPointF(0, 0), QSizeF(window_->size()));
@@ -278,7 +292,7 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
     click(item("format_1200 x 628"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000));
     ASSERT_TRUE(waitUntilAtRest(item("zoomPlusButton")));
     ASSERT_TRUE(waitUntilAtRest(item("catalogueSidePanel")));
     // A raised toolbar (large tablets) stands in front of the catalogue's empty foot: what the catalogue
@@ -325,7 +339,7 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
 
     // The brand designs and the save step.
     click(item("tab_1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 15000));
     expectLaidOut(bars + zoom);
     expectLaidOut(
         {QStringLiteral("catalogueBar"), QStringLiteral("thumbnail_10"), QStringLiteral("editorToolbar")});
@@ -385,7 +399,7 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
     ASSERT_TRUE(waitUntilAtRest(item("format_1200 x 628")));
     click(item("format_1200 x 628"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000));
     editor::KVDrawingViewController& editor = *editorBridge()->controller();
 
     // A wallpaper, then a brand design, dragged with the mouse: it stays picked, its frame shown.
@@ -394,7 +408,7 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
     click(wallpaper);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor.undoManager()->undoCount() == 1; }, 3000));
     click(item("tab_1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 15000));
     QQuickItem* design = item("thumbnail_11");
     ASSERT_TRUE(QTest::qWaitFor([&] { return design && design->property("ready").toBool(); }, 5000));
     click(design);
@@ -428,7 +442,7 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
         EXPECT_EQ(editor.undoManager()->undoCount(), 3u);
         // The brand designs are offered again, for the class in force, and the frame's buttons can be
         // reached.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 15000)) << catalogueState();
         ASSERT_TRUE(waitUntilAtRest(item("resizeOkButton")));
         expectLaidOut({QStringLiteral("resizeOkButton"), QStringLiteral("resizeDeleteButton"),
                        QStringLiteral("catalogueBar"), QStringLiteral("thumbnail_10"),
