@@ -106,6 +106,7 @@ class KVDrawingViewController final : public EditorActions {
     void highlightLayerWithTap(GestureRecognizer& recognizer) {
         selection_.highlightLayerWithTap(recognizer);
     }
+    void setChromeEnabled(bool enabled) { selection_.setChromeEnabled(enabled); }
     const std::vector<storage::LayerRef>& layers() const { return s_.canvas.layers; }
     const std::vector<std::shared_ptr<TextStickerView>>& labels() const { return s_.canvas.labels; }
 

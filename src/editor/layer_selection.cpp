@@ -66,18 +66,16 @@ void LayerSelection::highlightLayerWithTap(GestureRecognizer& recognizer) {
     auto layerView = layer->imageView.lock();
 
     if (layer->layerName == storage::kLayerText) {
-        if (layerView) pickTextLayer(index, *layerView);
+        if (layerView) pickTextLayer(index);
         return;
     }
     if (!s_.disableTapGestures) pickImageLayer(index);
 }
 
-void LayerSelection::pickTextLayer(std::size_t index, ImageView& layerView) {
+void LayerSelection::pickTextLayer(std::size_t index) {
     if (s_.hooks.enableTextSettingsInteraction) s_.hooks.enableTextSettingsInteraction(false);
     s_.activeLayerIndex = index;
-    const auto labels = s_.canvas.labels;
-    for (const auto& label : labels) {
-        if (!label || label->center() != layerView.center()) continue;
+    if (auto label = s_.canvas.layers[index]->label.lock()) {
         actions_.setUpResizingStrokeBorder();
         // The buttons wait above the top edge while the label is edited.
         for (const auto& button : {s_.resizeDeleteButton, s_.resizeOkButton}) {

@@ -59,6 +59,7 @@ struct Cli {
         auto textView = add("TEXT", kLayerText, Rect::make(100, 100, 200, 50), false);
         auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 200, 50));
         sticker->setCenter(textView->center());
+        canvas.layers.front()->label = sticker;
         sticker->label().text = "Big sale";
         sticker->label().font = {"Helvetica-Bold", 30};
         sticker->layerShadow().color = Color::clear();

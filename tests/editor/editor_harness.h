@@ -245,7 +245,8 @@ inline std::string tabForKind(const std::string& kind) {
 }
 
 // Replaces the editor's layers with records of the given kinds, front to back; a record's identifier is
-// its kind and its position, and a "Text" record gets a label on its image view.
+// its kind and its position, and a "Text" record gets a label on its image view,
+// linked to the record.
 inline void setStack(KVDrawingViewController& editor, const std::vector<std::string>& kinds) {
     EditorState& s = editor.state();
     s.layerContainerView().removeAllSubviews();
@@ -267,6 +268,7 @@ inline void setStack(KVDrawingViewController& editor, const std::vector<std::str
             auto label = std::make_shared<TextStickerView>(Rect::make(0, 0, 40, 20));
             label->setCenter(view->center());
             label->label().text = layer->layerID;
+            layer->label = label;
             s.canvas.labels.insert(s.canvas.labels.begin(), label);
             s.layerContainerView().addSubview(label);
         }

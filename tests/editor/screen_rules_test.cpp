@@ -26,7 +26,7 @@ TEST(ContentSteps, TitlesSuccessorsAndWhichStepsPlaceArtwork) {
     const Case cases[] = {
         {ContentStep::Wallpapers, 3, "Wallpapers", ContentStep::BrandDesigns, true},
         {ContentStep::BrandDesigns, 2, "Brand Designs", ContentStep::Text, true},
-        {ContentStep::Text, 1, "Text", ContentStep::Save, false},
+        {ContentStep::Text, 1, "Text Options", ContentStep::Save, false},
         {ContentStep::Save, 0, "Save & Share", ContentStep::None, false},
         // Before any step: no longer mistaken for the save step.
         {ContentStep::None, -1, "Plakio", ContentStep::None, false},

@@ -72,6 +72,7 @@ TEST(FlatCopyTest, ATransparentCanvasStaysTransparentAndLabelsAreDrawn) {
     auto layer = addLayer(canvas, "TEXT", Rect::make(100, 100, 400, 114), 0x00000000u, true);
     auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 400, 114));
     sticker->setCenter(layer->imageView.lock()->center());
+    layer->label = sticker;
     LabelView& label = sticker->label();
     label.text = "BIG SALE";
     label.font = {"Helvetica-Bold", 64};

@@ -2,6 +2,7 @@
 
 #include "platform/view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -67,6 +68,31 @@ Image FakeRenderer::render(const View& root, const RenderOptions& options) const
 std::optional<Bytes> FakeRenderer::onePagePdf(const Image&, Size) const {
     const char text[] = "%PDF-1.4 fake";
     return Bytes(text, text + sizeof text - 1);
+}
+
+Size FakeTextMeasurer::measure(std::string_view text, const Font& font, double width) const {
+    ++measureCount;
+    if (text.empty()) return {0, 0};
+    const double advance = font.pointSize / 2;
+    const auto perLine = static_cast<long>(std::max(1.0, std::floor(width / advance)));
+    long lines = 0;
+    long longest = 0;
+    long run = 0;
+    auto endLine = [&] {
+        const long wrapped = std::max(1L, (run + perLine - 1) / perLine);
+        lines += wrapped;
+        longest = std::max(longest, std::min(run, perLine));
+        run = 0;
+    };
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            endLine();
+            continue;
+        }
+        if ((c & 0xC0) != 0x80) ++run; // count code points, not bytes
+    }
+    endLine();
+    return {static_cast<double>(longest) * advance, static_cast<double>(lines) * font.pointSize * 1.2};
 }
 
 } // namespace plakio::testing
