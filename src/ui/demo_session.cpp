@@ -7,12 +7,15 @@
 #include "export/qml_save_dialog.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
+#include "text/text_bridge.h"
 
 #include "editor/drawing_view_controller.h"
 #include "storage/drawing_layer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -26,6 +29,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPollMilliseconds = 30;
+// The demo's headline: amber text, a deep blue stroke, a black shadow.
+constexpr int kDemoTextSwatch = 209;
+constexpr int kDemoStrokeSwatch = 101;
+constexpr int kDemoShadowSwatch = 20;
+
 // A step that is not ready after this long is reported and skipped.
 constexpr int kStepTimeoutMilliseconds = 15000;
 
@@ -274,6 +282,78 @@ void DemoSession::buildScript() {
                               [file] { std::printf("plakio: demo: exported %s\n", file.c_str()); }, 1500});
         }
     }
+    // A headline on the banner: typed through the text field, with a stroke and a shadow.
+    auto texts = [this]() -> TextBridge* {
+        QQuickItem* panel = item(QStringLiteral("textPanel"));
+        return panel ? panel->property("bridge").value<TextBridge*>() : nullptr;
+    };
+    auto shown = [this](const char* name) {
+        return [this, name] {
+            QQuickItem* target = item(QString::fromLatin1(name));
+            return target && target->isVisible();
+        };
+    };
+    auto swatch = [this](int index) {
+        if (QQuickItem* strip = item(QStringLiteral("swatchStrip")))
+            QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
+        click(QStringLiteral("swatch_%1").arg(index));
+    };
+    auto sliderAt = [this](const char* name, double fraction) {
+        if (QQuickItem* slider = item(QString::fromLatin1(name)))
+            clickAt(slider->mapToScene(QPointF(slider->width() * fraction, slider->height() / 2)));
+    };
+    steps_.insert(
+        steps_.end(),
+        {
+            {QStringLiteral("Next to the text tab"),
+             [this] {
+                 auto* bridge = editorPage() ? editorPage()->property("editor").value<EditorBridge*>() : nullptr;
+                 return bridge && !bridge->menuOpen();
+             },
+             [this] { click(QStringLiteral("nextButton")); }, 400},
+            {QStringLiteral("the text tab"), shown("addLabelButton"),
+             [this] { click(QStringLiteral("addLabelButton")); }, 500},
+            {QStringLiteral("the text field"),
+             [this] {
+                 QQuickItem* field = item(QStringLiteral("labelTextArea"));
+                 return field && field->hasActiveFocus();
+             },
+             [] {
+                 // As the desktop's input method hands over what was typed.
+                 QInputMethodEvent typed;
+                 typed.setCommitString(QStringLiteral("SUMMER SALE\n50% OFF"));
+                 if (QObject* focus = QGuiApplication::focusObject()) QCoreApplication::sendEvent(focus, &typed);
+             },
+             300},
+            {QStringLiteral("the typed label"), [texts] { return texts() && !texts()->typingText().isEmpty(); },
+             [this] {
+                 screenshot(QStringLiteral("editor-text-typing"));
+                 click(QStringLiteral("typingDoneButton"));
+             },
+             300},
+            {QStringLiteral("the text controls"), shown("swatchStrip"),
+             [swatch] { swatch(kDemoTextSwatch); }, 500},
+            {QStringLiteral("the stroke segment"), always,
+             [this] { click(QStringLiteral("segmentButton_2")); }},
+            {QStringLiteral("the stroke controls"), shown("underlineButton_0"),
+             [swatch, sliderAt] {
+                 swatch(kDemoStrokeSwatch);
+                 sliderAt("sizeSlider", 0.3);
+             },
+             600},
+            {QStringLiteral("the shadow segment"), always,
+             [this] { click(QStringLiteral("segmentButton_1")); }},
+            {QStringLiteral("the shadow controls"), shown("offsetWidthSlider"),
+             [swatch, sliderAt] {
+                 swatch(kDemoShadowSwatch);
+                 sliderAt("sizeSlider", 0.4);
+                 sliderAt("offsetWidthSlider", 0.62);
+                 sliderAt("offsetHeightSlider", 0.62);
+             },
+             600},
+            {QStringLiteral("the styled label"), always, [this] { screenshot(QStringLiteral("editor-text")); },
+             300},
+        });
     steps_.insert(steps_.end(),
                   {
                       {QStringLiteral("Next to the save step"),
