@@ -951,25 +951,38 @@ void QtRenderer::paint(QPainter& painter, const View& root) const {
 }
 
 Image QtRenderer::render(const View& root, const RenderOptions& options) const {
-    const double scale = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1.0;
+    double scaleX = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1.0;
+    double scaleY = scaleX;
     const Size size = root.bounds().standardized().size;
     Image result;
-    result.scale = scale;
+    result.scale = scaleX;
     // A picture larger than any canvas is refused (a null image) before it can cost gigabytes.
     const double side = limits::kMaxCanvasPixels;
-    if (!(size.width * scale <= side + 1 && size.height * scale <= side + 1)) return result;
-    const int w = pixelExtent(size.width, scale), h = pixelExtent(size.height, scale);
+    int w = 0, h = 0;
+    if (options.pixelWidth > 0 && options.pixelHeight > 0) {
+        w = options.pixelWidth;
+        h = options.pixelHeight;
+        if (!(size.width > 0 && size.height > 0)) return result;
+        scaleX = w / size.width;
+        scaleY = h / size.height;
+    } else {
+        if (!(size.width * scaleX <= side + 1 && size.height * scaleY <= side + 1)) return result;
+        w = pixelExtent(size.width, scaleX);
+        h = pixelExtent(size.height, scaleY);
+    }
     if (w <= 0 || h <= 0 || w > limits::kMaxCanvasPixels || h > limits::kMaxCanvasPixels) return result;
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY)) return result;
+    result.scale = scaleX;
     QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
     if (target.isNull()) return result;
     target.fill(options.opaque ? Qt::black : Qt::transparent);
     {
         QPainter painter(&target);
         if (options.background) painter.fillRect(target.rect(), toQColor(*options.background));
-        painter.scale(scale, scale);
+        painter.scale(scaleX, scaleY);
         paint(painter, root);
     }
-    return fromQImage(target, scale);
+    return fromQImage(target, scaleX);
 }
 
 std::optional<Bytes> QtRenderer::onePagePdf(const Image& image, Size pageSize) const {

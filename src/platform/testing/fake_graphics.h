@@ -2,6 +2,8 @@
 // Stand-ins for the codecs and the renderer where a test checks logic, not pixels.
 #include "platform/image.h"
 
+#include <vector>
+
 namespace plakio::testing {
 
 // Stores images losslessly in a trivial format ("FAKEIMG1", width, height, pixels). Anything else fails
@@ -22,6 +24,10 @@ public:
     Image render(const View& root, const RenderOptions& options) const override;
     std::optional<Bytes> onePagePdf(const Image& image, Size pageSize) const override;
     mutable int renderCount = 0;
+    // The options of every render, in order.
+    mutable std::vector<RenderOptions> renders;
+    // The page size of every PDF made, in order.
+    mutable std::vector<Size> pdfPages;
 };
 
 } // namespace plakio::testing
