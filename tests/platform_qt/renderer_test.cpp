@@ -350,6 +350,29 @@ TEST(QtRendererText, StrokeOutlinesOrFillsAndOutlines) {
     EXPECT_GT(inkOf(both, opaqueInk).count, inkOf(fill, opaqueInk).count);
 }
 
+TEST(QtRendererText, ASeeThroughStrokeIsEvenWhereTheStrokesOfNeighbouringGlyphsOverlap) {
+    // Strokes are drawn glyph by glyph; where two glyphs' strokes cross, a half-transparent stroke must not
+    // be drawn twice (as dark as three quarters), on a label turned or not.
+    const qt::QtRenderer renderer;
+    for (const double turn : {0.0, 0.3}) {
+        SCOPED_TRACE(turn);
+        auto root = std::make_shared<View>(Rect::make(0, 0, 300, 160));
+        auto s = sticker("MWM", Rect::make(0, 0, 300, 160), 70);
+        s->label().strokeColor = Color::rgb(0, 0, 1, 0.5);
+        s->label().strokeWidth = 24; // outline only, 17 points wide: neighbours' outlines overlap
+        s->setTransform(AffineTransform::makeRotation(turn));
+        root->addSubview(s);
+        const Image img = renderer.render(*root, {2, false, std::nullopt});
+        int maxAlpha = 0, stroked = 0;
+        for (const std::uint32_t px : img.pixels) {
+            maxAlpha = std::max(maxAlpha, channel(px, 24));
+            stroked += channel(px, 24) > 100;
+        }
+        EXPECT_GT(stroked, 5000);
+        EXPECT_LE(maxAlpha, 130);
+    }
+}
+
 TEST(QtRendererText, UnderlinesAddBarsBelowTheBaseline) {
     const qt::QtRenderer renderer;
     auto rowsFor = [&](int style) {
