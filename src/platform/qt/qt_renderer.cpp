@@ -209,9 +209,22 @@ AlphaPlane alphaPlane(const QImage& image, int margin, int factor) {
     return plane;
 }
 
+// The rounded mean of a window's sum. A division per value is the slowest step of a blur; a multiplication
+// by the inverse gives the same result for every sum a window of at most 1024 values of at most 4080 (an
+// alpha plane) can reach.
+struct WindowMean {
+    explicit WindowMean(std::uint32_t window)
+        : half(window / 2), inverse(((std::uint64_t{1} << 32) + window - 1) / window) {}
+    std::uint16_t operator()(std::uint32_t sum) const {
+        return static_cast<std::uint16_t>((std::uint64_t{sum + half} * inverse) >> 32);
+    }
+    std::uint32_t half;
+    std::uint64_t inverse;
+};
+
 // One horizontal box pass: each value becomes the mean of the 2r + 1 values around it (zero outside).
 void boxRows(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int w, int h, int r) {
-    const std::uint32_t window = static_cast<std::uint32_t>(2 * r + 1);
+    const WindowMean mean(static_cast<std::uint32_t>(2 * r + 1));
     std::vector<std::uint32_t> padded(static_cast<size_t>(w + 2 * r + 1), 0);
     for (int y = 0; y < h; ++y) {
         const auto* in = src.data() + static_cast<std::ptrdiff_t>(y) * w;
@@ -221,7 +234,7 @@ void boxRows(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& 
         for (int i = 0; i < 2 * r + 1; ++i)
             sum += padded[static_cast<size_t>(i)];
         for (int x = 0; x < w; ++x) {
-            out[x] = static_cast<std::uint16_t>((sum + window / 2) / window);
+            out[x] = mean(sum);
             sum += padded[static_cast<size_t>(x + 2 * r + 1)] - padded[static_cast<size_t>(x)];
         }
     }
@@ -229,7 +242,7 @@ void boxRows(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& 
 
 // One vertical box pass, row by row with a running sum per column (so memory is read in order).
 void boxColumns(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int w, int h, int r) {
-    const std::uint32_t window = static_cast<std::uint32_t>(2 * r + 1);
+    const WindowMean mean(static_cast<std::uint32_t>(2 * r + 1));
     std::vector<std::uint32_t> sums(static_cast<size_t>(w), 0);
     auto row = [&](int y) { return src.data() + static_cast<std::ptrdiff_t>(y) * w; };
     for (int y = 0; y <= std::min(r, h - 1); ++y)
@@ -238,7 +251,7 @@ void boxColumns(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t
     for (int y = 0; y < h; ++y) {
         auto* out = dst.data() + static_cast<std::ptrdiff_t>(y) * w;
         for (int x = 0; x < w; ++x)
-            out[x] = static_cast<std::uint16_t>((sums[static_cast<size_t>(x)] + window / 2) / window);
+            out[x] = mean(sums[static_cast<size_t>(x)]);
         if (y + r + 1 < h)
             for (int x = 0; x < w; ++x)
                 sums[static_cast<size_t>(x)] += row(y + r + 1)[x];
@@ -401,15 +414,21 @@ struct TextLayout {
     bool empty() const { return lines.empty(); }
 };
 
-GlyphOutline glyphOutline(const QRawFont& font, quint32 glyph, double strokeWidth) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, GlyphOutline> outlines;
+// What tells one face at one size and one stroke width from another, once per glyph run.
+std::string outlineFamilyKey(const QRawFont& font, double strokeWidth) {
     std::string key = font.familyName().toStdString();
     key += '\x1f';
     key += font.styleName().toStdString();
     key += '\x1f' + std::to_string(font.pixelSize()) + '\x1f' + std::to_string(font.weight()) + '\x1f' +
-           std::to_string(static_cast<int>(font.style())) + '\x1f' + std::to_string(glyph) + '\x1f' +
-           std::to_string(strokeWidth);
+           std::to_string(static_cast<int>(font.style())) + '\x1f' + std::to_string(strokeWidth) + '\x1f';
+    return key;
+}
+
+GlyphOutline glyphOutline(const std::string& familyKey, const QRawFont& font, quint32 glyph,
+                          double strokeWidth) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, GlyphOutline> outlines;
+    std::string key = familyKey + std::to_string(glyph);
     {
         std::lock_guard lock(mutex);
         if (const auto it = outlines.find(key); it != outlines.end()) return it->second;
@@ -507,6 +526,7 @@ TextLayout layoutText(const TextKey& key) {
             const QList<quint32> indexes = run.glyphIndexes();
             QList<QPointF> positions = run.positions();
             bool inked = false;
+            const std::string familyKey = key.strokeWidth > 0 ? outlineFamilyKey(raw, key.strokeWidth) : "";
             for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g) {
                 positions[g] += shift;
                 const QRectF box = raw.boundingRect(indexes[g]);
@@ -514,7 +534,8 @@ TextLayout layoutText(const TextKey& key) {
                 inked = true;
                 drawn.ink |= box.translated(positions[g]);
                 if (key.strokeWidth > 0)
-                    drawn.strokes.push_back({glyphOutline(raw, indexes[g], key.strokeWidth), positions[g]});
+                    drawn.strokes.push_back(
+                        {glyphOutline(familyKey, raw, indexes[g], key.strokeWidth), positions[g]});
             }
             if (!inked) continue;
             run.setPositions(positions);
