@@ -36,14 +36,14 @@ struct ExportFlow::Job {
     fs::path file;
     bool offerPdf = false;
     Image picture;
+    PixelSize native;
     std::optional<PixelSize> size;
     std::shared_ptr<const ImageCodec> codec;
     std::shared_ptr<const Renderer> renderer;
     std::string error;
 };
 
-ExportFlow::ExportFlow(ExportServices services, std::function<std::optional<Image>()> source,
-                       PixelSize native, std::string title)
+ExportFlow::ExportFlow(ExportServices services, Source source, PixelSize native, std::string title)
     : s_(std::move(services)), source_(std::move(source)), native_(native), title_(std::move(title)) {}
 
 ExportFlow::~ExportFlow() = default;
@@ -208,7 +208,8 @@ void ExportFlow::writeAskingFirst(ExportFormat format, const fs::path& file, std
 }
 
 void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSize> size, bool pdf) {
-    std::optional<Image> picture = source_ ? source_() : std::nullopt;
+    // Drawn at the size of the file: a custom size larger than the project's stays sharp.
+    std::optional<Image> picture = source_ ? source_(exportSize(native_, size)) : std::nullopt;
     if (!picture || picture->isNull()) {
         showError("The project's picture could not be drawn, so nothing was exported.");
         return;
@@ -216,12 +217,12 @@ void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSi
     busy_ = true;
     s_.overlay.showProgress(kExportingText);
     auto job = std::make_shared<Job>(
-        Job{format, std::move(file), pdf, std::move(*picture), size, s_.codec, s_.renderer, {}});
+        Job{format, std::move(file), pdf, std::move(*picture), native_, size, s_.codec, s_.renderer, {}});
     std::weak_ptr<int> alive = alive_;
     MainQueue& queue = s_.queue;
     s_.background.async([job, alive, &queue, this] {
         ExportedFile exported =
-            exportPicture(job->picture, job->format, job->size, *job->codec, *job->renderer);
+            exportPicture(job->picture, job->native, job->format, job->size, *job->codec, *job->renderer);
         job->picture = {}; // the memory goes back before the write
         if (!exported) {
             job->error = exported.error;

@@ -73,10 +73,11 @@ inline constexpr const char* kPdfFileName = "name.pdf";
 
 class ExportFlow {
   public:
-    // `source` draws the project's picture at its native pixel size (nothing when it cannot);
-    // `title` names the proposed file.
-    ExportFlow(ExportServices services, std::function<std::optional<Image>()> source, PixelSize native,
-               std::string title);
+    // `source` draws the project's picture at the pixel size asked for, the native size or a custom size
+    // of its proportions (nothing when it cannot); a source that has only the native picture (a flat copy)
+    // returns that, and it is resampled. `title` names the proposed file.
+    using Source = std::function<std::optional<Image>(PixelSize size)>;
+    ExportFlow(ExportServices services, Source source, PixelSize native, std::string title);
     ~ExportFlow();
     ExportFlow(const ExportFlow&) = delete;
     ExportFlow& operator=(const ExportFlow&) = delete;
@@ -113,7 +114,7 @@ class ExportFlow {
     std::string suggestedName(ExportFormat format) const;
 
     ExportServices s_;
-    std::function<std::optional<Image>()> source_;
+    Source source_;
     PixelSize native_;
     std::string title_;
     std::optional<PixelSize> custom_;

@@ -678,7 +678,7 @@ TEST_F(PlacementTest, APhotoIsFittedTrimmedAndUndoneToItsOwnPlace) {
 
     world.editor->undoNew();
     EXPECT_EQ(active().center(), kPhotoUndoLocation);
-    EXPECT_EQ(s().deletedUndoLayerCenterPoint, (Point{0, 0}));
+    EXPECT_EQ(s().deletedUndoLayerCenterPoint, editor::kDeleteLocation) << "a photo's undo leaves the parking place as it was";
 }
 
 TEST_F(PlacementTest, AnUnreadablePhotoIsReportedAndChangesNothing) {

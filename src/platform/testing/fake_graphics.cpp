@@ -57,15 +57,21 @@ std::optional<Bytes> FakeCodec::encodeJpeg(const Image& image, double) const { r
 
 Image FakeRenderer::render(const View& root, const RenderOptions& options) const {
     ++renderCount;
-    const int w = static_cast<int>(std::ceil(root.bounds().size.width * options.scale - 1e-9));
-    const int h = static_cast<int>(std::ceil(root.bounds().size.height * options.scale - 1e-9));
+    renders.push_back(options);
+    const bool exact = options.pixelWidth > 0 && options.pixelHeight > 0;
+    const int w = exact ? options.pixelWidth
+                        : static_cast<int>(std::ceil(root.bounds().size.width * options.scale - 1e-9));
+    const int h = exact ? options.pixelHeight
+                        : static_cast<int>(std::ceil(root.bounds().size.height * options.scale - 1e-9));
     std::uint32_t fill = options.opaque ? 0xFF000000u : 0u;
     if (options.background) fill = options.background->argb32();
     else if (root.backgroundColor()) fill = root.backgroundColor()->argb32();
-    return Image::filled(w, h, fill, options.scale);
+    const double scale = exact && root.bounds().size.width > 0 ? w / root.bounds().size.width : options.scale;
+    return Image::filled(w, h, fill, scale);
 }
 
-std::optional<Bytes> FakeRenderer::onePagePdf(const Image&, Size) const {
+std::optional<Bytes> FakeRenderer::onePagePdf(const Image&, Size pageSize) const {
+    pdfPages.push_back(pageSize);
     const char text[] = "%PDF-1.4 fake";
     return Bytes(text, text + sizeof text - 1);
 }

@@ -3,6 +3,8 @@
 #include "platform/image.h"
 #include "platform/text_measurer.h"
 
+#include <vector>
+
 namespace plakio::testing {
 
 // Stores images losslessly in a trivial format ("FAKEIMG1", width, height, pixels). Anything else fails
@@ -23,6 +25,10 @@ public:
     Image render(const View& root, const RenderOptions& options) const override;
     std::optional<Bytes> onePagePdf(const Image& image, Size pageSize) const override;
     mutable int renderCount = 0;
+    // The options of every render, in order.
+    mutable std::vector<RenderOptions> renders;
+    // The page size of every PDF made, in order.
+    mutable std::vector<Size> pdfPages;
 };
 
 // Monospaced and predictable: every character is half the font size wide, a line 1.2 times the font

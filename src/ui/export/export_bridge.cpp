@@ -3,6 +3,7 @@
 #include "editor/drawing_view_controller.h"
 #include "editor/editor_bridge.h"
 #include "export/export_environment.h"
+#include "platform/content_limits.h"
 #include "platform/qt/qt_renderer.h"
 
 #include <QQmlEngine>
@@ -40,19 +41,22 @@ void ExportBridge::attach() {
         if (c->state().canvas.drawingTitle && !c->state().canvas.drawingTitle->empty())
             title = *c->state().canvas.drawingTitle;
     flow_ = std::make_unique<exporting::ExportFlow>(
-        std::move(services), [this] { return renderCanvas(); }, native, title);
+        std::move(services), [this](exporting::PixelSize size) { return renderCanvas(size); }, native, title);
     emit changed();
 }
 
-std::optional<Image> ExportBridge::renderCanvas() const {
+std::optional<Image> ExportBridge::renderCanvas(exporting::PixelSize size) const {
     if (!editor_ || !editor_->controller()) return std::nullopt;
     storage::DrawingCanvas& canvas = editor_->controller()->state().canvas;
     if (!canvas.layerContainerView || !canvas.layerContainerViewMain) return std::nullopt;
-    // Drawn as "flat.png" is: the layers over the canvas colour, without the resize frame, at the scale
-    // that makes the render exactly the project's pixels, whatever the zoom.
+    // Drawn as "flat.png" is: the layers over the canvas colour, without the resize frame, whatever the
+    // zoom; at exactly the export's pixels (the project's, or a custom size), so that labels stay sharp at
+    // any size instead of being stretched from the project's picture.
     canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
     RenderOptions options;
     options.scale = device_.scale;
+    options.pixelWidth = static_cast<int>(std::min<std::uint64_t>(size.width, limits::kMaxCanvasPixels));
+    options.pixelHeight = static_cast<int>(std::min<std::uint64_t>(size.height, limits::kMaxCanvasPixels));
     options.opaque = false;
     Image image = editor_->renderer().render(*canvas.layerContainerView, options);
     if (image.isNull()) return std::nullopt;

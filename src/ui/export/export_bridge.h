@@ -49,7 +49,7 @@ class ExportBridge : public QObject {
 
   private:
     void attach();
-    std::optional<Image> renderCanvas() const;
+    std::optional<Image> renderCanvas(exporting::PixelSize size) const;
 
     QPointer<EditorBridge> editor_;
     std::unique_ptr<exporting::ExportFlow> flow_;

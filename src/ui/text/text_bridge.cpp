@@ -4,10 +4,9 @@
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "text/font_catalogue.h"
+#include "text/font_status.h"
 #include "text/swatch_palette.h"
 
-#include <QFontDatabase>
-#include <QFontInfo>
 
 namespace plakio::ui {
 
@@ -160,7 +159,8 @@ QVariantList TextBridge::fonts() const {
         out.append(QVariantMap{{QStringLiteral("name"), QString::fromStdString(f.name)},
                                {QStringLiteral("title"), QString::fromStdString(f.displayName)},
                                {QStringLiteral("family"), face.family},
-                               {QStringLiteral("bold"), face.bold},
+                               {QStringLiteral("styleName"), face.styleName},
+                               {QStringLiteral("weight"), face.weight},
                                {QStringLiteral("italic"), face.italic}});
     }
     return out;
@@ -176,11 +176,10 @@ int TextBridge::fontIndex() const {
 
 QString TextBridge::fontShownAs() const {
     const std::string name = (tool_ ? tool_->controls() : noControls()).fontName;
-    if (fontIndex() >= 0 || name.empty()) return {};
-    const QString asFamily = QString::fromStdString(name);
-    if (QFontDatabase::hasFamily(asFamily)) return {};
+    if (name.empty()) return {};
     // A project's own font that this machine does not have: say what it is drawn in instead.
-    return QFontInfo(qt::qtFont(Font{name, 17})).family();
+    const text::FontStatus status = text::fontStatus(qt::QtFontLibrary(), name);
+    return status.substituted ? QString::fromStdString(status.shownAs) : QString();
 }
 
 bool TextBridge::alignmentShown() const {

@@ -50,7 +50,7 @@ class TextBridge : public QObject {
 
     Q_PROPERTY(bool fontPickerShown READ fontPickerShown NOTIFY changed)
     Q_PROPERTY(QString fontName READ fontName NOTIFY changed)
-    // Each: {name (as stored), title, family, bold, italic}: every font shown in its own face.
+    // Each: {name (as stored), title, family, styleName, weight, italic}: every font shown in its own face.
     Q_PROPERTY(QVariantList fonts READ fonts CONSTANT)
     // The picker's row of the current font, or -1 when it is not one offered (a project's own font).
     Q_PROPERTY(int fontIndex READ fontIndex NOTIFY changed)

@@ -105,11 +105,12 @@ Item {
                     model: panel.bridge.fonts
                     textRole: "title"
                     currentIndex: panel.bridge.fontIndex
-                    displayText: currentIndex >= 0 ? currentText
-                                 : panel.bridge.fontName + (panel.bridge.fontShownAs.length > 0
+                    displayText: (currentIndex >= 0 ? currentText : panel.bridge.fontName)
+                                 + (panel.bridge.fontShownAs.length > 0
                                      ? " " + qsTr("(shown as %1)").arg(panel.bridge.fontShownAs) : "")
                     font.family: currentIndex >= 0 ? panel.bridge.fonts[currentIndex].family : ""
-                    font.bold: currentIndex >= 0 && panel.bridge.fonts[currentIndex].bold
+                    font.styleName: currentIndex >= 0 ? panel.bridge.fonts[currentIndex].styleName : ""
+                    font.weight: currentIndex >= 0 ? panel.bridge.fonts[currentIndex].weight : Font.Normal
                     font.italic: currentIndex >= 0 && panel.bridge.fonts[currentIndex].italic
                     font.pixelSize: 16 * panel.unit
                     Accessible.name: qsTr("Font")
@@ -120,7 +121,8 @@ Item {
                         width: fontPicker.width
                         text: modelData.title
                         font.family: modelData.family
-                        font.bold: modelData.bold
+                        font.styleName: modelData.styleName
+                        font.weight: modelData.weight
                         font.italic: modelData.italic
                         font.pixelSize: 18 * panel.unit
                         highlighted: fontPicker.highlightedIndex === index
