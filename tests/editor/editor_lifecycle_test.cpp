@@ -233,6 +233,37 @@ TEST_F(EditorLifecycleTest, DeleteAsksFirstThenRemovesTheFolder) {
     EXPECT_NEAR(teardowns[0] - t0, 2.0, 1e-9);
 }
 
+TEST_F(EditorLifecycleTest, ADeletedProjectGoesToTheTrashOrStaysWhenTheUserKeepsIt) {
+    testing::RecordingTrash trash;
+    trash.trashDirectory = world.documents / "Trash";
+    world.trash = &trash;
+    const std::string id = saveAProject(world);
+    RecordingDelegate delegate{world.clock, 1080, 1080};
+    auto editor = world.open(delegate, id);
+    editor->deleteConfirmation();
+    ASSERT_TRUE(world.alerts.press("Delete Drawing"));
+    EXPECT_EQ(trash.trashed, std::vector<fs::path>{world.drawings() / id});
+    EXPECT_TRUE(fs::exists(world.documents / "Trash" / id));
+    EXPECT_EQ(delegate.names(), (std::vector<std::string>{"delete"}));
+
+    // Where no trash takes it, the user is asked before anything is lost; keeping it keeps the editor.
+    const std::string other = saveAProject(world);
+    trash.refusal = "No trash on this disk.";
+    RecordingDelegate second{world.clock, 1080, 1080};
+    auto again = world.open(second, other);
+    again->deleteConfirmation();
+    ASSERT_TRUE(world.alerts.press("Delete Drawing"));
+    EXPECT_EQ(world.alerts.shown.back().title, "Can't Move to Trash");
+    ASSERT_TRUE(world.alerts.press("Cancel"));
+    EXPECT_TRUE(fs::exists(world.drawings() / other));
+    EXPECT_TRUE(second.names().empty());
+    again->deleteConfirmation();
+    ASSERT_TRUE(world.alerts.press("Delete Drawing"));
+    ASSERT_TRUE(world.alerts.press("Delete Permanently"));
+    EXPECT_FALSE(fs::exists(world.drawings() / other));
+    EXPECT_EQ(second.names(), (std::vector<std::string>{"delete"}));
+}
+
 TEST_F(EditorLifecycleTest, AQuickActionClosesANewProjectWithoutSaving) {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     auto editor = world.open(delegate);

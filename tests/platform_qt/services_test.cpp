@@ -95,7 +95,7 @@ TEST(QtMailComposer, HandsTheMessageAndAttachmentsToTheMailProgram) {
                      {Bytes{'x'}, "image/jpeg", "../evil.jpg"}};
     const Outcome out = composeAndWait(mail, r);
     ASSERT_TRUE(out.done);
-    EXPECT_EQ(out.result, MailResult::Sent) << out.error;
+    EXPECT_EQ(out.result, MailResult::HandedOver) << out.error;
     const QStringList args = recordedArgs(dir);
     ASSERT_EQ(args.size(), 5);
     EXPECT_EQ(args[0], QStringLiteral("--attach"));

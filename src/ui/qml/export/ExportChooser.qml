@@ -13,6 +13,8 @@ Item {
     // The ring's centre, in this item's coordinates.
     property point center: Qt.point(width / 2, height / 2)
     readonly property bool open: bridge.chooserOpen
+    // The editor darkens what is behind the ring; the gallery does not.
+    property bool veiled: true
 
     visible: veil.opacity > 0.01
     z: 20
@@ -20,7 +22,7 @@ Item {
     Rectangle {
         id: veil
         anchors.fill: parent
-        color: Theme.scrim
+        color: chooser.veiled ? Theme.scrim : "transparent"
         opacity: chooser.open ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }

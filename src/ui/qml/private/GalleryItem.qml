@@ -17,10 +17,18 @@ Item {
     property int side: 200
     property real newProjectScale: 0.8
     property bool focused: false
+    // The delete button of a left swipe shows beside this item.
+    property bool deleteShown: false
+    property int deleteMilliseconds: 500
     // Milliseconds before the picture is filled in (items asked for right after start-up come late).
     property int fillDelay: 0
     property bool filled: fillDelay <= 0
     signal activated()
+    // A finished horizontal drag (points, milliseconds) and sideways scrolling (points, event time);
+    // the second answers whether the scrolling was taken as a swipe.
+    signal dragged(real dx, real dy, real milliseconds)
+    signal scrolled(real dx, real dy, real time, var wheel)
+    signal deleteClicked()
 
     objectName: isNewProject ? "newProjectItem" : "projectItem_" + identifier
     Accessible.role: Accessible.Button
@@ -182,6 +190,68 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The delete button, beyond the right edge until a left swipe brings it in.
+    Button {
+        id: deleteButton
+        objectName: galleryItem.deleteShown ? "galleryDeleteButton" : ""
+        z: 3
+        width: Math.max(96, galleryItem.width * 0.26)
+        height: Math.min(galleryItem.height * 0.5, 64)
+        anchors.verticalCenter: parent.verticalCenter
+        x: galleryItem.deleteShown ? galleryItem.width - width - 16 : galleryItem.width + 8
+        visible: x < galleryItem.width
+        enabled: galleryItem.deleteShown
+        focus: galleryItem.deleteShown
+        text: qsTr("Delete")
+        Accessible.name: qsTr("Delete Project")
+        Behavior on x { NumberAnimation { duration: galleryItem.deleteMilliseconds; easing.type: Easing.OutCubic } }
+        contentItem: Text {
+            text: deleteButton.text
+            color: "white"
+            font.pixelSize: 17
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 10
+            color: deleteButton.down ? Qt.darker(Theme.destructive, 1.15) : Theme.destructive
+            border.color: "white"
+            border.width: deleteButton.activeFocus ? 3 : 0
+        }
+        onClicked: galleryItem.deleteClicked()
+    }
+
+    // A finger or a mouse dragged sideways: the list keeps vertical drags.
+    DragHandler {
+        id: swipe
+        target: null
+        yAxis.enabled: false
+        enabled: !galleryItem.isNewProject
+        property real startedAt: 0
+        property vector2d last
+        onActiveChanged: {
+            if (active) {
+                startedAt = Date.now()
+            } else {
+                galleryItem.dragged(last.x, last.y, Date.now() - startedAt)
+            }
+        }
+        onTranslationChanged: last = Qt.vector2d(translation.x, translation.y)
+    }
+    // Sideways scrolling: a touchpad's two fingers or a tilted wheel. Vertical scrolling goes on to the list.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: (wheel) => {
+            const d = (wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0)
+                ? wheel.pixelDelta : Qt.point(wheel.angleDelta.x / 8, wheel.angleDelta.y / 8)
+            wheel.accepted = false
+            if (Math.abs(d.x) > Math.abs(d.y))
+                galleryItem.scrolled(d.x, d.y, Date.now(), wheel)
         }
     }
 
