@@ -150,7 +150,9 @@ TEST(ShareTargets, MailAttachesDrawingPngAndNeverCallsAHandOverSent) {
         std::vector<std::string> titles;
         for (const auto& a : w.alerts.shown) titles.push_back(a.title);
         EXPECT_EQ(titles, c.alertTitles);
-        if (c.result == MailResult::Failed) EXPECT_EQ(w.alerts.shown[0].message, "xdg-email: no method available");
+        if (c.result == MailResult::Failed) {
+            EXPECT_EQ(w.alerts.shown[0].message, "xdg-email: no method available");
+        }
         for (const auto& e : w.overlay.events) {
             EXPECT_EQ(e.text.find("sent"), std::string::npos) << e.text;
             EXPECT_EQ(e.text.find("Sent"), std::string::npos) << e.text;
