@@ -400,7 +400,7 @@ TEST_F(EditorLifecycleTest, AFailedSaveIsReportedKeepsTheOldProjectAndTheEditorO
     EXPECT_NE(snapshot(folder), before);
 }
 
-TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsById) {
+TEST_F(EditorLifecycleTest, TheMenuHasNineItemsAndActsById) {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     auto editor = world.open(delegate);
     const std::vector<std::pair<std::string, std::string>> expected{{"Exit", "exit.png"},
@@ -410,7 +410,8 @@ TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsById) {
                                                                     {"Undo", "undo.png"},
                                                                     {"Layer Back", "layerBack.png"},
                                                                     {"Layer Front", "layerFront.png"},
-                                                                    {"View Color", "defaultColor.png"}};
+                                                                    {"View Color", "defaultColor.png"},
+                                                                    {"Delete Project", "deleteProject.png"}};
     const auto& items = editor->dropDownMenu().items();
     ASSERT_EQ(items.size(), expected.size());
     for (size_t i = 0; i < items.size(); ++i) {
@@ -434,6 +435,13 @@ TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsById) {
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::ViewColor));
     EXPECT_EQ(world.alerts.shown.back().title, "View Color");
     EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
+
+    // Our own last item reaches the delete path, which asks first.
+    editor->setMenuExpanding(true);
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Delete));
+    EXPECT_EQ(world.alerts.shown.back().title, "Deleting Drawing");
+    EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
+    EXPECT_TRUE(delegate.names().empty());
 
     harness::setStack(*editor, {"Brand", "Wallpaper"});
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::LayerBack));

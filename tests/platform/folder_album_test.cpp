@@ -55,7 +55,7 @@ TEST(FolderAlbum, AFailedWriteIsReportedAndLeavesNoFile) {
 
     const AlbumResult nothing = FolderAlbum(dir.path / "Album", clock).write({});
     EXPECT_FALSE(nothing.file);
-    EXPECT_TRUE(fs::is_empty(dir.path / "Album") || !fs::exists(dir.path / "Album"));
+    EXPECT_TRUE(!fs::exists(dir.path / "Album") || fs::is_empty(dir.path / "Album"));
 }
 
 } // namespace
