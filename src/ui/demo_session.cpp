@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -338,7 +339,7 @@ void DemoSession::addSharingSteps() {
             {QStringLiteral("the gallery's chooser"), chooserOpen,
              [this] {
                  screenshot(QStringLiteral("gallery-share"));
-                 click(QStringLiteral("exportBubble_206"));
+                 click(QStringLiteral("galleryBubble_206"));
              },
              500},
             {QStringLiteral("the album"),
@@ -362,7 +363,7 @@ void DemoSession::addSharingSteps() {
             {QStringLiteral("a right swipe to print"), [chooserOpen] { return !chooserOpen(); },
              [this] { swipeRightOnFirstProject(); }, 300},
             {QStringLiteral("the custom size"), chooserOpen,
-             [this] { click(QStringLiteral("exportBubble_205")); }, 500},
+             [this] { click(QStringLiteral("galleryBubble_205")); }, 500},
             {QStringLiteral("the size dialog"),
              [this] { return app_.alerts().title() == QStringLiteral("Custom Size"); },
              [this] { app_.alerts().press(0, {QString(), QString()}); }, 300},

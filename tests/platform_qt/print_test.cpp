@@ -80,7 +80,9 @@ TEST(Printing, TheBannerFillsThePageWithItsProportionsKept) {
 
     const auto pdf = throughCups ? waitForPdf(output) : std::optional<QString>(dir.filePath(QStringLiteral("print.pdf")));
     ASSERT_TRUE(pdf && QFileInfo::exists(*pdf)) << "no PDF came out of the printer";
-    if (throughCups) EXPECT_TRUE(QFileInfo(*pdf).fileName().startsWith(QStringLiteral("Plakio"))) << "the job's name";
+    if (throughCups) {
+        EXPECT_TRUE(QFileInfo(*pdf).fileName().startsWith(QStringLiteral("Plakio"))) << "the job's name";
+    }
 
     QProcess raster;
     const QString page = dir.filePath(QStringLiteral("page"));

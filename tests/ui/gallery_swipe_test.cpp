@@ -119,7 +119,7 @@ TEST_F(GallerySwipes, ARightSwipeExportsTheFlatCopyAndALeftSwipeTrashesAProject)
     drag(centreOf(newer) - QPointF(80, 0), QPointF(170, 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return exports() && exports()->chooserOpen(); }, 3000))
         << "a right swipe opens the export chooser";
-    QQuickItem* png = item("exportBubble_203");
+    QQuickItem* png = item("galleryBubble_203");
     ASSERT_TRUE(waitUntilAtRest(png));
     const QDir shots(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
     shots.mkpath(QStringLiteral("."));

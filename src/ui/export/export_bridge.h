@@ -1,6 +1,7 @@
 #pragma once
 // The export chooser of the editor for QML: the bubbles and the ring's size, and what a choice does,
 // all decided by the export flow below. The picture is the live canvas, drawn as "flat.png" is.
+#include "bridges/gallery_model.h"
 #include "export/export_flow.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@
 namespace plakio::ui {
 
 class EditorBridge;
-class GalleryModel;
 
 class ExportBridge : public QObject {
     Q_OBJECT

@@ -78,10 +78,7 @@ Page {
                     page.gallery.activate(index)
                 }
                 onDragged: (dx, dy, ms) => page.gallery.dragEnded(index, dx, dy, ms)
-                onScrolled: (dx, dy, time, wheel) => {
-                    if (page.gallery.scrolled(index, dx, dy, time))
-                        wheel.accepted = true
-                }
+                onScrolled: (dx, dy, time) => page.gallery.scrolled(index, dx, dy, time)
                 onDeleteClicked: page.gallery.deleteButtonTapped()
             }
 
@@ -226,6 +223,7 @@ Page {
         anchors.fill: parent
         bridge: exports
         veiled: false
+        namePrefix: "gallery"
     }
     Shortcut {
         sequences: ["Ctrl+E"]

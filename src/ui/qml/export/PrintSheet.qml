@@ -70,12 +70,14 @@ Item {
                     editable: true
                 }
             }
+            ButtonGroup { id: pageChoice }
             ColumnLayout {
                 visible: sheet.dialog.showsPageRange
                 spacing: 4
                 RadioButton {
                     id: allPages
                     objectName: "printAllPages"
+                    ButtonGroup.group: pageChoice
                     text: qsTr("All pages")
                     checked: true
                 }
@@ -83,6 +85,7 @@ Item {
                     RadioButton {
                         id: somePages
                         objectName: "printSomePages"
+                        ButtonGroup.group: pageChoice
                         text: qsTr("Pages")
                     }
                     SpinBox {

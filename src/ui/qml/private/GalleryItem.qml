@@ -24,10 +24,9 @@ Item {
     property int fillDelay: 0
     property bool filled: fillDelay <= 0
     signal activated()
-    // A finished horizontal drag (points, milliseconds) and sideways scrolling (points, event time);
-    // the second answers whether the scrolling was taken as a swipe.
+    // A finished horizontal drag (points, milliseconds) and sideways scrolling (points, event time).
     signal dragged(real dx, real dy, real milliseconds)
-    signal scrolled(real dx, real dy, real time, var wheel)
+    signal scrolled(real dx, real dy, real time)
     signal deleteClicked()
 
     objectName: isNewProject ? "newProjectItem" : "projectItem_" + identifier
@@ -249,16 +248,18 @@ Item {
         onWheel: (wheel) => {
             const d = (wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0)
                 ? wheel.pixelDelta : Qt.point(wheel.angleDelta.x / 8, wheel.angleDelta.y / 8)
-            wheel.accepted = false
-            if (Math.abs(d.x) > Math.abs(d.y))
-                galleryItem.scrolled(d.x, d.y, Date.now(), wheel)
+            // Sideways scrolling is ours (the list only scrolls up and down); the rest goes on to the list.
+            wheel.accepted = Math.abs(d.x) > Math.abs(d.y)
+            if (wheel.accepted && !galleryItem.isNewProject)
+                galleryItem.scrolled(d.x, d.y, Date.now())
         }
     }
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    // A press that moves on is a swipe or the list scrolling, never a tap.
     TapHandler {
         id: tap
-        gesturePolicy: TapHandler.ReleaseWithinBounds
+        gesturePolicy: TapHandler.DragThreshold
         onTapped: galleryItem.activated()
     }
 }
