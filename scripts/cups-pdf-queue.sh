@@ -106,7 +106,7 @@ Spool $dir/pdfspool
 Log $dir/log
 Grp root
 Label 0
-TitlePref 1
+TitlePref 0
 CONF
 
 /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &

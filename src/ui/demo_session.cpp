@@ -311,14 +311,14 @@ void DemoSession::buildScript() {
 }
 
 void DemoSession::swipeRightOnFirstProject() {
-    QQuickItem* project = item(QStringLiteral("projectItem_") + app_.gallery().identifierAt(1));
-    if (!project) {
+    // What the item does once it has recognised the swipe; events made up here lack the press position
+    // that the platform's own input carries, so the list would take the drag for itself.
+    if (app_.gallery().projectCount() < 1) {
         std::fprintf(stderr, "plakio: demo: no project to swipe\n");
         ++failures_;
         return;
     }
-    const QPointF centre = project->mapToScene(QPointF(project->width() / 2, project->height() / 2));
-    drag(centre - QPointF(project->width() * 0.25, 0), QPointF(project->width() * 0.5, 0));
+    app_.gallery().swipeRight(1);
 }
 
 void DemoSession::addSharingSteps() {

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -36,17 +37,16 @@ Bytes banner() {
     return Bytes(png.begin(), png.end());
 }
 
-// The newest PDF in `folder` once the printing system has written it whole.
+// The newest PDF in `folder` once the printing system has written it whole (a PDF ends with "%%EOF").
 std::optional<QString> waitForPdf(const QString& folder) {
     QDeadlineTimer deadline(60000);
-    qint64 lastSize = -1;
     while (!deadline.hasExpired()) {
         const QFileInfoList pdfs =
             QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
         if (!pdfs.isEmpty()) {
-            const qint64 size = pdfs.first().size();
-            if (size > 0 && size == lastSize) return pdfs.first().absoluteFilePath();
-            lastSize = size;
+            QFile file(pdfs.first().absoluteFilePath());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith("%%EOF"))
+                return pdfs.first().absoluteFilePath();
         }
         // The print server works in another process: nothing of ours to wait on but its file.
         QThread::msleep(100);

@@ -1,8 +1,9 @@
 // The gallery's own actions in the real window: a project swiped right (a mouse drag) opens the export
-// chooser and leaves as a PNG of its flat copy; a project swiped left (a touchpad's sideways scroll)
-// shows the delete button, whose press puts the project's folder in the desktop's trash.
+// chooser and leaves as a PNG of its flat copy; swiped left (a touchpad's sideways scroll) it shows the
+// delete button, whose press puts the project's folder in the desktop's trash.
 #include "application.h"
 #include "bridges/gallery_model.h"
+#include "editor/editor_bridge.h"
 #include "export/export_bridge.h"
 #include "export/qml_save_dialog.h"
 #include "qml_progress_overlay.h"
@@ -75,20 +76,12 @@ class GallerySwipes : public ::testing::Test {
         ASSERT_NE(target, nullptr);
         QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centreOf(target).toPoint());
     }
-    // A quick mouse drag, as a flick.
+    // A quick mouse drag, as a flick, through the platform's input path (which keeps the press position
+    // that the list compares against).
     void drag(QPointF from, QPointF by) {
-        auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, at, at, window_->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-            QCoreApplication::sendEvent(window_, &e);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        for (int i = 1; i <= 6; ++i) {
-            const QPointF at = from + by * i / 6;
-            QMouseEvent move(QEvent::MouseMove, at, at, window_->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QCoreApplication::sendEvent(window_, &move);
-        }
-        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+        QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+        for (int i = 1; i <= 6; ++i) QTest::mouseMove(window_, (from + by * i / 6).toPoint());
+        QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, (from + by).toPoint());
     }
     // Two fingers on a touchpad moving sideways: a burst of pixel deltas.
     void touchpadScroll(QPointF at, double dx) {
@@ -136,11 +129,10 @@ TEST_F(GallerySwipes, ARightSwipeExportsTheFlatCopyAndALeftSwipeTrashesAProject)
     EXPECT_EQ(exported.pixelColor(10, 10), QColor(Qt::yellow));
     EXPECT_EQ(exported.pixelColor(500, 300), QColor(Qt::darkBlue));
 
-    // Left, on the older project: the delete button, and its press trashes the folder.
-    QQuickItem* older = item("projectItem_OLDER");
-    ASSERT_NE(older, nullptr);
-    ASSERT_TRUE(waitUntilAtRest(older));
-    touchpadScroll(centreOf(older), -160);
+    // Left, on the same project: the delete button, and its press trashes the folder.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exports()->chooserOpen() && !app_->saveDialog().presented(); }, 3000));
+    ASSERT_TRUE(waitUntilAtRest(newer));
+    touchpadScroll(centreOf(newer), -160);
     QQuickItem* button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -152,13 +144,13 @@ TEST_F(GallerySwipes, ARightSwipeExportsTheFlatCopyAndALeftSwipeTrashesAProject)
     ASSERT_TRUE(waitUntilAtRest(button));
     EXPECT_TRUE(app_->grab().save(shots.filePath(QStringLiteral("phone-gallery-delete.png"))));
     click(button);
-    const fs::path folder = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / "OLDER";
+    const fs::path folder = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / "NEWER";
     ASSERT_TRUE(QTest::qWaitFor([&] { return app_->gallery().projectCount() == 1; }, 3000));
-    EXPECT_EQ(app_->gallery().identifierAt(1), QStringLiteral("NEWER"));
+    EXPECT_EQ(app_->gallery().identifierAt(1), QStringLiteral("OLDER"));
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_TRUE(fs::exists(fs::path(home_.path().toStdString()) / "Trash" / "files" / "OLDER" / "flat.png"))
+    EXPECT_TRUE(fs::exists(fs::path(home_.path().toStdString()) / "Trash" / "files" / "NEWER" / "flat.png"))
         << "the project can be restored from the trash";
-    EXPECT_EQ(item("projectItem_OLDER"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("projectItem_NEWER") == nullptr; }, 3000));
 }
 
 } // namespace

@@ -52,6 +52,8 @@ Page {
             focus: true
             opacity: 0
             boundsBehavior: Flickable.DragAndOvershootBounds
+            // Sideways drags are the items' swipes, never the list's.
+            flickableDirection: Flickable.VerticalFlick
             flickDeceleration: 2400
             highlightMoveDuration: 250
             keyNavigationEnabled: true

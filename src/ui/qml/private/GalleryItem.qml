@@ -49,7 +49,7 @@ Item {
         anchors.centerIn: parent
         width: galleryItem.side
         height: galleryItem.side
-        scale: tap.pressed ? 0.96 : (hover.hovered ? 1.02 : 1)
+        scale: pointer.pressed ? 0.96 : (hover.hovered ? 1.02 : 1)
         Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
         Loader {
@@ -224,27 +224,28 @@ Item {
         onClicked: galleryItem.deleteClicked()
     }
 
-    // A finger or a mouse dragged sideways: the list keeps vertical drags.
-    DragHandler {
-        id: swipe
-        target: null
-        yAxis.enabled: false
-        enabled: !galleryItem.isNewProject
-        property real startedAt: 0
-        property vector2d last
-        onActiveChanged: {
-            if (active) {
-                startedAt = Date.now()
-            } else {
-                galleryItem.dragged(last.x, last.y, Date.now() - startedAt)
-            }
-        }
-        onTranslationChanged: last = Qt.vector2d(translation.x, translation.y)
-    }
-    // Sideways scrolling: a touchpad's two fingers or a tilted wheel. Vertical scrolling goes on to the list.
+    // Presses on the item: a tap opens it, a sideways drag of a finger or the mouse is a swipe (the list
+    // takes vertical drags away), and sideways scrolling of a touchpad or a tilted wheel is one too.
     MouseArea {
+        id: pointer
         anchors.fill: parent
-        acceptedButtons: Qt.NoButton
+        property point pressedAt
+        property real pressedTime: 0
+        onPressed: (mouse) => {
+            pressedAt = Qt.point(mouse.x, mouse.y)
+            pressedTime = Date.now()
+        }
+        onReleased: (mouse) => {
+            const dx = mouse.x - pressedAt.x
+            const dy = mouse.y - pressedAt.y
+            if (Math.abs(dx) < 10 && Math.abs(dy) < 10) {
+                if (containsMouse)
+                    galleryItem.activated()
+                return
+            }
+            if (!galleryItem.isNewProject)
+                galleryItem.dragged(dx, dy, Date.now() - pressedTime)
+        }
         onWheel: (wheel) => {
             const d = (wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0)
                 ? wheel.pixelDelta : Qt.point(wheel.angleDelta.x / 8, wheel.angleDelta.y / 8)
@@ -256,10 +257,4 @@ Item {
     }
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    // A press that moves on is a swipe or the list scrolling, never a tap.
-    TapHandler {
-        id: tap
-        gesturePolicy: TapHandler.DragThreshold
-        onTapped: galleryItem.activated()
-    }
 }
