@@ -56,6 +56,7 @@ Item {
                 model: sheet.dialog.printers
             }
             RowLayout {
+                Layout.fillWidth: true
                 Label {
                     text: qsTr("Copies")
                     color: Theme.ink
@@ -64,6 +65,7 @@ Item {
                 SpinBox {
                     id: copies
                     objectName: "printCopies"
+                    Layout.preferredWidth: 132
                     from: 1
                     to: 99
                     value: 1
@@ -73,7 +75,8 @@ Item {
             ButtonGroup { id: pageChoice }
             ColumnLayout {
                 visible: sheet.dialog.showsPageRange
-                spacing: 4
+                Layout.fillWidth: true
+                spacing: 2
                 RadioButton {
                     id: allPages
                     objectName: "printAllPages"
@@ -81,19 +84,21 @@ Item {
                     text: qsTr("All pages")
                     checked: true
                 }
+                RadioButton {
+                    id: somePages
+                    objectName: "printSomePages"
+                    ButtonGroup.group: pageChoice
+                    text: qsTr("Pages")
+                }
                 RowLayout {
-                    RadioButton {
-                        id: somePages
-                        objectName: "printSomePages"
-                        ButtonGroup.group: pageChoice
-                        text: qsTr("Pages")
-                    }
+                    enabled: somePages.checked
+                    Layout.leftMargin: 32
                     SpinBox {
                         id: fromPage
+                        Layout.preferredWidth: 112
                         from: 1
                         to: 999
                         value: 1
-                        enabled: somePages.checked
                     }
                     Label {
                         text: qsTr("to")
@@ -101,17 +106,18 @@ Item {
                     }
                     SpinBox {
                         id: toPage
+                        Layout.preferredWidth: 112
                         from: 1
                         to: 999
                         value: 1
-                        enabled: somePages.checked
                     }
                 }
             }
             CheckBox {
                 id: duplex
+                Layout.fillWidth: true
                 objectName: "printDuplex"
-                text: qsTr("Both sides, flipped on the long edge")
+                text: qsTr("Both sides (long edge)")
                 checked: sheet.dialog.duplexLongEdge
             }
             RowLayout {
