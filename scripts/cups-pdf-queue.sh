@@ -54,6 +54,13 @@ ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
+# The filters run as lp: every folder above the spool must let them through.
+parent="$dir"
+while [[ "$parent" != / ]]; do
+  parent="$(dirname "$parent")"
+  [[ -x "$parent" ]] && su -s /bin/sh lp -c "test -x '$parent'" 2>/dev/null ||
+    { [[ "$parent" == / ]] || cant "the filters (user lp) cannot reach $parent"; }
+done
 # The filters run as lp and must reach the spool below.
 chmod 755 "$dir"
 mkdir -p "$dir"/{etc,spool/tmp,cache,state,log,out,pdfspool}
@@ -103,7 +110,6 @@ cat >"/etc/cups/cups-pdf-$queue.conf" <<CONF
 Out $dir/out
 AnonDirName $dir/out
 Spool $dir/pdfspool
-Log $dir/log
 Grp root
 Label 0
 TitlePref 0

@@ -48,6 +48,8 @@ echo "run: screenshots go to $OUT"
 # The demo ends by printing: on a PDF printer of a print server of its own where one can run, else into a
 # PDF file through Qt. Either way the page lands in out/demo/<device>/print.pdf.
 PRINT_DIR="$(as_user mktemp -d "${TMPDIR:-/tmp}/plakio-demo-print.XXXXXX")"
+# The print server's filters run as lp and read the spool below it.
+chmod 755 "$PRINT_DIR"
 trap '"$ROOT/scripts/cups-pdf-queue.sh" stop "$PRINT_DIR/cups" >/dev/null 2>&1; rm -rf "$RUNTIME" "$PRINT_DIR"' EXIT
 PRINT_ARGS=()
 if queue="$("$ROOT/scripts/cups-pdf-queue.sh" start "$PRINT_DIR/cups" 2>/dev/null)"; then

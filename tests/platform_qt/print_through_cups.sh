@@ -7,6 +7,8 @@ set -uo pipefail
 binary="$1"
 source_dir="$2"
 work="$(mktemp -d "${TMPDIR:-/tmp}/plakio-print.XXXXXX")"
+# The print server's filters run as lp and read the spool below this folder.
+chmod 755 "$work"
 cleanup() {
   "$source_dir/scripts/cups-pdf-queue.sh" stop "$work/cups" >/dev/null 2>&1
   rm -rf "$work"
