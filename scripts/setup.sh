@@ -34,6 +34,9 @@ PACKAGES=(
   libplist-dev nlohmann-json3-dev
   # tests, benchmarks, headless runs, PDF checks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
+  # sharing: printing through CUPS (the tests start their own daemon with a PDF printer), mail and the
+  # desktop's URL opener through xdg-utils
+  cups printer-driver-cups-pdf xdg-utils
   # fuzzing (libFuzzer and the sanitizer runtimes of clang) and readable sanitizer reports
   clang libclang-rt-14-dev llvm
   # fonts: the URW copies of the 35 PostScript faces ("Helvetica" is Nimbus Sans, with the same metrics),

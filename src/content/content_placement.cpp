@@ -304,7 +304,18 @@ void ContentPlacement::openTab(editor::ContentStep step) {
 }
 
 void ContentPlacement::useSaveStepForSaveMenu() {
-    hooks_.showSaveMenu = guarded([this] { showSaveStep(); });
+    // The save step opens the editor's save menu in place of the catalogue; leaving it for a catalogue
+    // slides the menu out first.
+    editor::SaveMenu& menu = editor_.saveMenu();
+    menu.hooks().changeNextTitle = guarded([this] { changeNextTitle(); });
+    menu.hooks().refreshTabImages = guarded([this] { tabBarImages_ = tabBarImagesFor(kTabSave); });
+    hooks_.isRightTabsShowing = [&menu] { return menu.isOpen(); };
+    hooks_.slideSaveMenuOut = [&menu](std::function<void()> done) { menu.close(std::move(done)); };
+    hooks_.showSaveMenu = guarded([this] {
+        const bool alreadyOpen = editor_.saveMenu().isOpen();
+        if (!alreadyOpen) showSaveStep();
+        editor_.showSaveMenu();
+    });
 }
 
 void ContentPlacement::resumeOnLoadedEditor() {

@@ -57,6 +57,8 @@ struct EditorServices {
     const Renderer& renderer;
     // The documents directory; projects live in its "drawings" folder.
     std::filesystem::path documentsDirectory;
+    // Where a project the user deletes goes; without one it is removed at once.
+    Trash* trash = nullptr;
 };
 
 // Work that belongs to other subsystems (text controls, content picker, sharing, tips). The editor calls

@@ -21,6 +21,18 @@ const std::vector<Bubble>& exportBubbles() {
     return bubbles;
 }
 
+std::vector<Bubble> bubblesFor(bool withSharing) {
+    if (!withSharing) return exportBubbles();
+    std::vector<Bubble> out{
+        {BubbleId::Facebook, "facebookShare", "Share on Facebook"},
+        {BubbleId::Twitter, "twitterShare", "Share on Twitter"},
+        {BubbleId::Instagram, "instagramShare", "Share on Instagram"},
+    };
+    out.insert(out.end(), exportBubbles().begin(), exportBubbles().end());
+    out.push_back({BubbleId::SaveDoc, "iconExport", "Save to the Album"});
+    return out;
+}
+
 RingGeometry ringGeometryFor(const DeviceInfo& device) {
     if (device.idiom == Idiom::Pad) return {240, 45};
     const double height = std::max(device.screenSize.width, device.screenSize.height);
@@ -44,7 +56,15 @@ struct ExportFlow::Job {
 };
 
 ExportFlow::ExportFlow(ExportServices services, Source source, PixelSize native, std::string title)
-    : s_(std::move(services)), source_(std::move(source)), native_(native), title_(std::move(title)) {}
+    : s_(std::move(services)), source_(std::move(source)), native_(native), title_(std::move(title)) {
+    if (s_.share)
+        share_ = std::make_unique<ShareTargets>(*s_.share, s_.origin, [this]() -> std::optional<Bytes> {
+            // Shared pictures are the project's own pixels.
+            std::optional<Image> picture = source_ ? source_(native_) : std::nullopt;
+            if (!picture || picture->isNull()) return std::nullopt;
+            return s_.codec->encodePng(*picture);
+        });
+}
 
 ExportFlow::~ExportFlow() = default;
 
@@ -84,7 +104,29 @@ void ExportFlow::choose(BubbleId bubble) {
         plakioLog("Custom Export");
         customSizeAction();
         break;
+    case BubbleId::Facebook:
+        if (share_) share_->shareToFacebook();
+        break;
+    case BubbleId::Twitter:
+        if (share_) share_->shareToTwitter();
+        break;
+    case BubbleId::Instagram:
+        if (share_) share_->shareToInstagram();
+        break;
+    case BubbleId::SaveDoc:
+        if (share_) share_->saveToAlbum();
+        break;
     }
+}
+
+void ExportFlow::print() {
+    // Printing takes the native picture: a custom size is for files, and goes with this hand-off too.
+    custom_.reset();
+    if (!share_) return;
+    std::weak_ptr<int> alive = alive_;
+    share_->print([this, alive] {
+        if (!alive.expired()) custom_.reset();
+    });
 }
 
 void ExportFlow::customSizeAction() {
@@ -140,6 +182,15 @@ void ExportFlow::exportWithNewSize() {
                                      });
                                  }});
     }
+    if (share_)
+        alert.actions.push_back({"Print via AirPrint", AlertActionStyle::Default, [this, alive](const auto&) {
+                                     s_.queue.post([this, alive] {
+                                         if (alive.expired()) return;
+                                         s_.queue.after(kPrintDelay, [this, alive] {
+                                             if (!alive.expired()) print();
+                                         });
+                                     });
+                                 }});
     alert.actions.push_back({"Back", AlertActionStyle::Cancel, {}});
     s_.alerts.show(std::move(alert));
 }

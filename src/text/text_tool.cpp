@@ -53,6 +53,19 @@ TextTool::TextTool(editor::KVDrawingViewController& editor, TextServices service
     hooks.leaveTextTab = [this] { leaveTextTab(); };
     hooks.enableTextSettingsInteraction = [this](bool enable) { enableTextSettingsInteraction(enable); };
     hooks.selectTextSegment = [this] { labelPickedUp(); };
+    // The save menu slides the text controls away before it comes in.
+    editor::SaveMenuHooks& menu = editor_.saveMenu().hooks();
+    menu.isTextSettingsOpen = [this] { return controls_.controlsShown; };
+    menu.closeTextSettings = [this, token = std::weak_ptr<int>(alive_)](std::function<void()> closed) {
+        enableTextSettingsInteraction(false);
+        s_.after(kTabSlideDuration, [token, closed = std::move(closed)] {
+            if (!token.expired() && closed) closed();
+        });
+    };
+    menu.setAddTextButtonHidden = [this](bool hidden) {
+        controls_.addButtonShown = !hidden && isTextTabOpen();
+        changed();
+    };
 }
 
 TextTool::~TextTool() {
@@ -61,6 +74,10 @@ TextTool::~TextTool() {
     hooks.leaveTextTab = nullptr;
     hooks.enableTextSettingsInteraction = nullptr;
     hooks.selectTextSegment = nullptr;
+    editor::SaveMenuHooks& menu = editor_.saveMenu().hooks();
+    menu.isTextSettingsOpen = nullptr;
+    menu.closeTextSettings = nullptr;
+    menu.setAddTextButtonHidden = nullptr;
 }
 
 bool TextTool::isTextTabOpen() const {

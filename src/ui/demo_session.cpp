@@ -4,7 +4,9 @@
 #include "bridges/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "editor/editor_bridge.h"
+#include "export/qml_print_dialog.h"
 #include "export/qml_save_dialog.h"
+#include "platform/folder_album.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
 #include "text/text_bridge.h"
@@ -14,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
@@ -383,6 +387,100 @@ void DemoSession::buildScript() {
                        },
                        [this] { screenshot(QStringLiteral("gallery-saved")); }, 500},
                   });
+    addSharingSteps();
+}
+
+void DemoSession::swipeRightOnFirstProject() {
+    // What the item does once it has recognised the swipe; events made up here lack the press position
+    // that the platform's own input carries, so the list would take the drag for itself.
+    if (app_.gallery().projectCount() < 1) {
+        std::fprintf(stderr, "plakio: demo: no project to swipe\n");
+        ++failures_;
+        return;
+    }
+    app_.gallery().swipeRight(1);
+}
+
+void DemoSession::addSharingSteps() {
+    // The session ends as a user shares a finished banner from the gallery: a right swipe on it, into the
+    // album, then printed (custom size, "Print via AirPrint") on the PDF printer or into a PDF file.
+    auto chooser = [this]() -> QObject* {
+        QQuickItem* c = item(QStringLiteral("galleryExportChooser"));
+        return c ? c->property("bridge").value<QObject*>() : nullptr;
+    };
+    auto chooserOpen = [chooser] { return chooser() && chooser()->property("chooserOpen").toBool(); };
+    auto always = [] { return true; };
+    const fs::path albumCopy = directory_ / "album.png";
+    const fs::path printed = directory_ / "print.pdf";
+    steps_.insert(
+        steps_.end(),
+        {
+            {QStringLiteral("a right swipe on the project"), always, [this] { swipeRightOnFirstProject(); }, 300},
+            {QStringLiteral("the gallery's chooser"), chooserOpen,
+             [this] {
+                 screenshot(QStringLiteral("gallery-share"));
+                 click(QStringLiteral("galleryBubble_206"));
+             },
+             500},
+            {QStringLiteral("the album"),
+             [this] { return app_.overlay().text() == QStringLiteral("Image saved to Camera Roll"); },
+             [this, albumCopy] {
+                 screenshot(QStringLiteral("gallery-album"));
+                 const QFileInfoList pictures =
+                     QDir(QString::fromStdString(app_.album().directory().string()))
+                         .entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Time);
+                 std::error_code ec;
+                 if (pictures.isEmpty() ||
+                     !fs::copy_file(pictures.first().absoluteFilePath().toStdString(), albumCopy,
+                                    fs::copy_options::overwrite_existing, ec)) {
+                     std::fprintf(stderr, "plakio: demo: no picture in the album\n");
+                     ++failures_;
+                     return;
+                 }
+                 std::printf("plakio: demo: saved to the album %s\n", qPrintable(pictures.first().absoluteFilePath()));
+             },
+             1200},
+            {QStringLiteral("a right swipe to print"), [chooserOpen] { return !chooserOpen(); },
+             [this] { swipeRightOnFirstProject(); }, 300},
+            {QStringLiteral("the custom size"), chooserOpen,
+             [this] { click(QStringLiteral("galleryBubble_205")); }, 500},
+            {QStringLiteral("the size dialog"),
+             [this] { return app_.alerts().title() == QStringLiteral("Custom Size"); },
+             [this] { app_.alerts().press(0, {QString(), QString()}); }, 300},
+            {QStringLiteral("the format choice"),
+             [this] { return app_.alerts().title() == QStringLiteral("Export Options"); },
+             [this] {
+                 screenshot(QStringLiteral("gallery-export-options"));
+                 const QVariantList buttons = app_.alerts().buttons();
+                 for (int i = 0; i < buttons.size(); ++i)
+                     if (buttons[i].toMap().value(QStringLiteral("title")) == QStringLiteral("Print via AirPrint"))
+                         app_.alerts().press(i);
+             },
+             400},
+            {QStringLiteral("the print dialog"), [this] { return app_.printDialog().presented(); },
+             [this] {
+                 screenshot(QStringLiteral("gallery-print"));
+                 click(QStringLiteral("printConfirm"));
+             },
+             600},
+            {QStringLiteral("the printed page"),
+             [this, printed] {
+                 // A PDF printer of a print server writes its file a little later, elsewhere.
+                 const QString spool = qEnvironmentVariable("PLAKIO_PRINT_OUTPUT");
+                 if (!spool.isEmpty()) {
+                     const QFileInfoList pdfs = QDir(spool).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files,
+                                                                         QDir::Time);
+                     if (pdfs.isEmpty() || pdfs.first().size() == 0) return false;
+                     std::error_code ec;
+                     fs::remove(printed, ec);
+                     fs::copy_file(pdfs.first().absoluteFilePath().toStdString(), printed, ec);
+                     QFile::remove(pdfs.first().absoluteFilePath());
+                 }
+                 std::error_code ec;
+                 return fs::exists(printed, ec) && fs::file_size(printed, ec) > 0;
+             },
+             [printed] { std::printf("plakio: demo: printed %s\n", printed.c_str()); }, 300},
+        });
 }
 
 void DemoSession::start() {

@@ -459,7 +459,7 @@ TEST(ContentPlacementResume, TakenOnAfterTheLoadItOpensTheCatalogueOfTheStep) {
 
 TEST_F(PlacementTest, TheSaveStepClosesTheCatalogueAndAppliesNothing) {
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
-    world.placement->useSaveStepForSaveMenu();
+    world.placement->hooks().showSaveMenu = [&] { world.placement->showSaveStep(); };
     world.placement->nextMemeScreen(); // brand designs
     world.clock.advance(kTabSlideDuration);
     world.placement->nextMemeScreen(); // text

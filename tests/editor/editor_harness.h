@@ -95,7 +95,7 @@ class EditorWorld {
     static DeviceInfo tablet() { return {Idiom::Pad, {768, 1024}, 2, 0, false}; }
 
     EditorServices services() {
-        return EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer, documents};
+        return EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer, documents, trash};
     }
 
     // An editor as the gallery opens it: inputs set, loaded, shown, and the load's delayed steps run.
@@ -126,6 +126,8 @@ class EditorWorld {
     testing::FakeCodec codec;
     testing::FakeRenderer renderer;
     std::filesystem::path documents;
+    // Where deleted projects go; none unless a test gives one.
+    Trash* trash = nullptr;
     std::vector<std::string> log;
 
   private:

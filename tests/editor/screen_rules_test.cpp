@@ -50,14 +50,14 @@ TEST(ScreenTitle, TheProjectsOwnTitleWinsOverTheStep) {
     EXPECT_EQ(editor->screenTitle(), "Summer sale");
 }
 
-TEST(DropDownMenu, ItemsHaveUniqueIdsAndKeysAndOnlyExitIsDestructive) {
+TEST(DropDownMenu, ItemsHaveUniqueIdsAndKeysAndOnlyExitAndDeleteAreDestructive) {
     std::set<MenuItemId> ids;
     std::set<std::string> keys;
     for (const MenuItem& item : extraMenuItems()) {
         ids.insert(item.id);
         keys.insert(item.key);
         EXPECT_EQ(menuItemForKey(item.key), item.id) << item.key;
-        EXPECT_EQ(item.destructive, item.id == MenuItemId::Exit) << item.key;
+        EXPECT_EQ(item.destructive, item.id == MenuItemId::Exit || item.id == MenuItemId::Delete) << item.key;
     }
     EXPECT_EQ(ids.size(), extraMenuItems().size());
     EXPECT_EQ(keys.size(), extraMenuItems().size());

@@ -109,6 +109,7 @@ TEST(FlatCopyTest, AFontThatIsNotInstalledIsDrawnInAStandInAndKeepsItsNameThroug
         auto layer = addLayer(canvas, "TEXT", Rect::make(100, 100, 400, 114), 0x00000000u, true);
         auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 400, 114));
         sticker->setCenter(layer->imageView.lock()->center());
+        layer->label = sticker;
         sticker->label().text = "BIG SALE";
         sticker->label().font = {missing, 64};
         canvas.labels.push_back(sticker);

@@ -24,6 +24,8 @@ struct EditorEnvironmentServices {
     ProgressOverlay& progress;
     DeviceInfo device;
     std::filesystem::path documents;
+    // Where a project deleted in the editor goes.
+    Trash* trash = nullptr;
 };
 
 class EditorEnvironment : public QObject {

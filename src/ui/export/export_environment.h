@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 
@@ -27,6 +28,10 @@ struct ExportEnvironmentServices {
     QmlSaveDialog& saveDialog;
     DeviceInfo device;
     std::filesystem::path documentsDirectory;
+    // The album, mail and printing; without them the chooser offers files only.
+    PhotoAlbum* album = nullptr;
+    MailComposer* mail = nullptr;
+    PrintController* print = nullptr;
 };
 
 class ExportEnvironment : public QObject {
@@ -35,14 +40,15 @@ class ExportEnvironment : public QObject {
   public:
     ExportEnvironment(ExportEnvironmentServices services, QObject* parent = nullptr);
 
-    // Services for one export flow.
-    exporting::ExportServices exportServices() const;
+    // Services for one export flow, from the editor or the gallery.
+    exporting::ExportServices exportServices(exporting::ShareOrigin origin = exporting::ShareOrigin::Editor) const;
 
     static ExportEnvironment* install(QQmlEngine& engine, ExportEnvironmentServices services);
     static ExportEnvironment* of(const QQmlEngine* engine);
 
   private:
     ExportEnvironmentServices services_;
+    std::optional<exporting::ShareServices> share_;
     std::shared_ptr<const ImageCodec> codec_;
     std::shared_ptr<const Renderer> renderer_;
 };

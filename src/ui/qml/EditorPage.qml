@@ -112,6 +112,18 @@ Item {
         onCatalogueChanged: if (catalogue) catalogue.parent = catalogueSlot
     }
 
+    SaveMenuBar {
+        objectName: "saveMenuBar"
+        z: 2
+        anchors { left: parent.left; right: parent.right; bottom: toolbar.top }
+        height: Math.max(96 * page.unit, page.height * 0.14)
+        unit: page.unit
+        open: bridge.saveMenuOpen
+        buttons: bridge.saveMenuButtons
+        slideMilliseconds: bridge.saveMenuSlideMilliseconds
+        onChosen: (key) => bridge.saveMenuAction(key)
+    }
+
     EditorToolbar {
         id: toolbar
         objectName: "editorToolbar"

@@ -4,6 +4,7 @@ import Plakio
 import QtQuick.Dialogs
 import "private"
 import "catalogue"
+import "export"
 
 // The application's single window: a navigation stack whose first screen is the gallery, with the
 // new-project picker, the progress overlay and the alerts above every screen.
@@ -16,6 +17,7 @@ ApplicationWindow {
     required property QmlProgressOverlay overlay
     required property QmlImagePicker picker
     required property QmlSaveDialog saveDialog
+    required property QmlPrintDialog printDialog
 
     width: device.width
     height: device.height
@@ -176,6 +178,11 @@ ApplicationWindow {
         objectName: "progressHud"
         anchors.fill: parent
         overlay: window.overlay
+    }
+
+    PrintSheet {
+        anchors.fill: parent
+        dialog: window.printDialog
     }
 
     AlertBox {
