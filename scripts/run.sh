@@ -4,8 +4,10 @@
 # With a display ($DISPLAY or $WAYLAND_DISPLAY) the application window opens; arguments are passed on
 # (for example --device tablet). Without one, the application runs offscreen in its demo mode on every
 # device class and in a 1920 x 1080 desktop window (or once, with the options given): a scripted session
-# through the real window makes a 1200 x 628 project with a wallpaper and a brand design, moves the
-# design, saves it and returns to the gallery, taking screenshots on the way. The screenshots go to out/demo/<device>/ in the repository (or
+# through the real window makes a 1200 x 628 project with a wallpaper, a brand design and a text label,
+# moves the design, saves it and returns to the gallery, then shares it from there into the album and
+# prints it, taking screenshots on the way. The album's picture and the printed page are left as album.png
+# and print.pdf beside the screenshots. The screenshots go to out/demo/<device>/ in the repository (or
 # under $PLAKIO_DEMO_DIR), and the session's documents, with the saved project, to out/demo/<device>/data/.
 set -euo pipefail
 
@@ -36,7 +38,6 @@ OUT="$(cd "$OUT" && pwd)"
 # The demo never touches the user's own projects and settings: each device gets a fresh data directory
 # beside its screenshots. Qt wants a private runtime directory; a session without a display often has none.
 RUNTIME="$(as_user mktemp -d "${TMPDIR:-/tmp}/plakio-demo.XXXXXX")"
-trap 'rm -rf "$RUNTIME"' EXIT
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
   export XDG_RUNTIME_DIR="$RUNTIME/runtime"
   as_user mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -45,18 +46,34 @@ fi
 echo "run: no display found, so Plakio runs offscreen in demo mode."
 echo "run: screenshots go to $OUT"
 
+# The demo ends by printing: on a PDF printer of a print server of its own where one can run, else into a
+# PDF file through Qt. Either way the page lands in out/demo/<device>/print.pdf.
+PRINT_DIR="$(as_user mktemp -d "${TMPDIR:-/tmp}/plakio-demo-print.XXXXXX")"
+# The print server's filters run as lp and read the spool below it.
+chmod 755 "$PRINT_DIR"
+trap '"$ROOT/scripts/cups-pdf-queue.sh" stop "$PRINT_DIR/cups" >/dev/null 2>&1; rm -rf "$RUNTIME" "$PRINT_DIR"' EXIT
+PRINT_ARGS=()
+if queue="$("$ROOT/scripts/cups-pdf-queue.sh" start "$PRINT_DIR/cups" 2>/dev/null)"; then
+  eval "$queue"
+  echo "run: printing on the PDF printer $PLAKIO_PRINTER of a print server of its own"
+else
+  echo "run: no print server can run here: the demo prints into a PDF file"
+fi
+
 demo() { # name, extra arguments...
   local name="$1"
   shift
   # Every run starts from a fresh installation, so the premade templates are copied as on a first start.
   as_user rm -rf "$OUT/$name"
   local args=(--demo --scale 2 --data-dir "$OUT/$name/data" --screenshot-dir "$OUT/$name" "$@")
-  as_user env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$APP" "${args[@]}" && return 0
+  [[ -z "${PLAKIO_PRINTER:-}" ]] && args+=(--print-to-pdf "$OUT/$name/print.pdf")
+  as_user env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" CUPS_SERVER="${CUPS_SERVER:-}" \
+    PLAKIO_PRINT_OUTPUT="${PLAKIO_PRINT_OUTPUT:-}" "$APP" "${args[@]}" && return 0
   # Some machines cannot draw offscreen; a virtual X server serves as well.
   if command -v xvfb-run >/dev/null; then
     echo "run: offscreen drawing failed for $name, trying a virtual X server"
-    as_user env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-      xvfb-run -a -s "-screen 0 2800x2800x24" "$APP" "${args[@]}"
+    as_user env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" CUPS_SERVER="${CUPS_SERVER:-}" \
+      PLAKIO_PRINT_OUTPUT="${PLAKIO_PRINT_OUTPUT:-}" xvfb-run -a -s "-screen 0 2800x2800x24" "$APP" "${args[@]}"
     return $?
   fi
   return 1

@@ -34,10 +34,17 @@ PACKAGES=(
   libplist-dev nlohmann-json3-dev
   # tests, benchmarks, headless runs, PDF checks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
+  # sharing: printing through CUPS (the tests start their own daemon with a PDF printer), mail and the
+  # desktop's URL opener through xdg-utils
+  cups printer-driver-cups-pdf xdg-utils
   # fuzzing (libFuzzer and the sanitizer runtimes of clang) and readable sanitizer reports
   clang libclang-rt-14-dev llvm
-  # fonts: "Helvetica" resolves to the metric-compatible Liberation Sans
-  fonts-liberation2 fonts-dejavu-core
+  # fonts: the URW copies of the 35 PostScript faces ("Helvetica" is Nimbus Sans, with the same metrics),
+  # Liberation for the Arial, Times New Roman and Courier New names, DejaVu for the last fallbacks, and the
+  # display faces the font picker offers for ads; Symbola draws emoji as outlines, which the renderer needs
+  fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
+  fonts-roboto fonts-roboto-slab fonts-open-sans fonts-lato fonts-lobster fonts-comfortaa fonts-league-spartan
+  fonts-bebas-neue fonts-dancingscript fonts-kaushanscript fonts-symbola
 )
 
 say() { printf 'setup: %s\n' "$*"; }

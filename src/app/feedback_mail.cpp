@@ -35,6 +35,9 @@ void KVAppDelegate::mailComposeControllerDidFinish(MailResult result, const std:
     case MailResult::Sent:
         plakioLog("Mail sent");
         break;
+    case MailResult::HandedOver:
+        plakioLog("Mail handed over");
+        break;
     case MailResult::Failed:
         plakioLog("Mail sent failure: %s", error.c_str());
         break;

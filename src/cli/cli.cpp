@@ -263,7 +263,8 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
 // the project's pixels divided by the scale; without "flat.png" the layers' states are all there is, so
 // the canvas then spans the union of the layers' frames.
 std::optional<Image> renderProject(const fs::path& folder, double scale, const CliServices& services,
-                                   std::string* why) {
+                                   std::string* why, std::optional<exporting::PixelSize> customSize = std::nullopt,
+                                   exporting::PixelSize* nativeSize = nullptr) {
     const FlatCopySize flat = flatPixelSize(folder, services);
     if (flat.oversized) {
         *why = flat.problem;
@@ -299,6 +300,21 @@ std::optional<Image> renderProject(const fs::path& folder, double scale, const C
         return std::nullopt;
     }
     Image picture = format.renderFlatImage(canvas);
+    if (!picture.isNull() && customSize) {
+        // An export of a custom size is drawn at that size, so its text stays sharp however large.
+        const exporting::PixelSize native{static_cast<std::uint64_t>(picture.width),
+                                          static_cast<std::uint64_t>(picture.height)};
+        const exporting::PixelSize target = exporting::exportSize(native, customSize);
+        if (nativeSize) *nativeSize = native;
+        if (target.width <= exporting::kLargestSide && target.height <= exporting::kLargestSide) {
+            RenderOptions options;
+            options.pixelWidth = static_cast<int>(target.width);
+            options.pixelHeight = static_cast<int>(target.height);
+            picture = services.renderer.render(*canvas.layerContainerView, options);
+        }
+    } else if (nativeSize) {
+        *nativeSize = {static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height)};
+    }
     if (picture.isNull()) {
         *why = "the canvas could not be drawn";
         return std::nullopt;
@@ -348,7 +364,8 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
 }
 
 // Exports made the way the app makes them: the project's picture at its own pixels (rebuilt from its
-// layers at scale 2, the scale "flat.png" is written at), then the same file formats and custom size.
+// layers at scale 2, the scale "flat.png" is written at), or drawn at a custom size, then the same file
+// formats.
 int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, const CliServices& services) {
     std::vector<std::string> folderArgs;
     std::optional<std::string> output;
@@ -410,10 +427,12 @@ int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, cons
         const std::string id = fs::absolute(folder).lexically_normal().filename().string();
         const fs::path file = exporting::withExtension(intoFolder ? target / id : target, *format);
         std::string problem;
-        const std::optional<Image> picture = renderProject(folder, 2, services, &problem);
+        exporting::PixelSize native;
+        const std::optional<Image> picture = renderProject(folder, 2, services, &problem, size, &native);
         exporting::ExportedFile exported;
         if (picture) {
-            exported = exporting::exportPicture(*picture, *format, size, services.codec, services.renderer);
+            exported =
+                exporting::exportPicture(*picture, native, *format, size, services.codec, services.renderer);
             if (!exported) problem = exported.error;
         }
         if (!picture || !exported) {

@@ -136,6 +136,7 @@ void ContentPlacement::slideOutAndOpen(const std::string& tabName, editor::Conte
         updateEmojiTabImagesWithActiveTab(s_.activeTabName);
         return;
     }
+    leaveTextTab();
     // The new catalogue dismisses the overlay once it has appeared.
     s_.services.progress.showProgress("");
     s_.activeTabName = tabName;
@@ -259,7 +260,7 @@ void ContentPlacement::nextMemeScreen() {
         showbrandDesigns();
         break;
     case editor::ContentStep::BrandDesigns:
-        if (hooks_.showEmojiTextTool) hooks_.showEmojiTextTool();
+        showTextStep();
         break;
     case editor::ContentStep::Text:
         if (hooks_.showSaveMenu) hooks_.showSaveMenu();
@@ -273,7 +274,29 @@ void ContentPlacement::nextMemeScreen() {
     }
 }
 
+void ContentPlacement::leaveTextTab() {
+    if (s_.activeTabName == editor::kTabText && s_.hooks.leaveTextTab) s_.hooks.leaveTextTab();
+}
+
+void ContentPlacement::showTextStep() {
+    if (s_.activeTabName == editor::kTabText) {
+        updateEmojiTabImagesWithActiveTab(s_.activeTabName);
+        return;
+    }
+    isChildViewShowing_ = false;
+    removeCatalogue();
+    updateEmojiTabImagesWithActiveTab(editor::kTabText);
+    // The text tool takes the tab and the step over; without one, the step is still taken.
+    if (s_.hooks.showTextTab) {
+        s_.hooks.showTextTab();
+    } else {
+        s_.activeTabName = editor::kTabText;
+        s_.activeStep = editor::ContentStep::Text;
+    }
+}
+
 void ContentPlacement::showSaveStep() {
+    leaveTextTab();
     s_.activeStep = editor::ContentStep::Save;
     s_.activeTabName = kTabSave;
     isChildViewShowing_ = false;
@@ -294,20 +317,35 @@ void ContentPlacement::openTab(editor::ContentStep step) {
         if (hooks_.showSaveMenu) hooks_.showSaveMenu();
         break;
     case editor::ContentStep::Text:
+        showTextStep();
+        break;
     case editor::ContentStep::None:
         break;
     }
 }
 
-void ContentPlacement::walkStraightToSaveStep() {
-    auto toSaveStep = guarded([this] { showSaveStep(); });
-    hooks_.showEmojiTextTool = toSaveStep;
-    hooks_.showSaveMenu = toSaveStep;
+void ContentPlacement::useSaveStepForSaveMenu() {
+    // The save step opens the editor's save menu in place of the catalogue; leaving it for a catalogue
+    // slides the menu out first.
+    editor::SaveMenu& menu = editor_.saveMenu();
+    menu.hooks().changeNextTitle = guarded([this] { changeNextTitle(); });
+    menu.hooks().refreshTabImages = guarded([this] { tabBarImages_ = tabBarImagesFor(kTabSave); });
+    hooks_.isRightTabsShowing = [&menu] { return menu.isOpen(); };
+    hooks_.slideSaveMenuOut = [&menu](std::function<void()> done) { menu.close(std::move(done)); };
+    hooks_.showSaveMenu = guarded([this] {
+        const bool alreadyOpen = editor_.saveMenu().isOpen();
+        if (!alreadyOpen) showSaveStep();
+        editor_.showSaveMenu();
+    });
 }
 
 void ContentPlacement::resumeOnLoadedEditor() {
     if (!s_.view || isChildViewShowing_) return;
     if (s_.activeTabName.empty()) s_.activeTabName = editor::kTabWallpaper;
+    if (s_.activeStep == editor::ContentStep::Text) {
+        updateEmojiTabImagesWithActiveTab(editor::kTabText);
+        return;
+    }
     if (s_.activeStep == editor::ContentStep::None || s_.activeStep == editor::ContentStep::Save)
         s_.activeStep = editor::ContentStep::Wallpapers;
     showEmojiPicker(s_.activeTabName == editor::kTabBrand ? kBrandDesignTab : kWallpaperTab);

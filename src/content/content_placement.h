@@ -90,10 +90,9 @@ Size photoSize(Size canvasBounds, const Rect& trim);
 // never the whole of a photo many times larger.
 std::int64_t photoDecodeBudget(Size canvasPixels);
 
-// The parts of other subsystems that the content steps reach: the text tab, the save menu, the first-use
+// The parts of other subsystems that the content steps reach: the save menu, the first-use
 // tour, the screen's bars. Unset hooks do nothing.
 struct ContentHooks {
-    std::function<void()> showEmojiTextTool;
     std::function<void()> showSaveMenu;
     // The save menu is open (`isRightTabsShowing`).
     std::function<bool()> isRightTabsShowing;
@@ -131,12 +130,14 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
     // step it belongs to), the tab bar lights "Save" and "Next" reads "Save".
     void showSaveStep();
     void updateEmojiTabImagesWithActiveTab(const std::string& tabName);
+    // The text step: the catalogue closes and the text tool opens its tab.
+    void showTextStep();
     // The tab bar's buttons, by the step each one stands for: wallpapers and brand designs open their
-    // catalogue, save opens the save menu; the text tab has nothing to open yet.
+    // catalogue, text opens the text tab, save opens the save menu.
     void openTab(editor::ContentStep step);
-    // Until the text tool and the save menu are part of the application, "Next" goes from the brand
-    // designs straight to the save step, whose "Next" saves.
-    void walkStraightToSaveStep();
+    // Until the save menu is part of the application, the save step stands for it: "Next" from the
+    // text tab reaches the save step, whose "Next" saves.
+    void useSaveStepForSaveMenu();
     // Taken on by an editor whose screen has loaded already: the catalogue of its step opens now, as it
     // would have at load. A step without a catalogue (none yet, or the save step) starts over at the
     // wallpapers.
@@ -174,6 +175,7 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
     void chooseTargetLayer();
 
   private:
+    void leaveTextTab();
     void insertCatalogue(const std::string& tabName);
     // Where the catalogue goes on the editor's screen as it is laid out now.
     CatalogueFrame catalogueFrame() const;

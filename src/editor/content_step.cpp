@@ -9,7 +9,7 @@ std::string titleForStep(ContentStep step) {
     case ContentStep::BrandDesigns:
         return "Brand Designs";
     case ContentStep::Text:
-        return "Text";
+        return "Text Options";
     case ContentStep::Save:
         return "Save & Share";
     case ContentStep::None:

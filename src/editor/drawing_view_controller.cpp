@@ -13,7 +13,7 @@ namespace plakio::editor {
 KVDrawingViewController::KVDrawingViewController(EditorServices services)
     : s_(std::move(services)), layers_(s_, *this), selection_(s_, *this, gestures_), frame_(s_, *this),
       transforms_(s_, *this, gestures_), undo_(s_, *this), background_(s_), menu_(s_), exits_(s_, *this),
-      load_(s_, *this, gestures_) {}
+      saveMenu_(s_, *this), load_(s_, *this, gestures_) {}
 
 KVDrawingViewController::~KVDrawingViewController() = default;
 
@@ -84,10 +84,16 @@ void KVDrawingViewController::setUpExtraMenuButtons() {
              projectBackgroundColorPopUpChanger();
              menu_.fold();
          }},
+        {MenuItemId::Delete,
+         [this] {
+             menu_.fold();
+             deleteConfirmation();
+         }},
     });
 }
 
 std::string KVDrawingViewController::screenTitle() const {
+    if (saveMenu_.isOpen()) return kSaveMenuTitle;
     const auto& title = s_.canvas.drawingTitle;
     if (title && !title->empty()) return *title;
     return titleForStep(s_.activeStep);

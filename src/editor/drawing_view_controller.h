@@ -15,6 +15,7 @@
 #include "editor/layer_stack.h"
 #include "editor/layer_transforms.h"
 #include "editor/resize_frame.h"
+#include "editor/save_menu.h"
 #include "editor/tool_settings.h"
 #include "editor/undo_steps.h"
 
@@ -89,6 +90,9 @@ class KVDrawingViewController final : public EditorActions {
     void setUpExtraMenuButtons();
     void initDefaultMenu() { menu_.initDefaultMenu(); }
     DropDownMenu& dropDownMenu() { return menu_; }
+    // The save step's menu (Save, Share, Print, Email).
+    SaveMenu& saveMenu() { return saveMenu_; }
+    void showSaveMenu() { saveMenu_.showSaveMenu(); }
     bool didSelectMenuItem(MenuItemId id) { return menu_.didSelectItem(id); }
     bool isMenuItemDimmed(MenuItemId id) const;
     // The title bar: the project's own title, else the name of the step being taken.
@@ -112,6 +116,7 @@ class KVDrawingViewController final : public EditorActions {
     void highlightLayerWithTap(GestureRecognizer& recognizer) {
         selection_.highlightLayerWithTap(recognizer);
     }
+    void setChromeEnabled(bool enabled) { selection_.setChromeEnabled(enabled); }
     const std::vector<storage::LayerRef>& layers() const { return s_.canvas.layers; }
     const std::vector<std::shared_ptr<TextStickerView>>& labels() const { return s_.canvas.labels; }
 
@@ -171,6 +176,7 @@ class KVDrawingViewController final : public EditorActions {
     CanvasBackground background_;
     DropDownMenu menu_;
     ExitPaths exits_;
+    SaveMenu saveMenu_;
     EditorLoad load_;
     std::vector<ToolEntry> tools_;
     std::string toolTitle_;

@@ -14,6 +14,7 @@ const std::vector<MenuItem>& extraMenuItems() {
         {MenuItemId::LayerBack, "layerBack", "Layer Back", "layerBack.png"},
         {MenuItemId::LayerFront, "layerFront", "Layer Front", "layerFront.png"},
         {MenuItemId::ViewColor, "viewColor", "View Color", "defaultColor.png"},
+        {MenuItemId::Delete, "delete", "Delete Project", "deleteProject.png", true},
     };
     return items;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The editor's top-right drop-down menu: eight items with an icon and a title each, opened and folded
-// by the animated menu button. Items are known by their id, so a translated title changes nothing.
+// The editor's top-right drop-down menu: items with an icon and a title each, opened and folded by the
+// animated menu button; the last one deletes the project, after asking. Items are known by their id, so a translated title changes nothing.
 #include "editor/editor_state.h"
 
 #include <functional>
@@ -11,7 +11,8 @@
 
 namespace plakio::editor {
 
-enum class MenuItemId { Exit, Export, Save, Redo, Undo, LayerBack, LayerFront, ViewColor };
+// `Delete` is ours: the delete path (`deleteConfirmation`) had no control that reached it.
+enum class MenuItemId { Exit, Export, Save, Redo, Undo, LayerBack, LayerFront, ViewColor, Delete };
 
 struct MenuItem {
     MenuItemId id;

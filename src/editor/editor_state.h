@@ -57,13 +57,18 @@ struct EditorServices {
     const Renderer& renderer;
     // The documents directory; projects live in its "drawings" folder.
     std::filesystem::path documentsDirectory;
+    // Where a project the user deletes goes; without one it is removed at once.
+    Trash* trash = nullptr;
 };
 
 // Work that belongs to other subsystems (text controls, content picker, sharing, tips). The editor calls
 // these where its behaviour reaches them; an unset hook does nothing.
 struct EditorHooks {
+    // The text tab: opening it (it takes the tab and the step), leaving it for another step, showing or
+    // hiding its controls, and a label tapped for editing (the current label now).
+    std::function<void()> showTextTab;
+    std::function<void()> leaveTextTab;
     std::function<void(bool enabled)> enableTextSettingsInteraction;
-    // The text segment of the text controls, chosen when a text label is tapped for editing.
     std::function<void()> selectTextSegment;
     std::function<void()> showCameraPrompt;
     std::function<void(const std::string& catalogue)> openContentPicker;
@@ -148,7 +153,8 @@ struct EditorState {
     Point originalImageViewCenter;
     AffineTransform originalImageViewPinchTransform;
     AffineTransform originalImageViewTransform;
-    Point deletedUndoLayerCenterPoint;
+    // Where the last undone addition was parked; nothing is parked before one.
+    Point deletedUndoLayerCenterPoint = kDeleteLocation;
 
     // --- Tabs -------------------------------------------------------------------------------------
     std::string activeTabName;

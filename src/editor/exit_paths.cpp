@@ -5,6 +5,7 @@
 #include "editor/drawing_view_controller.h"
 #include "editor/editor_metrics.h"
 #include "editor/project_persistence.h"
+#include "storage/project_trash.h"
 
 namespace plakio::editor {
 
@@ -102,10 +103,21 @@ void ExitPaths::deleteConfirmation() {
     alert.title = "Deleting Drawing";
     alert.message = "Are you sure?";
     alert.style = AlertStyle::Warning;
-    auto confirmed = s_.guarded([this] {
-        deleteCurrentDrawing();
+    auto gone = s_.guarded([this] {
         if (s_.delegate) s_.delegate->viewControllerDidDeleteDrawing(editor_);
         s_.after(kTeardownAfterLeaving, [this] { editor_.clearCacheTemp(); });
+    });
+    auto confirmed = s_.guarded([this, gone] {
+        const auto folder = projectFolderFor(s_);
+        std::error_code ec;
+        // A project never saved has no folder: nothing to put in the trash.
+        if (s_.services.trash && folder && std::filesystem::exists(std::filesystem::symlink_status(*folder, ec))) {
+            // The editor stays open when the user keeps the project or the deletion fails.
+            storage::trashProjectFolder(*folder, *s_.services.trash, s_.services.alerts, gone, token_);
+            return;
+        }
+        deleteCurrentDrawing();
+        gone();
     });
     alert.actions.push_back({"Delete Drawing", AlertActionStyle::Destructive,
                              [confirmed](const std::vector<std::string>&) { confirmed(); }});

@@ -4,6 +4,7 @@
 // that fails, or a project that failed to load, is never reported as saved: the editor stays open.
 #include "editor/editor_state.h"
 
+#include <memory>
 #include <string>
 
 namespace plakio::editor {
@@ -41,6 +42,8 @@ class ExitPaths {
 
     EditorState& s_;
     KVDrawingViewController& editor_;
+    // Lives as long as these paths: answers to the deletion's question come back only while it does.
+    std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
 } // namespace plakio::editor

@@ -58,26 +58,31 @@ void LayerSelection::highlightLayerWithTap(GestureRecognizer& recognizer) {
     if (!tapped) return;
     View* hit = tapped->hitTest(recognizer.locationInView(tapped));
     if (!hit) hit = tapped;
-    // Views without a layer tag read 0, the front-most layer. A tag outside the list picks nothing.
-    const int tag = hit->tag();
+    // A label (or its text view) belongs to the layer linked to it, wherever that layer is in the stack;
+    // other views without a layer tag read 0, the front-most layer. A tag outside the list picks nothing.
+    int tag = hit->tag();
+    for (const View* v = hit; v; v = v->superview()) {
+        if (v->kind() != View::Kind::TextSticker) continue;
+        for (std::size_t i = 0; i < s_.canvas.layers.size(); ++i)
+            if (s_.canvas.layers[i]->label.lock().get() == v) tag = static_cast<int>(i);
+        break;
+    }
     if (tag < 0 || static_cast<std::size_t>(tag) >= s_.canvas.layers.size()) return;
     const auto index = static_cast<std::size_t>(tag);
     const auto layer = s_.canvas.layers[index];
     auto layerView = layer->imageView.lock();
 
     if (layer->layerName == storage::kLayerText) {
-        if (layerView) pickTextLayer(index, *layerView);
+        if (layerView) pickTextLayer(index);
         return;
     }
     if (!s_.disableTapGestures) pickImageLayer(index);
 }
 
-void LayerSelection::pickTextLayer(std::size_t index, ImageView& layerView) {
+void LayerSelection::pickTextLayer(std::size_t index) {
     if (s_.hooks.enableTextSettingsInteraction) s_.hooks.enableTextSettingsInteraction(false);
     s_.activeLayerIndex = index;
-    const auto labels = s_.canvas.labels;
-    for (const auto& label : labels) {
-        if (!label || label->center() != layerView.center()) continue;
+    if (auto label = s_.canvas.layers[index]->label.lock()) {
         actions_.setUpResizingStrokeBorder();
         // The buttons wait above the top edge while the label is edited.
         for (const auto& button : {s_.resizeDeleteButton, s_.resizeOkButton}) {

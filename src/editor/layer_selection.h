@@ -21,13 +21,16 @@ class LayerSelection {
     void installCanvasTap();
     void highlightLayerWithTap(GestureRecognizer& recognizer);
 
+    // The Next, menu and drop-down buttons take input (drawn plain) or wait (drawn faint) while a label
+    // is typed.
+    void setChromeEnabled(bool enabled);
+
     static constexpr double kLabelTapDelay = 1.0;
 
   private:
     void attachTap(View& view);
-    void pickTextLayer(std::size_t index, ImageView& layerView);
+    void pickTextLayer(std::size_t index);
     void pickImageLayer(std::size_t index);
-    void setChromeEnabled(bool enabled);
 
     EditorState& s_;
     EditorActions& actions_;

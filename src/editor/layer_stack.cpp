@@ -10,10 +10,6 @@ namespace plakio::editor {
 
 namespace {
 
-bool sameCenter(const View& a, const View& b) {
-    return a.center().x == b.center().x && a.center().y == b.center().y;
-}
-
 bool isText(const storage::LayerRef& layer) {
     return layer && layer->layerName == storage::kLayerText;
 }
@@ -96,10 +92,9 @@ void LayerStack::sendLayerBackOnIndex(std::size_t n) {
 
 void LayerStack::reinsertLabelsOfActiveLayer(int positionOffset) {
     ImageView* active = activeImageView();
-    if (!active) return;
-    const auto labels = s_.canvas.labels;
-    for (const auto& label : labels) {
-        if (!label || !sameCenter(*label, *active)) continue;
+    const auto record = activeLayer();
+    if (!active || !record) return;
+    if (auto label = record->label.lock()) {
         const long position = active->indexInSuperview() + positionOffset;
         s_.layerContainerView().insertSubview(label, static_cast<std::size_t>(std::max(0L, position)));
     }
@@ -145,15 +140,15 @@ void LayerStack::removeActiveLayer() {
     auto& layers = s_.canvas.layers;
     if (s_.activeLayerIndex < layers.size()) {
         auto record = layers[s_.activeLayerIndex];
-        auto view = record->imageView.lock(); // kept for its centre until the labels are matched
-        if (view) view->removeFromSuperview();
+        if (auto view = record->imageView.lock()) view->removeFromSuperview();
         layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(s_.activeLayerIndex));
+        // A text layer's words go with it, whether or not they were being edited: left behind, they
+        // would stay on the canvas with no layer to select them by.
+        if (auto label = record->label.lock()) {
+            label->removeFromSuperview();
+            std::erase(s_.canvas.labels, label);
+        }
         if (s_.currentlyEditingLabel) {
-            if (view) {
-                const auto labels = s_.canvas.labels;
-                for (const auto& label : labels)
-                    if (label && sameCenter(*label, *view)) label->removeFromSuperview();
-            }
             s_.currentlyEditingLabel->setUserInteractionEnabled(false);
             s_.currentlyEditingLabel.reset();
         }

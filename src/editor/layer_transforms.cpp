@@ -38,9 +38,10 @@ std::optional<LayerTransforms::Target> LayerTransforms::currentTarget() {
         }
         return Target{layerView, layerView, false};
     }
-    // A text layer moves the label being edited; without one the gesture does nothing.
-    if (!s_.currentlyEditingLabel || !layerView) return std::nullopt;
-    return Target{s_.currentlyEditingLabel, layerView, true};
+    // A text layer moves its own label, being edited or not.
+    auto label = layer->label.lock();
+    if (!label || !layerView) return std::nullopt;
+    return Target{label, layerView, true};
 }
 
 std::optional<LayerTransforms::Target> LayerTransforms::gate(GestureRecognizer& recognizer, bool isPan) {

@@ -1,6 +1,7 @@
 #include "editor/project_persistence.h"
 
 #include "editor/tool_settings.h"
+#include "editor/undo_steps.h"
 #include "storage/project_store.h"
 
 namespace plakio::editor {
@@ -31,7 +32,16 @@ storage::StorageStatus saveDrawingWithFlatCopy(EditorState& state) {
     const auto folder = projectFolderFor(state);
     if (!folder) return storage::StorageStatus::failure("This project has no usable identifier.");
     if (state.toolSettings) state.canvas.primaryColor = state.toolSettings->primaryColor;
-    return drawingFolderFor(state).saveDrawingToDirectory(*folder, state.canvas, true);
+    // Undone additions wait at the parking place until the next gesture removes them; they are no part
+    // of the project. (Hidden, they are not drawn into the flat copy either.)
+    const auto allLayers = state.canvas.layers;
+    std::erase_if(state.canvas.layers, [](const storage::LayerRef& layer) {
+        const auto view = layer->imageView.lock();
+        return view && isParked(*view);
+    });
+    auto status = drawingFolderFor(state).saveDrawingToDirectory(*folder, state.canvas, true);
+    state.canvas.layers = allLayers;
+    return status;
 }
 
 void deleteProjectFolder(const EditorState& state) {

@@ -95,6 +95,12 @@ void ResizeFrame::setUpResizingStrokeBorderOnly() {
     show(false);
 }
 
+void ResizeFrame::showWithButtons() {
+    if (!s_.resizingBorderView) return;
+    s_.resizingBorderView->setHidden(true);
+    show(true);
+}
+
 void ResizeFrame::hideResizeBorder() {
     // The edited label stays the edited label; it only stops taking input.
     if (s_.currentlyEditingLabel) s_.currentlyEditingLabel->setUserInteractionEnabled(false);

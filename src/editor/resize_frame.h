@@ -18,6 +18,8 @@ class ResizeFrame {
     void setUpResizingStrokeBorder();
     // Without the buttons: a text label is being edited.
     void setUpResizingStrokeBorderOnly();
+    // A typed label is confirmed: the frame shows its OK and delete buttons, up already or not.
+    void showWithButtons();
     void updateStrokeBorder();
     void hideResizeBorder();
     void resizeOKButtonPressed();

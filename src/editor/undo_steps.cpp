@@ -12,22 +12,15 @@ template <class Step> void UndoSteps::registerGroup(View& view, const Step& step
     undo->beginUndoGrouping();
     // Views are held weakly: a view removed from the canvas since is not brought back by undo.
     std::weak_ptr<View> target = view.weak_from_this();
-    if (s_.currentlyEditingLabel) {
-        std::weak_ptr<View> layerView;
-        if (ImageView* active = actions_.activeImageView()) layerView = active->weak_from_this();
-        const auto labels = s_.canvas.labels;
-        for (const auto& label : labels) {
-            if (!label || label->center() != view.center()) continue;
-            undo->registerUndo([step, target] {
-                if (auto v = target.lock()) step(*v);
-            });
-            undo->registerUndo([step, layerView] {
-                if (auto v = layerView.lock()) step(*v);
-            });
-        }
-    } else {
-        undo->registerUndo([step, target] {
-            if (auto v = target.lock()) step(*v);
+    undo->registerUndo([step, target] {
+        if (auto v = target.lock()) step(*v);
+    });
+    // A label moves with its layer's image view, which the layer stack selects and frames by.
+    for (const auto& layer : s_.canvas.layers) {
+        if (layer->label.lock().get() != &view) continue;
+        std::weak_ptr<View> layerView = layer->imageView;
+        undo->registerUndo([step, layerView] {
+            if (auto v = layerView.lock()) step(*v);
         });
     }
     undo->endUndoGrouping();
@@ -38,7 +31,30 @@ void UndoSteps::setTranslate(Point newCenter, View& view, Point undoCenter) {
     EditorActions& actions = actions_;
     registerGroup(
         view, [&actions, newCenter, undoCenter](View& v) { actions.setTranslate(undoCenter, v, newCenter); });
+    park(view, newCenter);
+}
+
+void UndoSteps::park(View& view, Point newCenter) {
+    const bool wasParked = view.center() == kDeleteLocation;
     view.setCenter(newCenter);
+    // The parking place is a point of the canvas when the canvas is larger than it: a parked view is
+    // hidden so that an undone addition never shows, saves or exports; back from there, it shows as its
+    // layer says.
+    if (newCenter == kDeleteLocation)
+        view.setHidden(true);
+    else if (wasParked)
+        view.setHidden(!visibleAsItsLayerSays(view));
+}
+
+bool UndoSteps::visibleAsItsLayerSays(const View& view) const {
+    for (const auto& layer : s_.canvas.layers)
+        if (layer->imageView.lock().get() == &view || layer->label.lock().get() == &view)
+            return layer->visible;
+    return true;
+}
+
+bool isParked(const View& view) {
+    return view.center() == kDeleteLocation;
 }
 
 void UndoSteps::setTransform(const AffineTransform& newTransform, View& view,

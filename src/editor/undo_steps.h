@@ -7,6 +7,9 @@
 
 namespace plakio::editor {
 
+// An undone addition waits at the parking place until the next gesture removes it.
+bool isParked(const View& view);
+
 class UndoSteps {
   public:
     UndoSteps(EditorState& state, EditorActions& actions) : s_(state), actions_(actions) {}
@@ -21,9 +24,11 @@ class UndoSteps {
     static constexpr int kLevelsOfUndo = 99;
 
   private:
-    // Registers `step` for the view, and while a label is edited for each label sharing the view's centre
-    // also for the active layer's image view, as one group.
+    // Registers `step` for the view and, when the view is a text layer's label, for that layer's image
+    // view too, as one group.
     template <class Step> void registerGroup(View& view, const Step& step);
+    void park(View& view, Point newCenter);
+    bool visibleAsItsLayerSays(const View& view) const;
 
     EditorState& s_;
     EditorActions& actions_;

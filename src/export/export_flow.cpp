@@ -21,6 +21,18 @@ const std::vector<Bubble>& exportBubbles() {
     return bubbles;
 }
 
+std::vector<Bubble> bubblesFor(bool withSharing) {
+    if (!withSharing) return exportBubbles();
+    std::vector<Bubble> out{
+        {BubbleId::Facebook, "facebookShare", "Share on Facebook"},
+        {BubbleId::Twitter, "twitterShare", "Share on Twitter"},
+        {BubbleId::Instagram, "instagramShare", "Share on Instagram"},
+    };
+    out.insert(out.end(), exportBubbles().begin(), exportBubbles().end());
+    out.push_back({BubbleId::SaveDoc, "iconExport", "Save to the Album"});
+    return out;
+}
+
 RingGeometry ringGeometryFor(const DeviceInfo& device) {
     if (device.idiom == Idiom::Pad) return {240, 45};
     const double height = std::max(device.screenSize.width, device.screenSize.height);
@@ -36,15 +48,23 @@ struct ExportFlow::Job {
     fs::path file;
     bool offerPdf = false;
     Image picture;
+    PixelSize native;
     std::optional<PixelSize> size;
     std::shared_ptr<const ImageCodec> codec;
     std::shared_ptr<const Renderer> renderer;
     std::string error;
 };
 
-ExportFlow::ExportFlow(ExportServices services, std::function<std::optional<Image>()> source,
-                       PixelSize native, std::string title)
-    : s_(std::move(services)), source_(std::move(source)), native_(native), title_(std::move(title)) {}
+ExportFlow::ExportFlow(ExportServices services, Source source, PixelSize native, std::string title)
+    : s_(std::move(services)), source_(std::move(source)), native_(native), title_(std::move(title)) {
+    if (s_.share)
+        share_ = std::make_unique<ShareTargets>(*s_.share, s_.origin, [this]() -> std::optional<Bytes> {
+            // Shared pictures are the project's own pixels.
+            std::optional<Image> picture = source_ ? source_(native_) : std::nullopt;
+            if (!picture || picture->isNull()) return std::nullopt;
+            return s_.codec->encodePng(*picture);
+        });
+}
 
 ExportFlow::~ExportFlow() = default;
 
@@ -84,7 +104,29 @@ void ExportFlow::choose(BubbleId bubble) {
         plakioLog("Custom Export");
         customSizeAction();
         break;
+    case BubbleId::Facebook:
+        if (share_) share_->shareToFacebook();
+        break;
+    case BubbleId::Twitter:
+        if (share_) share_->shareToTwitter();
+        break;
+    case BubbleId::Instagram:
+        if (share_) share_->shareToInstagram();
+        break;
+    case BubbleId::SaveDoc:
+        if (share_) share_->saveToAlbum();
+        break;
     }
+}
+
+void ExportFlow::print() {
+    // Printing takes the native picture: a custom size is for files, and goes with this hand-off too.
+    custom_.reset();
+    if (!share_) return;
+    std::weak_ptr<int> alive = alive_;
+    share_->print([this, alive] {
+        if (!alive.expired()) custom_.reset();
+    });
 }
 
 void ExportFlow::customSizeAction() {
@@ -140,6 +182,15 @@ void ExportFlow::exportWithNewSize() {
                                      });
                                  }});
     }
+    if (share_)
+        alert.actions.push_back({"Print via AirPrint", AlertActionStyle::Default, [this, alive](const auto&) {
+                                     s_.queue.post([this, alive] {
+                                         if (alive.expired()) return;
+                                         s_.queue.after(kPrintDelay, [this, alive] {
+                                             if (!alive.expired()) print();
+                                         });
+                                     });
+                                 }});
     alert.actions.push_back({"Back", AlertActionStyle::Cancel, {}});
     s_.alerts.show(std::move(alert));
 }
@@ -208,7 +259,8 @@ void ExportFlow::writeAskingFirst(ExportFormat format, const fs::path& file, std
 }
 
 void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSize> size, bool pdf) {
-    std::optional<Image> picture = source_ ? source_() : std::nullopt;
+    // Drawn at the size of the file: a custom size larger than the project's stays sharp.
+    std::optional<Image> picture = source_ ? source_(exportSize(native_, size)) : std::nullopt;
     if (!picture || picture->isNull()) {
         showError("The project's picture could not be drawn, so nothing was exported.");
         return;
@@ -216,12 +268,12 @@ void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSi
     busy_ = true;
     s_.overlay.showProgress(kExportingText);
     auto job = std::make_shared<Job>(
-        Job{format, std::move(file), pdf, std::move(*picture), size, s_.codec, s_.renderer, {}});
+        Job{format, std::move(file), pdf, std::move(*picture), native_, size, s_.codec, s_.renderer, {}});
     std::weak_ptr<int> alive = alive_;
     MainQueue& queue = s_.queue;
     s_.background.async([job, alive, &queue, this] {
         ExportedFile exported =
-            exportPicture(job->picture, job->format, job->size, *job->codec, *job->renderer);
+            exportPicture(job->picture, job->native, job->format, job->size, *job->codec, *job->renderer);
         job->picture = {}; // the memory goes back before the write
         if (!exported) {
             job->error = exported.error;

@@ -5,6 +5,7 @@
 // starts in the Pictures folder); the PDF is kept as "name.pdf" in the documents directory and then
 // offered to open or to save a copy. "Image Exported" appears only once the file is on disk.
 #include "export/export_image.h"
+#include "export/share_targets.h"
 #include "platform/device.h"
 #include "platform/queue.h"
 #include "platform/services.h"
@@ -45,16 +46,24 @@ struct ExportServices {
     std::shared_ptr<const Renderer> renderer;
     DeviceInfo device;
     std::filesystem::path documentsDirectory;
+    // The album, mail, printing and the social services; without them the chooser offers files only.
+    const ShareServices* share = nullptr;
+    ShareOrigin origin = ShareOrigin::Editor;
 };
 
-// The chooser's bubbles, in the order they are shown.
-enum class BubbleId { Jpeg = 202, Png = 203, Pdf = 204, CustomSize = 205 };
+// The chooser's bubbles, in the order they are shown: the social services first, then the files.
+enum class BubbleId { Facebook = 1, Twitter = 2, Instagram = 3, Jpeg = 202, Png = 203, Pdf = 204, CustomSize = 205,
+                      SaveDoc = 206 };
 struct Bubble {
     BubbleId id;
     std::string icon;
     std::string title; // for screen readers and tooltips
 };
+// The file bubbles.
 const std::vector<Bubble>& exportBubbles();
+// The bubbles a chooser with or without the sharing services shows: with them, the social services
+// before the files and the album after them.
+std::vector<Bubble> bubblesFor(bool withSharing);
 
 // The ring's radius and each bubble's, in points, by screen class.
 struct RingGeometry {
@@ -70,13 +79,16 @@ inline constexpr const char* kExportErrorTitle = "Exporting Error";
 inline constexpr const char* kExportSizeErrorMessage = "Please input exporting size greater than 200 pixels";
 inline constexpr const char* kOkButton = "Ok";
 inline constexpr const char* kPdfFileName = "name.pdf";
+// The format choice's printing waits this long after its alert has gone, in seconds.
+inline constexpr double kPrintDelay = 0.1;
 
 class ExportFlow {
   public:
-    // `source` draws the project's picture at its native pixel size (nothing when it cannot);
-    // `title` names the proposed file.
-    ExportFlow(ExportServices services, std::function<std::optional<Image>()> source, PixelSize native,
-               std::string title);
+    // `source` draws the project's picture at the pixel size asked for, the native size or a custom size
+    // of its proportions (nothing when it cannot); a source that has only the native picture (a flat copy)
+    // returns that, and it is resampled. `title` names the proposed file.
+    using Source = std::function<std::optional<Image>(PixelSize size)>;
+    ExportFlow(ExportServices services, Source source, PixelSize native, std::string title);
     ~ExportFlow();
     ExportFlow(const ExportFlow&) = delete;
     ExportFlow& operator=(const ExportFlow&) = delete;
@@ -97,6 +109,10 @@ class ExportFlow {
     void exportWithNewSize();
     // Runs one export at the current size (native, or the custom size, which it then clears).
     void exportAs(ExportFormat format);
+    // Prints the native-size picture; the custom size is cleared whatever the outcome.
+    void print();
+    // The sharing targets for this picture; nothing without the sharing services.
+    ShareTargets* shareTargets() const { return share_.get(); }
 
     // An export between its start and its outcome.
     bool isBusy() const { return busy_; }
@@ -113,10 +129,11 @@ class ExportFlow {
     std::string suggestedName(ExportFormat format) const;
 
     ExportServices s_;
-    std::function<std::optional<Image>()> source_;
+    Source source_;
     PixelSize native_;
     std::string title_;
     std::optional<PixelSize> custom_;
+    std::unique_ptr<ShareTargets> share_;
     bool chooserOpen_ = false;
     bool busy_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

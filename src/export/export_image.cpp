@@ -57,16 +57,26 @@ Image resampled(const Image& image, PixelSize size, const Renderer& renderer) {
     return out;
 }
 
+PixelSize exportSize(PixelSize nativeSize, std::optional<PixelSize> customSize) {
+    return customSize ? aspectFit(nativeSize, *customSize) : nativeSize;
+}
+
 ExportedFile exportPicture(const Image& native, ExportFormat format, std::optional<PixelSize> customSize,
                            const ImageCodec& codec, const Renderer& renderer) {
+    const PixelSize nativeSize{static_cast<std::uint64_t>(std::max(0, native.width)),
+                               static_cast<std::uint64_t>(std::max(0, native.height))};
+    return exportPicture(native, nativeSize, format, customSize, codec, renderer);
+}
+
+ExportedFile exportPicture(const Image& native, PixelSize nativeSize, ExportFormat format,
+                           std::optional<PixelSize> customSize, const ImageCodec& codec,
+                           const Renderer& renderer) {
     ExportedFile file;
-    if (native.isNull()) {
+    if (native.isNull() || nativeSize.width == 0 || nativeSize.height == 0) {
         file.error = "The project has no picture to export.";
         return file;
     }
-    const PixelSize nativeSize{static_cast<std::uint64_t>(native.width),
-                               static_cast<std::uint64_t>(native.height)};
-    const PixelSize target = customSize ? aspectFit(nativeSize, *customSize) : nativeSize;
+    const PixelSize target = exportSize(nativeSize, customSize);
     if (target.width == 0 || target.height == 0 || target.width > kLargestSide ||
         target.height > kLargestSide) {
         file.error = "The export size " + std::to_string(target.width) + " x " +

@@ -28,6 +28,16 @@ struct ExportedFile {
 ExportedFile exportPicture(const Image& native, ExportFormat format, std::optional<PixelSize> customSize,
                            const ImageCodec& codec, const Renderer& renderer);
 
+// The same, for a picture that may already be drawn at the export's size (`exportSize`): text and edges
+// stay sharp at any size, where stretching the native picture would blur them. A picture of another size
+// is resampled; a PDF's page still measures `nativeSize` in points.
+ExportedFile exportPicture(const Image& picture, PixelSize nativeSize, ExportFormat format,
+                           std::optional<PixelSize> customSize, const ImageCodec& codec,
+                           const Renderer& renderer);
+
+// The pixels an export comes out at: the native size, or the largest of its proportions in the custom box.
+PixelSize exportSize(PixelSize nativeSize, std::optional<PixelSize> customSize);
+
 // Every pixel of `image` composited over opaque white.
 Image flattenedOnWhite(const Image& image);
 

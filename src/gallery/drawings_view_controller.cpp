@@ -6,6 +6,7 @@
 #include "storage/premade_templates.h"
 #include "storage/project_reader.h"
 #include "storage/project_store.h"
+#include "storage/project_trash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -317,13 +318,57 @@ void KVDrawingsViewController::createProjectWithNewSize() {
 // --- Swipes
 // -------------------------------------------------------------------------------------------------
 
+bool KVDrawingsViewController::isProjectItem(std::optional<std::size_t> index) const {
+    return index && *index >= 1 && *index <= drawings_.size();
+}
+
+void KVDrawingsViewController::swipeLeft(std::optional<std::size_t> index) {
+    // One delete button at a time: while it shows, further left swipes do nothing.
+    if (!isProjectItem(index) || deleteButtonIndex_) return;
+    if (hooks_.scrollToItem) hooks_.scrollToItem(*index, kSwipeScrollDuration);
+    deleteButtonIndex_ = index;
+    if (hooks_.deleteButtonChanged) hooks_.deleteButtonChanged(index, kDeleteButtonSlideDuration);
+}
+
+void KVDrawingsViewController::swipeRight(std::optional<std::size_t> index) {
+    if (!isProjectItem(index)) return;
+    // Swiping back the way the button came puts it away, as a user expects; it never shares behind it.
+    if (deleteButtonIndex_) {
+        hideDeleteButton();
+        return;
+    }
+    if (hooks_.scrollToItem) hooks_.scrollToItem(*index, kSwipeScrollDuration);
+    shareItemAtIndex(*index);
+}
+
+void KVDrawingsViewController::hideDeleteButton() {
+    if (!deleteButtonIndex_) return;
+    deleteButtonIndex_.reset();
+    if (hooks_.deleteButtonChanged) hooks_.deleteButtonChanged(std::nullopt, kDeleteButtonSlideDuration);
+}
+
+void KVDrawingsViewController::deleteButtonTapped() {
+    const std::optional<std::size_t> index = deleteButtonIndex_;
+    if (!index) return;
+    hideDeleteButton();
+    deleteItemAtIndex(*index);
+}
+
 void KVDrawingsViewController::deleteItemAtIndex(std::size_t index) {
-    if (index == 0 || index > drawings_.size()) return;
+    if (!isProjectItem(index)) return;
     plakioLog("Delete %ld", static_cast<long>(index));
-    if (hooks_.removeCarouselItem) hooks_.removeCarouselItem(index);
     const fs::path folder = drawings_[index - 1];
-    storage::ProjectStore(s_.documentsDirectory).deleteDrawing(folder.filename().string());
-    drawings_.erase(drawings_.begin() + static_cast<std::ptrdiff_t>(index - 1));
+    storage::trashProjectFolder(folder, s_.trash, s_.alerts, guarded([this, folder] { forgetItem(folder); }),
+                                alive_);
+}
+
+void KVDrawingsViewController::forgetItem(const fs::path& folder) {
+    const auto it = std::find(drawings_.begin(), drawings_.end(), folder);
+    if (it == drawings_.end()) return;
+    const auto index = static_cast<std::size_t>(it - drawings_.begin()) + 1;
+    if (hooks_.removeCarouselItem) hooks_.removeCarouselItem(index);
+    drawings_.erase(it);
+    if (deleteButtonIndex_ && *deleteButtonIndex_ > index) --*deleteButtonIndex_;
 }
 
 void KVDrawingsViewController::shareItemAtIndex(std::size_t index) {

@@ -39,6 +39,7 @@ inline constexpr const char* kUnopenableMessage =
     "You can still delete it from the gallery.";
 inline constexpr const char* kUnopenableButton = "Ok";
 
+
 // Delays and durations, in seconds.
 inline constexpr double kCleanupDelay = 4.0;
 inline constexpr double kOverlayPlacementDelay = 0.7;
@@ -139,6 +140,11 @@ struct GalleryHooks {
     std::function<void()> placeProgressOverlay;
     // An item was deleted by a swipe: remove it with animation.
     std::function<void(std::size_t index)> removeCarouselItem;
+    // Scrolls so that item `index` is in view, in `duration` seconds.
+    std::function<void(std::size_t index, double duration)> scrollToItem;
+    // The delete button of a left swipe slides in beside item `index`, or (nothing) back out, in
+    // `duration` seconds.
+    std::function<void(std::optional<std::size_t> index, double duration)> deleteButtonChanged;
     // Opens the export chooser for `drawings`[`currentIndexEmoji`].
     std::function<void()> shareTapped;
     // The new-project size dialog's proportion preview changed (shown, resized or gone).
@@ -151,6 +157,8 @@ struct GalleryServices {
     SettingsStore& settings;
     AlertService& alerts;
     ProgressOverlay& progress;
+    // Deleted projects go here where the desktop has one.
+    Trash& trash;
     const DeviceInfo& device;
     // Projects live in its "drawings" folder.
     std::filesystem::path documentsDirectory;
@@ -230,8 +238,19 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
     std::optional<std::string> prepareForSegue(long sender);
 
     // --- Swipes -----------------------------------------------------------------------------------------
-    // Deletes the project of item `index` from disk and from the list; item 0 and unknown items do
-    // nothing. Errors are ignored.
+    // A swipe on item `index`, or on no item (nothing). The new-project item and misses are ignored.
+    // Left: the delete button slides in beside the item, unless one is showing already. Right: shares
+    // the item; while a delete button shows, a right swipe only puts it away.
+    void swipeLeft(std::optional<std::size_t> index);
+    void swipeRight(std::optional<std::size_t> index);
+    // The item whose delete button shows, if any.
+    std::optional<std::size_t> deleteButtonIndex() const { return deleteButtonIndex_; }
+    // The delete button was pressed: its project is deleted.
+    void deleteButtonTapped();
+    // Puts the delete button away without deleting (a tap elsewhere, Escape, scrolling on).
+    void hideDeleteButton();
+    // Deletes the project of item `index`: into the desktop's trash, or, where it cannot go there and the
+    // user agrees, for good. What goes wrong is said. Item 0 and unknown items do nothing.
     void deleteItemAtIndex(std::size_t index);
     // Starts sharing the project of item `index`.
     void shareItemAtIndex(std::size_t index);
@@ -259,6 +278,10 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
 
   private:
     void openNewProject(const NewProjectFormat& format, bool fromPicker);
+    bool isProjectItem(std::optional<std::size_t> index) const;
+    // The folder is gone: the item leaves the carousel and the list.
+    void forgetItem(const std::filesystem::path& folder);
+
     Task guarded(Task task) const;
 
     GalleryServices s_;
@@ -272,6 +295,7 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
     std::int64_t customPreviewSize_ = 0;
     std::optional<Size> customPreview_;
     std::size_t currentIndexEmoji_ = 0;
+    std::optional<std::size_t> deleteButtonIndex_;
     bool triggerOnlyOneTime_ = false;
     bool stopCarouselGradientDelay_ = false;
     bool firstItemRequested_ = false;

@@ -36,6 +36,15 @@ const Color& Color::clear() {
     return clear;
 }
 
+const Color& Color::defaultBlack() {
+    static const Color black = [] {
+        Color c = grey(0.0, 1.0);
+        c.identity_ = Identity::SharedBlack;
+        return c;
+    }();
+    return black;
+}
+
 Color Color::withAlpha(double a) const {
     Color c = *this;
     c.a_ = a;

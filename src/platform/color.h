@@ -9,7 +9,7 @@ namespace plakio {
 
 class Color {
 public:
-    enum class Identity : std::uint8_t { Plain, SharedDefaultWhite, SharedClear };
+    enum class Identity : std::uint8_t { Plain, SharedDefaultWhite, SharedClear, SharedBlack };
 
     Color() = default; // opaque black, plain
     static Color rgb(double r, double g, double b, double a = 1.0);
@@ -19,6 +19,8 @@ public:
     static const Color& defaultWhite();
     // The one shared clear colour.
     static const Color& clear();
+    // The one shared black: a new label's text colour until the user picks one.
+    static const Color& defaultBlack();
     static Color darkGrey() { return grey(1.0 / 3.0, 1.0); }
 
     double red() const { return r_; }
@@ -29,6 +31,7 @@ public:
     Identity identity() const { return identity_; }
     bool isSharedDefaultWhite() const { return identity_ == Identity::SharedDefaultWhite; }
     bool isSharedClear() const { return identity_ == Identity::SharedClear; }
+    bool isSharedBlack() const { return identity_ == Identity::SharedBlack; }
 
     // A new colour (plain identity) with another alpha.
     Color withAlpha(double a) const;

@@ -57,6 +57,12 @@ struct RenderOptions {
     double scale = 1.0;               // pixels per point
     bool opaque = false;              // an opaque context starts black, a clear one transparent
     std::optional<Color> background;  // painted under the root view's own contents
+    // When both are set, the image has exactly these pixels and the bounds fill them, each side at its
+    // own scale (`scale` is then not used): an export at a custom size is drawn at that size, never
+    // stretched from a smaller picture, and comes out at exactly the pixels asked for although the sides'
+    // ratio is only the project's to a pixel.
+    int pixelWidth = 0;
+    int pixelHeight = 0;
 };
 
 // Draws a view tree the way the screen shows it: one renderer for the canvas, "flat.png", exports,
@@ -65,7 +71,7 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     // Renders `root` (its bounds, ignoring its own centre and transform) into a new image of
-    // ceil(bounds size * scale) pixels.
+    // ceil(bounds size * scale) pixels, or of the pixels the options name.
     virtual Image render(const View& root, const RenderOptions& options) const = 0;
     // A one-page PDF of the given page size in points, with `image` drawn to fill the page.
     virtual std::optional<Bytes> onePagePdf(const Image& image, Size pageSize) const = 0;

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/image.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,7 +84,9 @@ struct MailRequest {
     std::vector<MailAttachment> attachments;
 };
 
-enum class MailResult { Cancelled, Saved, Sent, Failed };
+// `HandedOver`: a desktop mail program took the message; whether the user then sends it happens there,
+// out of our sight, so it is never reported as sent.
+enum class MailResult { Cancelled, Saved, Sent, HandedOver, Failed };
 
 class MailComposer {
   public:
@@ -99,6 +102,69 @@ class ReviewRequester {
     virtual ~ReviewRequester() = default;
     virtual bool isAvailable() const = 0;
     virtual void requestReview() = 0;
+};
+
+// --- Trash ----------------------------------------------------------------------------------------
+struct TrashResult {
+    bool trashed = false;
+    // Why not, in words for the user.
+    std::string error;
+};
+
+// The desktop's trash, where a deleted file or folder can still be restored from, and deletion for good
+// where there is none.
+class Trash {
+  public:
+    virtual ~Trash() = default;
+    virtual TrashResult moveToTrash(const std::filesystem::path& path) = 0;
+    // `trashed` here means gone: removed with everything in it.
+    virtual TrashResult deletePermanently(const std::filesystem::path& path) = 0;
+};
+
+// --- Printing -------------------------------------------------------------------------------------
+struct PrintJob {
+    // The picture to print, PNG-encoded.
+    Bytes png;
+    std::string jobName;
+    bool duplexLongEdge = true;
+    bool showsPageRange = true;
+};
+
+enum class PrintOutcome { Completed, Cancelled, Failed };
+
+struct PrintResult {
+    PrintOutcome outcome = PrintOutcome::Cancelled;
+    // For a failure: where the error comes from, its code and a sentence for the user.
+    std::string errorDomain;
+    long errorCode = 0;
+    std::string message;
+};
+
+// The print dialog with the printers of the system; the job is handed to the printing system when the
+// user confirms. `done` is called once, on the main thread.
+class PrintController {
+  public:
+    virtual ~PrintController() = default;
+    // False where no printer can be reached at all.
+    virtual bool isPrintingAvailable() const = 0;
+    virtual bool canPrintData(const Bytes& data) const = 0;
+    virtual void present(PrintJob job, std::function<void(const PrintResult&)> done) = 0;
+};
+
+// --- Photo album ----------------------------------------------------------------------------------
+struct AlbumResult {
+    // The file the picture is in, present only once it was written and read back whole.
+    std::optional<std::filesystem::path> file;
+    std::string error;
+};
+
+// The user's album of pictures. A picture is always added as a new file, never over another.
+class PhotoAlbum {
+  public:
+    virtual ~PhotoAlbum() = default;
+    virtual std::filesystem::path directory() const = 0;
+    // `done` is called once, on the main thread, after the write finished or failed.
+    virtual void writeImage(Bytes png, std::function<void(const AlbumResult&)> done) = 0;
 };
 
 // --- Image picker -------------------------------------------------------------------------------

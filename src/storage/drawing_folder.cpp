@@ -53,7 +53,6 @@ StorageStatus DrawingFolder::saveDrawingLayers(const fs::path& folder, const Dra
         return StorageStatus::failure("Could not write \"layers.txt\".");
 
     const std::vector<LayerRef> layers = canvas.layers;
-    const auto labels = canvas.labels;
     std::set<const TextStickerView*> claimed;
     for (const auto& layer : layers) {
         const auto imageView = layer->imageView.lock();
@@ -64,16 +63,11 @@ StorageStatus DrawingFolder::saveDrawingLayers(const fs::path& folder, const Dra
             if (!png || !writeFile(folder / imageFileName(layer->layerID), *png))
                 return StorageStatus::failure("Could not write the image of layer " + quoteName(layer->layerID) + ".");
         }
-        // A label belongs to the layer whose image view has exactly its centre; the later one wins. A label is
-        // written once: a full-canvas wallpaper shares its centre with a label placed at the canvas centre, and
-        // writing that label for both layers would bring the text back twice on the next load.
-        const TextStickerView* match = nullptr;
-        if (imageView)
-            for (const auto& label : labels)
-                if (label && !claimed.contains(label.get()) && label->center().x == imageView->center().x &&
-                    label->center().y == imageView->center().y)
-                    match = label.get();
-        if (!match) continue;
+        // Each label is written once, for its own layer, whatever the layers' centres (two labels left
+        // where they were added share a centre).
+        const auto label = layer->label.lock();
+        if (!label || claimed.contains(label.get())) continue;
+        const TextStickerView* match = label.get();
         claimed.insert(match);
         if (!writeLabelStateView(*match, folder / labelFileName(layer->layerID)))
             return StorageStatus::failure("Could not write the text of layer " + quoteName(layer->layerID) + ".");
@@ -191,6 +185,8 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
         if (!it->label) continue;
         const double width = canvas.layerContainerView->frame().size.width / s_.screenScale;
         auto sticker = it->label->makeView(width);
+        it->layer->label = sticker;
+        sticker->setHidden(!it->layer->visible);
         canvas.labels.insert(canvas.labels.begin(), sticker);
         canvas.layerContainerView->addSubview(sticker);
         if (it->layer == canvas.layers.front()) {

@@ -22,6 +22,8 @@ struct KVDrawingLayer {
     // Not persisted.
     std::weak_ptr<ImageView> imageView;
     std::weak_ptr<View> view;
+    // A text layer's label. Not persisted: the label's file carries the layer's identifier in its name.
+    std::weak_ptr<TextStickerView> label;
 };
 
 using LayerRef = std::shared_ptr<KVDrawingLayer>;

@@ -10,7 +10,9 @@
 #include "desktop_window.h"
 #include "editor/editor_environment.h"
 #include "export/export_environment.h"
+#include "export/qml_print_dialog.h"
 #include "export/qml_save_dialog.h"
+#include "platform/folder_album.h"
 #include "platform/qt/qt_queue.h"
 #include "platform/qt/qt_services.h"
 #include "platform/resources.h"
@@ -30,6 +32,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -47,6 +50,7 @@ Application::Application(LaunchOptions options, QObject* parent)
     mainQueue_ = std::make_unique<qt::QtMainQueue>();
     mail_ = std::make_unique<qt::QtMailComposer>();
     urls_ = std::make_unique<qt::QtUrlOpener>();
+    trash_ = std::make_unique<qt::QtTrash>();
     review_ = std::make_unique<qt::NoReviewRequester>();
     tweetKit_ = std::make_unique<DesktopTweetComposerKit>();
     shellWindow_ = std::make_unique<Window>();
@@ -74,6 +78,9 @@ Application::Application(LaunchOptions options, QObject* parent)
     // Exports are offered to the user's Pictures folder (the album's parent), like the photo library.
     saveDialog_ = new QmlSaveDialog(
         QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())), this);
+    printDialog_ = new QmlPrintDialog(this);
+    printDialog_->setPdfFallback(options_.printToPdf);
+    album_ = std::make_unique<FolderAlbum>(albumDirectory(), *mainQueue_);
     resources_ = ResourceBundle::forRunningProgram();
     const fs::path resourceRoot = resources_ ? resources_->root() : fs::path();
     QUrl newProjectImage;
@@ -81,7 +88,7 @@ Application::Application(LaunchOptions options, QObject* parent)
         if (auto blueprint = resources_->pathForResource(gallery::kNewProjectImage))
             newProjectImage = QUrl::fromLocalFile(QString::fromStdString(blueprint->string()));
     gallery_ = new GalleryModel(gallery::GalleryServices{*mainQueue_, *backgroundQueue_, *settings_, *alerts_,
-                                                         *overlay_, device_->info(), locations_.documents,
+                                                         *overlay_, *trash_, device_->info(), locations_.documents,
                                                          resourceRoot},
                                 newProjectImage, this);
 
@@ -121,6 +128,15 @@ Application::~Application() {
     settings_->synchronize();
 }
 
+fs::path Application::albumDirectory() const {
+    // A data directory of its own keeps the album there too (tests, the demo); otherwise the user's
+    // Pictures folder as the desktop names it (XDG user-dirs), with "Plakio" in it.
+    if (options_.common.dataDir || qEnvironmentVariableIsSet("PLAKIO_DATA_DIR")) return locations_.pictures;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty()) return locations_.pictures;
+    return fs::path(pictures.toStdString()) / "Plakio";
+}
+
 bool Application::start() {
     // Our own look everywhere, never the desktop's: the screens are drawn for touch.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -134,12 +150,13 @@ bool Application::start() {
     engine_->addImportPath(QStringLiteral("qrc:/"));
     // Editor pages made by this engine find the application's services here.
     EditorEnvironment* editors = EditorEnvironment::install(
-        *engine_, {*mainQueue_, *settings_, *alerts_, *overlay_, device_->info(), locations_.documents});
+        *engine_, {*mainQueue_, *settings_, *alerts_, *overlay_, device_->info(), locations_.documents, trash_.get()});
     connect(device_, &DeviceProfile::changed, editors, &EditorEnvironment::deviceChanged);
     // The editor's catalogue strip finds the artwork, the preview decoding and the photo picker here.
     ContentEnvironment::install(*engine_, {*backgroundQueue_, *picker_, resources_});
     ExportEnvironment::install(*engine_, {*mainQueue_, *backgroundQueue_, *alerts_, *overlay_, *urls_,
-                                          *saveDialog_, device_->info(), locations_.documents});
+                                          *saveDialog_, device_->info(), locations_.documents, album_.get(),
+                                          mail_.get(), printDialog_});
     // Qt draws its file dialogs with QML of its own, which compiles only when every module it imports is
     // installed; opening one that cannot load crashes inside Qt, so both dialogs check first.
     auto fileDialogLoads = [engine = engine_.get()] {
@@ -162,6 +179,7 @@ bool Application::start() {
         {QStringLiteral("picker"), QVariant::fromValue(picker_)},
         {QStringLiteral("saveDialog"), QVariant::fromValue(saveDialog_)},
         {QStringLiteral("desktop"), QVariant::fromValue(desktop_)},
+        {QStringLiteral("printDialog"), QVariant::fromValue(printDialog_)},
     });
     // The gallery loads (templates once, the orphan cleanup a few seconds later) and lists the projects.
     std::error_code ec;

@@ -21,6 +21,7 @@ class QQuickWindow;
 
 namespace plakio {
 class DesktopTweetComposerKit;
+class FolderAlbum;
 class FileSettingsStore;
 class KVAppDelegate;
 class Window;
@@ -28,6 +29,7 @@ namespace qt {
 class QtBackgroundQueue;
 class QtMailComposer;
 class QtMainQueue;
+class QtTrash;
 class QtUrlOpener;
 class NoReviewRequester;
 } // namespace qt
@@ -43,6 +45,7 @@ class DeviceProfile;
 class GalleryModel;
 class QmlAlertService;
 class QmlImagePicker;
+class QmlPrintDialog;
 class QmlProgressOverlay;
 class QmlSaveDialog;
 
@@ -67,6 +70,8 @@ class Application : public QObject {
     QmlProgressOverlay& overlay() const { return *overlay_; }
     QmlImagePicker& picker() const { return *picker_; }
     QmlSaveDialog& saveDialog() const { return *saveDialog_; }
+    QmlPrintDialog& printDialog() const { return *printDialog_; }
+    FolderAlbum& album() const { return *album_; }
     KVAppDelegate& delegate() const { return *delegate_; }
     // The artwork written by the build; nothing when it could not be found.
     const std::optional<ResourceBundle>& resources() const { return resources_; }
@@ -83,6 +88,8 @@ class Application : public QObject {
     void onApplicationStateChanged(Qt::ApplicationState state);
 
   private:
+    std::filesystem::path albumDirectory() const;
+
     // Declared in the order they may be destroyed backwards: the delegate and the queues go before the
     // stores their pending work refers to.
     LaunchOptions options_;
@@ -93,6 +100,8 @@ class Application : public QObject {
     std::unique_ptr<qt::QtMainQueue> mainQueue_;
     std::unique_ptr<qt::QtMailComposer> mail_;
     std::unique_ptr<qt::QtUrlOpener> urls_;
+    std::unique_ptr<qt::QtTrash> trash_;
+    std::unique_ptr<FolderAlbum> album_;
     std::unique_ptr<qt::NoReviewRequester> review_;
     std::unique_ptr<DesktopTweetComposerKit> tweetKit_;
     std::unique_ptr<Window> shellWindow_;
@@ -105,6 +114,7 @@ class Application : public QObject {
     QmlProgressOverlay* overlay_ = nullptr;
     QmlImagePicker* picker_ = nullptr;
     QmlSaveDialog* saveDialog_ = nullptr;
+    QmlPrintDialog* printDialog_ = nullptr;
     std::unique_ptr<KVAppDelegate> delegate_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     bool hasBeenActive_ = false;

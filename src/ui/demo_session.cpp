@@ -4,15 +4,22 @@
 #include "bridges/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "editor/editor_bridge.h"
+#include "export/qml_print_dialog.h"
 #include "export/qml_save_dialog.h"
+#include "platform/folder_album.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
+#include "text/text_bridge.h"
 
 #include "editor/drawing_view_controller.h"
 #include "storage/drawing_layer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -26,6 +33,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPollMilliseconds = 30;
+// The demo's headline: amber text, a deep blue stroke, a black shadow.
+constexpr int kDemoTextSwatch = 209;
+constexpr int kDemoStrokeSwatch = 101;
+constexpr int kDemoShadowSwatch = 20;
+
 // A step that is not ready after this long is reported and skipped.
 constexpr int kStepTimeoutMilliseconds = 15000;
 
@@ -274,6 +286,78 @@ void DemoSession::buildScript() {
                               [file] { std::printf("plakio: demo: exported %s\n", file.c_str()); }, 1500});
         }
     }
+    // A headline on the banner: typed through the text field, with a stroke and a shadow.
+    auto texts = [this]() -> TextBridge* {
+        QQuickItem* panel = item(QStringLiteral("textPanel"));
+        return panel ? panel->property("bridge").value<TextBridge*>() : nullptr;
+    };
+    auto shown = [this](const char* name) {
+        return [this, name] {
+            QQuickItem* target = item(QString::fromLatin1(name));
+            return target && target->isVisible();
+        };
+    };
+    auto swatch = [this](int index) {
+        if (QQuickItem* strip = item(QStringLiteral("swatchStrip")))
+            QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
+        click(QStringLiteral("swatch_%1").arg(index));
+    };
+    auto sliderAt = [this](const char* name, double fraction) {
+        if (QQuickItem* slider = item(QString::fromLatin1(name)))
+            clickAt(slider->mapToScene(QPointF(slider->width() * fraction, slider->height() / 2)));
+    };
+    steps_.insert(
+        steps_.end(),
+        {
+            {QStringLiteral("Next to the text tab"),
+             [this] {
+                 auto* bridge = editorPage() ? editorPage()->property("editor").value<EditorBridge*>() : nullptr;
+                 return bridge && !bridge->menuOpen();
+             },
+             [this] { click(QStringLiteral("nextButton")); }, 400},
+            {QStringLiteral("the text tab"), shown("addLabelButton"),
+             [this] { click(QStringLiteral("addLabelButton")); }, 500},
+            {QStringLiteral("the text field"),
+             [this] {
+                 QQuickItem* field = item(QStringLiteral("labelTextArea"));
+                 return field && field->hasActiveFocus();
+             },
+             [] {
+                 // As the desktop's input method hands over what was typed.
+                 QInputMethodEvent typed;
+                 typed.setCommitString(QStringLiteral("SUMMER SALE\n50% OFF"));
+                 if (QObject* focus = QGuiApplication::focusObject()) QCoreApplication::sendEvent(focus, &typed);
+             },
+             300},
+            {QStringLiteral("the typed label"), [texts] { return texts() && !texts()->typingText().isEmpty(); },
+             [this] {
+                 screenshot(QStringLiteral("editor-text-typing"));
+                 click(QStringLiteral("typingDoneButton"));
+             },
+             300},
+            {QStringLiteral("the text controls"), shown("swatchStrip"),
+             [swatch] { swatch(kDemoTextSwatch); }, 500},
+            {QStringLiteral("the stroke segment"), always,
+             [this] { click(QStringLiteral("segmentButton_2")); }},
+            {QStringLiteral("the stroke controls"), shown("underlineButton_0"),
+             [swatch, sliderAt] {
+                 swatch(kDemoStrokeSwatch);
+                 sliderAt("sizeSlider", 0.3);
+             },
+             600},
+            {QStringLiteral("the shadow segment"), always,
+             [this] { click(QStringLiteral("segmentButton_1")); }},
+            {QStringLiteral("the shadow controls"), shown("offsetWidthSlider"),
+             [swatch, sliderAt] {
+                 swatch(kDemoShadowSwatch);
+                 sliderAt("sizeSlider", 0.4);
+                 sliderAt("offsetWidthSlider", 0.62);
+                 sliderAt("offsetHeightSlider", 0.62);
+             },
+             600},
+            {QStringLiteral("the styled label"), always, [this] { screenshot(QStringLiteral("editor-text")); },
+             300},
+        });
     steps_.insert(steps_.end(),
                   {
                       {QStringLiteral("Next to the save step"),
@@ -303,6 +387,100 @@ void DemoSession::buildScript() {
                        },
                        [this] { screenshot(QStringLiteral("gallery-saved")); }, 500},
                   });
+    addSharingSteps();
+}
+
+void DemoSession::swipeRightOnFirstProject() {
+    // What the item does once it has recognised the swipe; events made up here lack the press position
+    // that the platform's own input carries, so the list would take the drag for itself.
+    if (app_.gallery().projectCount() < 1) {
+        std::fprintf(stderr, "plakio: demo: no project to swipe\n");
+        ++failures_;
+        return;
+    }
+    app_.gallery().swipeRight(1);
+}
+
+void DemoSession::addSharingSteps() {
+    // The session ends as a user shares a finished banner from the gallery: a right swipe on it, into the
+    // album, then printed (custom size, "Print via AirPrint") on the PDF printer or into a PDF file.
+    auto chooser = [this]() -> QObject* {
+        QQuickItem* c = item(QStringLiteral("galleryExportChooser"));
+        return c ? c->property("bridge").value<QObject*>() : nullptr;
+    };
+    auto chooserOpen = [chooser] { return chooser() && chooser()->property("chooserOpen").toBool(); };
+    auto always = [] { return true; };
+    const fs::path albumCopy = directory_ / "album.png";
+    const fs::path printed = directory_ / "print.pdf";
+    steps_.insert(
+        steps_.end(),
+        {
+            {QStringLiteral("a right swipe on the project"), always, [this] { swipeRightOnFirstProject(); }, 300},
+            {QStringLiteral("the gallery's chooser"), chooserOpen,
+             [this] {
+                 screenshot(QStringLiteral("gallery-share"));
+                 click(QStringLiteral("galleryBubble_206"));
+             },
+             500},
+            {QStringLiteral("the album"),
+             [this] { return app_.overlay().text() == QStringLiteral("Image saved to Camera Roll"); },
+             [this, albumCopy] {
+                 screenshot(QStringLiteral("gallery-album"));
+                 const QFileInfoList pictures =
+                     QDir(QString::fromStdString(app_.album().directory().string()))
+                         .entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Time);
+                 std::error_code ec;
+                 if (pictures.isEmpty() ||
+                     !fs::copy_file(pictures.first().absoluteFilePath().toStdString(), albumCopy,
+                                    fs::copy_options::overwrite_existing, ec)) {
+                     std::fprintf(stderr, "plakio: demo: no picture in the album\n");
+                     ++failures_;
+                     return;
+                 }
+                 std::printf("plakio: demo: saved to the album %s\n", qPrintable(pictures.first().absoluteFilePath()));
+             },
+             1200},
+            {QStringLiteral("a right swipe to print"), [chooserOpen] { return !chooserOpen(); },
+             [this] { swipeRightOnFirstProject(); }, 300},
+            {QStringLiteral("the custom size"), chooserOpen,
+             [this] { click(QStringLiteral("galleryBubble_205")); }, 500},
+            {QStringLiteral("the size dialog"),
+             [this] { return app_.alerts().title() == QStringLiteral("Custom Size"); },
+             [this] { app_.alerts().press(0, {QString(), QString()}); }, 300},
+            {QStringLiteral("the format choice"),
+             [this] { return app_.alerts().title() == QStringLiteral("Export Options"); },
+             [this] {
+                 screenshot(QStringLiteral("gallery-export-options"));
+                 const QVariantList buttons = app_.alerts().buttons();
+                 for (int i = 0; i < buttons.size(); ++i)
+                     if (buttons[i].toMap().value(QStringLiteral("title")) == QStringLiteral("Print via AirPrint"))
+                         app_.alerts().press(i);
+             },
+             400},
+            {QStringLiteral("the print dialog"), [this] { return app_.printDialog().presented(); },
+             [this] {
+                 screenshot(QStringLiteral("gallery-print"));
+                 click(QStringLiteral("printConfirm"));
+             },
+             600},
+            {QStringLiteral("the printed page"),
+             [this, printed] {
+                 // A PDF printer of a print server writes its file a little later, elsewhere.
+                 const QString spool = qEnvironmentVariable("PLAKIO_PRINT_OUTPUT");
+                 if (!spool.isEmpty()) {
+                     const QFileInfoList pdfs = QDir(spool).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files,
+                                                                         QDir::Time);
+                     if (pdfs.isEmpty() || pdfs.first().size() == 0) return false;
+                     std::error_code ec;
+                     fs::remove(printed, ec);
+                     fs::copy_file(pdfs.first().absoluteFilePath().toStdString(), printed, ec);
+                     QFile::remove(pdfs.first().absoluteFilePath());
+                 }
+                 std::error_code ec;
+                 return fs::exists(printed, ec) && fs::file_size(printed, ec) > 0;
+             },
+             [printed] { std::printf("plakio: demo: printed %s\n", printed.c_str()); }, 300},
+        });
 }
 
 void DemoSession::start() {

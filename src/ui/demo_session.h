@@ -39,6 +39,8 @@ class DemoSession : public QObject {
     };
 
     void buildScript();
+    void addSharingSteps();
+    void swipeRightOnFirstProject();
     void poll();
     void finish(int status);
 

@@ -49,6 +49,13 @@ LaunchOptionsResult parseLaunchOptions(const QStringList& arguments) {
                 return result;
             }
             o.screenshotDir = std::filesystem::path(*value);
+        } else if (name == "--print-to-pdf") {
+            if (!value && i + 1 < rest.size()) value = rest[++i];
+            if (!value || value->empty()) {
+                result.error = QStringLiteral("--print-to-pdf needs a file");
+                return result;
+            }
+            o.printToPdf = std::filesystem::path(*value);
         } else {
             result.error = QStringLiteral("unknown option %1").arg(QString::fromStdString(rest[i]));
             return result;
@@ -70,6 +77,7 @@ QString launchUsage(const QString& program) {
                "                         (also PLAKIO_DATA_DIR)\n"
                "  --demo                 show the gallery, save screenshots and quit\n"
                "  --screenshot-dir DIR   where --demo saves its screenshots (default: screenshots)\n"
+               "  --print-to-pdf FILE    print into this PDF file instead of to a printer\n"
                "  --help                 show this text\n")
         .arg(program, deviceNames());
 }

@@ -16,6 +16,9 @@ namespace plakio::ui {
 struct LaunchOptions {
     qt::CommonOptions common;
     std::optional<std::filesystem::path> screenshotDir;
+    // Printing writes this PDF file through QPrinter instead of using the system's printers: for
+    // machines where no print server can run.
+    std::optional<std::filesystem::path> printToPdf;
     bool demo = false;
     bool help = false;
 };

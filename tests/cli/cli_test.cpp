@@ -59,6 +59,7 @@ struct Cli {
         auto textView = add("TEXT", kLayerText, Rect::make(100, 100, 200, 50), false);
         auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 200, 50));
         sticker->setCenter(textView->center());
+        canvas.layers.front()->label = sticker;
         sticker->label().text = "Big sale";
         sticker->label().font = {"Helvetica-Bold", 30};
         sticker->layerShadow().color = Color::clear();
@@ -177,6 +178,15 @@ TEST(CliTest, ExportWritesEachProjectAsTheAppWould) {
     for (const char* id : {"ONE", "TWO"})
         EXPECT_EQ(cli.codec.pixelSize(*readFile(out / "all" / (std::string(id) + ".jpg"))), (Size{600, 314}))
             << id;
+    // A custom size larger than the project's is drawn at that size, not stretched from its picture.
+    ASSERT_EQ(
+        cli.run({"export", "ONE", "-o", (out / "large").string(), "--format", "png", "--size", "4800x4800"}),
+        0)
+        << cli.err;
+    EXPECT_EQ(cli.codec.pixelSize(*readFile(out / "large.png")), (Size{4800, 2512}));
+    ASSERT_FALSE(cli.renderer.renders.empty());
+    EXPECT_EQ(cli.renderer.renders.back().pixelWidth, 4800);
+    EXPECT_EQ(cli.renderer.renders.back().pixelHeight, 2512);
     ASSERT_EQ(cli.run({"export", "ONE", "TWO", "-o", (out / "pdfs").string(), "--format", "pdf"}), 0)
         << cli.err;
     EXPECT_TRUE(fs::exists(out / "pdfs" / "ONE.pdf"));

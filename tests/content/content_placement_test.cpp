@@ -330,7 +330,7 @@ TEST_F(PlacementTest, TheTargetLayerByStackAndTab) {
 
 TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     std::vector<std::string> steps;
-    world.placement->hooks().showEmojiTextTool = [&] {
+    world.editor->hooks().showTextTab = [&] {
         steps.push_back("text");
         s().activeTabName = "Text";
         s().activeStep = editor::ContentStep::Text;
@@ -354,6 +354,7 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     EXPECT_EQ(world.placement->tabBarImages()[1], "MemeIcon-mini-active");
 
     world.placement->nextMemeScreen();
+    EXPECT_EQ(world.placement->catalogue(), nullptr) << "the text step has no catalogue";
     world.placement->nextMemeScreen();
     EXPECT_EQ(steps, (std::vector<std::string>{"text", "save menu"}));
     EXPECT_EQ(world.placement->nextButtonTitle(), "Save");
@@ -368,13 +369,17 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     EXPECT_EQ(world.delegate.calls, (std::vector<std::string>{"save"}));
 }
 
-TEST_F(PlacementTest, WalkingStraightToTheSaveStepSkipsTheMissingTextToolAndSaves) {
-    world.placement->walkStraightToSaveStep();
+TEST_F(PlacementTest, WithoutATextToolTheTextStepStillTakesItsTurnBeforeTheSaveStep) {
+    world.placement->useSaveStepForSaveMenu();
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     world.choose(26);
     world.placement->nextMemeScreen();
     world.clock.advance(kTabSlideDuration);
     EXPECT_EQ(s().activeStep, editor::ContentStep::BrandDesigns);
+    world.placement->nextMemeScreen();
+    EXPECT_EQ(s().activeStep, editor::ContentStep::Text);
+    EXPECT_EQ(s().activeTabName, editor::kTabText);
+    EXPECT_EQ(world.placement->catalogue(), nullptr);
     world.placement->nextMemeScreen();
     EXPECT_EQ(s().activeStep, editor::ContentStep::Save);
     EXPECT_EQ(world.placement->catalogue(), nullptr);
@@ -386,7 +391,9 @@ TEST_F(PlacementTest, WalkingStraightToTheSaveStepSkipsTheMissingTextToolAndSave
 }
 
 TEST_F(PlacementTest, TabButtonsOpenTheirStep) {
-    world.placement->walkStraightToSaveStep();
+    world.placement->useSaveStepForSaveMenu();
+    std::vector<std::string> textTool;
+    world.editor->hooks().leaveTextTab = [&] { textTool.push_back("left"); };
     struct Case {
         editor::ContentStep tab;
         editor::ContentStep stepAfter;
@@ -394,9 +401,9 @@ TEST_F(PlacementTest, TabButtonsOpenTheirStep) {
     };
     const Case cases[] = {
         {editor::ContentStep::BrandDesigns, editor::ContentStep::BrandDesigns, true},
-        // The text tab has nothing to open yet: the step stays.
-        {editor::ContentStep::Text, editor::ContentStep::BrandDesigns, true},
+        {editor::ContentStep::Text, editor::ContentStep::Text, false},
         {editor::ContentStep::Save, editor::ContentStep::Save, false},
+        {editor::ContentStep::Text, editor::ContentStep::Text, false},
         {editor::ContentStep::Wallpapers, editor::ContentStep::Wallpapers, true},
     };
     for (const auto& c : cases) {
@@ -405,6 +412,8 @@ TEST_F(PlacementTest, TabButtonsOpenTheirStep) {
         EXPECT_EQ(s().activeStep, c.stepAfter) << static_cast<int>(c.tab);
         EXPECT_EQ(world.placement->catalogue() != nullptr, c.catalogueOpen) << static_cast<int>(c.tab);
     }
+    // The text tab was left twice: for the save step and for the wallpapers.
+    EXPECT_EQ(textTool, (std::vector<std::string>{"left", "left"}));
     EXPECT_EQ(kTabBarSteps.front(), editor::ContentStep::Wallpapers);
     EXPECT_EQ(kTabBarSteps.back(), editor::ContentStep::Save);
 }
@@ -450,9 +459,10 @@ TEST(ContentPlacementResume, TakenOnAfterTheLoadItOpensTheCatalogueOfTheStep) {
 
 TEST_F(PlacementTest, TheSaveStepClosesTheCatalogueAndAppliesNothing) {
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
-    world.placement->hooks().showEmojiTextTool = [&] { world.placement->showSaveStep(); };
+    world.placement->hooks().showSaveMenu = [&] { world.placement->showSaveStep(); };
     world.placement->nextMemeScreen(); // brand designs
     world.clock.advance(kTabSlideDuration);
+    world.placement->nextMemeScreen(); // text
     world.placement->nextMemeScreen(); // the save step
     EXPECT_EQ(s().activeStep, editor::ContentStep::Save);
     EXPECT_EQ(s().activeTabName, kTabSave);
@@ -668,7 +678,7 @@ TEST_F(PlacementTest, APhotoIsFittedTrimmedAndUndoneToItsOwnPlace) {
 
     world.editor->undoNew();
     EXPECT_EQ(active().center(), kPhotoUndoLocation);
-    EXPECT_EQ(s().deletedUndoLayerCenterPoint, (Point{0, 0}));
+    EXPECT_EQ(s().deletedUndoLayerCenterPoint, editor::kDeleteLocation) << "a photo's undo leaves the parking place as it was";
 }
 
 TEST_F(PlacementTest, AnUnreadablePhotoIsReportedAndChangesNothing) {

@@ -95,7 +95,7 @@ class EditorWorld {
     static DeviceInfo tablet() { return {Idiom::Pad, {768, 1024}, 2, 0, false}; }
 
     EditorServices services() {
-        return EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer, documents};
+        return EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer, documents, trash};
     }
 
     // An editor as the gallery opens it: inputs set, loaded, shown, and the load's delayed steps run.
@@ -126,6 +126,8 @@ class EditorWorld {
     testing::FakeCodec codec;
     testing::FakeRenderer renderer;
     std::filesystem::path documents;
+    // Where deleted projects go; none unless a test gives one.
+    Trash* trash = nullptr;
     std::vector<std::string> log;
 
   private:
@@ -245,7 +247,8 @@ inline std::string tabForKind(const std::string& kind) {
 }
 
 // Replaces the editor's layers with records of the given kinds, front to back; a record's identifier is
-// its kind and its position, and a "Text" record gets a label on its image view.
+// its kind and its position, and a "Text" record gets a label on its image view,
+// linked to the record.
 inline void setStack(KVDrawingViewController& editor, const std::vector<std::string>& kinds) {
     EditorState& s = editor.state();
     s.layerContainerView().removeAllSubviews();
@@ -267,6 +270,7 @@ inline void setStack(KVDrawingViewController& editor, const std::vector<std::str
             auto label = std::make_shared<TextStickerView>(Rect::make(0, 0, 40, 20));
             label->setCenter(view->center());
             label->label().text = layer->layerID;
+            layer->label = label;
             s.canvas.labels.insert(s.canvas.labels.begin(), label);
             s.layerContainerView().addSubview(label);
         }

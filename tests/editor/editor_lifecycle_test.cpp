@@ -233,6 +233,37 @@ TEST_F(EditorLifecycleTest, DeleteAsksFirstThenRemovesTheFolder) {
     EXPECT_NEAR(teardowns[0] - t0, 2.0, 1e-9);
 }
 
+TEST_F(EditorLifecycleTest, ADeletedProjectGoesToTheTrashOrStaysWhenTheUserKeepsIt) {
+    testing::RecordingTrash trash;
+    trash.trashDirectory = world.documents / "Trash";
+    world.trash = &trash;
+    const std::string id = saveAProject(world);
+    RecordingDelegate delegate{world.clock, 1080, 1080};
+    auto editor = world.open(delegate, id);
+    editor->deleteConfirmation();
+    ASSERT_TRUE(world.alerts.press("Delete Drawing"));
+    EXPECT_EQ(trash.trashed, std::vector<fs::path>{world.drawings() / id});
+    EXPECT_TRUE(fs::exists(world.documents / "Trash" / id));
+    EXPECT_EQ(delegate.names(), (std::vector<std::string>{"delete"}));
+
+    // Where no trash takes it, the user is asked before anything is lost; keeping it keeps the editor.
+    const std::string other = saveAProject(world);
+    trash.refusal = "No trash on this disk.";
+    RecordingDelegate second{world.clock, 1080, 1080};
+    auto again = world.open(second, other);
+    again->deleteConfirmation();
+    ASSERT_TRUE(world.alerts.press("Delete Drawing"));
+    EXPECT_EQ(world.alerts.shown.back().title, "Can't Move to Trash");
+    ASSERT_TRUE(world.alerts.press("Cancel"));
+    EXPECT_TRUE(fs::exists(world.drawings() / other));
+    EXPECT_TRUE(second.names().empty());
+    again->deleteConfirmation();
+    ASSERT_TRUE(world.alerts.press("Delete Drawing"));
+    ASSERT_TRUE(world.alerts.press("Delete Permanently"));
+    EXPECT_FALSE(fs::exists(world.drawings() / other));
+    EXPECT_EQ(second.names(), (std::vector<std::string>{"delete"}));
+}
+
 TEST_F(EditorLifecycleTest, AQuickActionClosesANewProjectWithoutSaving) {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     auto editor = world.open(delegate);
@@ -369,7 +400,7 @@ TEST_F(EditorLifecycleTest, AFailedSaveIsReportedKeepsTheOldProjectAndTheEditorO
     EXPECT_NE(snapshot(folder), before);
 }
 
-TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsById) {
+TEST_F(EditorLifecycleTest, TheMenuHasNineItemsAndActsById) {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     auto editor = world.open(delegate);
     const std::vector<std::pair<std::string, std::string>> expected{{"Exit", "exit.png"},
@@ -379,7 +410,8 @@ TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsById) {
                                                                     {"Undo", "undo.png"},
                                                                     {"Layer Back", "layerBack.png"},
                                                                     {"Layer Front", "layerFront.png"},
-                                                                    {"View Color", "defaultColor.png"}};
+                                                                    {"View Color", "defaultColor.png"},
+                                                                    {"Delete Project", "deleteProject.png"}};
     const auto& items = editor->dropDownMenu().items();
     ASSERT_EQ(items.size(), expected.size());
     for (size_t i = 0; i < items.size(); ++i) {
@@ -403,6 +435,13 @@ TEST_F(EditorLifecycleTest, TheMenuHasEightItemsAndActsById) {
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::ViewColor));
     EXPECT_EQ(world.alerts.shown.back().title, "View Color");
     EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
+
+    // Our own last item reaches the delete path, which asks first.
+    editor->setMenuExpanding(true);
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Delete));
+    EXPECT_EQ(world.alerts.shown.back().title, "Deleting Drawing");
+    EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
+    EXPECT_TRUE(delegate.names().empty());
 
     harness::setStack(*editor, {"Brand", "Wallpaper"});
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::LayerBack));

@@ -155,5 +155,20 @@ TEST_F(TextLayerSelectionTest, TappingATextLayerEditsItsLabelAndTappingAnImageLa
     EXPECT_EQ(s.resizingBorderView->frame(), editor->activeImageView()->frame());
 }
 
+TEST_F(TextLayerSelectionTest, ATapOnALabelPicksItsOwnLayerWhereverItIsInTheStack) {
+    // The label of the back layer, moved clear of every other layer's view: its words are what is hit.
+    harness::setStack(*editor, {"Brand", "Text"});
+    EditorState& s = editor->state();
+    s.disableTapGestures = false;
+    const auto label = editor->labels()[0];
+    ASSERT_EQ(editor->layers()[1]->label.lock(), label);
+    label->setCenter({300, 300});
+    editor->updateLayerTapGestures();
+    world.clock.advance(1.5);
+    harness::tapAt(*editor, world.clock, {300, 300});
+    EXPECT_EQ(s.activeLayerIndex, 1u);
+    EXPECT_EQ(s.currentlyEditingLabel, label);
+}
+
 } // namespace
 } // namespace plakio::editor

@@ -248,21 +248,20 @@ TEST_F(LayerStackTest, RemovalKeepsRemainingLayersAndRetagsThem) {
     EXPECT_EQ(editor->layers().size(), 2u); // nothing refilled
 }
 
-TEST_F(LayerStackTest, RemovingAnEditedTextLayerTakesItsLabelOffTheCanvasButKeepsItListed) {
-    setStack(*editor, {"Text", "Brand"});
-    EditorState& s = editor->state();
-    s.currentlyEditingLabel = editor->labels()[0];
-    editor->removeActiveLayer();
-    EXPECT_EQ(s.currentlyEditingLabel, nullptr);
-    ASSERT_EQ(editor->labels().size(), 1u);
-    EXPECT_EQ(editor->labels()[0]->superview(), nullptr);
-    EXPECT_EQ(childOrder(*editor), (std::vector<std::string>{"Brand1"}));
-}
-
-TEST_F(LayerStackTest, RemovingATextLayerWithoutEditingLeavesItsLabel) {
-    setStack(*editor, {"Text", "Brand"});
-    editor->removeActiveLayer();
-    EXPECT_EQ(childOrder(*editor), (std::vector<std::string>{"Brand1", "Text0+label"}));
+TEST_F(LayerStackTest, RemovingATextLayerTakesItsLabelWithItWhetherOrNotItWasEdited) {
+    // Left behind, the words would stay on the canvas and in exports with no layer to select them by,
+    // and vanish at the next save.
+    for (const bool edited : {true, false}) {
+        setStack(*editor, {"Text", "Brand"});
+        EditorState& s = editor->state();
+        const auto label = editor->labels()[0];
+        if (edited) s.currentlyEditingLabel = label;
+        editor->removeActiveLayer();
+        EXPECT_EQ(s.currentlyEditingLabel, nullptr) << edited;
+        EXPECT_TRUE(editor->labels().empty()) << edited;
+        EXPECT_EQ(label->superview(), nullptr) << edited;
+        EXPECT_EQ(childOrder(*editor), (std::vector<std::string>{"Brand1"})) << edited;
+    }
 }
 
 TEST_F(LayerStackTest, NewProjectStartsWithOneEmptyExtraLayer) {

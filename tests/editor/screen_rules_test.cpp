@@ -26,7 +26,7 @@ TEST(ContentSteps, TitlesSuccessorsAndWhichStepsPlaceArtwork) {
     const Case cases[] = {
         {ContentStep::Wallpapers, 3, "Wallpapers", ContentStep::BrandDesigns, true},
         {ContentStep::BrandDesigns, 2, "Brand Designs", ContentStep::Text, true},
-        {ContentStep::Text, 1, "Text", ContentStep::Save, false},
+        {ContentStep::Text, 1, "Text Options", ContentStep::Save, false},
         {ContentStep::Save, 0, "Save & Share", ContentStep::None, false},
         // Before any step: no longer mistaken for the save step.
         {ContentStep::None, -1, "Plakio", ContentStep::None, false},
@@ -50,14 +50,14 @@ TEST(ScreenTitle, TheProjectsOwnTitleWinsOverTheStep) {
     EXPECT_EQ(editor->screenTitle(), "Summer sale");
 }
 
-TEST(DropDownMenu, ItemsHaveUniqueIdsAndKeysAndOnlyExitIsDestructive) {
+TEST(DropDownMenu, ItemsHaveUniqueIdsAndKeysAndOnlyExitAndDeleteAreDestructive) {
     std::set<MenuItemId> ids;
     std::set<std::string> keys;
     for (const MenuItem& item : extraMenuItems()) {
         ids.insert(item.id);
         keys.insert(item.key);
         EXPECT_EQ(menuItemForKey(item.key), item.id) << item.key;
-        EXPECT_EQ(item.destructive, item.id == MenuItemId::Exit) << item.key;
+        EXPECT_EQ(item.destructive, item.id == MenuItemId::Exit || item.id == MenuItemId::Delete) << item.key;
     }
     EXPECT_EQ(ids.size(), extraMenuItems().size());
     EXPECT_EQ(keys.size(), extraMenuItems().size());

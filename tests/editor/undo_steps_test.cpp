@@ -78,6 +78,7 @@ TEST_F(UndoStepsTest, UndoingATextAdditionMovesTheLabelAndItsLayerViewAway) {
     layerView.setFrame(Rect::make(100, 100, 120, 40));
     auto label = std::make_shared<TextStickerView>(Rect::make(0, 0, 120, 40));
     label->setCenter(layerView.center());
+    editor->activeLayer()->label = label;
     s.canvas.labels.insert(s.canvas.labels.begin(), label);
     s.layerContainerView().addSubview(label);
     s.currentlyEditingLabel = label;

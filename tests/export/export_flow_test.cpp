@@ -45,16 +45,23 @@ struct World {
     std::shared_ptr<testing::FakeCodec> codec = std::make_shared<testing::FakeCodec>();
     std::shared_ptr<testing::FakeRenderer> renderer = std::make_shared<testing::FakeRenderer>();
     int sourceCalls = 0;
+    std::vector<PixelSize> askedSizes;
     bool sourceFails = false;
+    // A live canvas draws at the size asked for; a flat copy has only its own.
+    bool drawsAtAnySize = false;
     std::unique_ptr<ExportFlow> flow;
 
     World() {
         flow = std::make_unique<ExportFlow>(
             ExportServices{clock, background, alerts, overlay, urls, destination, codec, renderer,
                            DeviceInfo{}, dir.path / "Documents"},
-            [this]() -> std::optional<Image> {
+            [this](PixelSize size) -> std::optional<Image> {
                 ++sourceCalls;
+                askedSizes.push_back(size);
                 if (sourceFails) return std::nullopt;
+                if (drawsAtAnySize)
+                    return Image::filled(static_cast<int>(size.width), static_cast<int>(size.height),
+                                         0x80FF0000u);
                 return Image::filled(1200, 628, 0x80FF0000u, 2);
             },
             PixelSize{1200, 628}, "Summer: Sale / 50%");
@@ -183,6 +190,31 @@ TEST(ExportFlow, ACustomSizeAppliesToExactlyOneExport) {
     EXPECT_EQ(w.sizeOf(w.dir.path / "full.png"), (Size{1200, 628}));
 }
 
+TEST(ExportFlow, ACustomSizeIsDrawnAtThatSizeNotStretched) {
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live ? "live canvas" : "flat copy");
+        World w;
+        w.drawsAtAnySize = live;
+        for (const std::string format : {"PNG", "PDF"}) {
+            w.flow->customSizeAction();
+            ASSERT_TRUE(w.alerts.press("Export in this Size", {"4800", "4800"}));
+            ASSERT_TRUE(w.alerts.press(format));
+            w.clock.runPending();
+            if (format == "PNG") w.destination.answer(w.dir.path / "large.png");
+            w.settle();
+            ASSERT_FALSE(w.askedSizes.empty());
+            EXPECT_EQ(w.askedSizes.back(), (PixelSize{4800, 2512}))
+                << "the source is asked for the file's size";
+        }
+        EXPECT_EQ(w.sizeOf(w.dir.path / "large.png"), (Size{4800, 2512}));
+        // Only the flat copy, which has no other size, is stretched (through the renderer).
+        EXPECT_EQ(w.renderer->renderCount, live ? 0 : 2);
+        // Either way the PDF's page measures the project's own pixels in points.
+        ASSERT_FALSE(w.renderer->pdfPages.empty());
+        EXPECT_EQ(w.renderer->pdfPages.back(), (Size{1200, 628}));
+    }
+}
+
 TEST(ExportFlow, ARefusedSizeIsClearedAndExplained) {
     World w;
     w.flow->customSizeAction();
@@ -245,7 +277,7 @@ TEST(ExportChooser, AProjectWithoutASizeIsRefusedBeforeTheChooserOpens) {
     ExportFlow sizeless(
         ExportServices{w.clock, w.background, w.alerts, w.overlay, w.urls, w.destination, w.codec, w.renderer,
                        DeviceInfo{}, w.dir.path},
-        [] { return std::optional<Image>(); }, PixelSize{0, 0}, "");
+        [](PixelSize) { return std::optional<Image>(); }, PixelSize{0, 0}, "");
     EXPECT_FALSE(sizeless.openChooser());
     EXPECT_FALSE(sizeless.isChooserOpen());
     ASSERT_EQ(w.alerts.shown.size(), 1u);

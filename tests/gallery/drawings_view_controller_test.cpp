@@ -64,6 +64,7 @@ class Gallery : public ::testing::Test {
         previousSink_ = setLogSink([this](const std::string& line) { log.push_back(line); });
         // The platform's documents folder always exists; the drawings folder in it may not.
         fs::create_directories(documents());
+        trash.trashDirectory = dir_.path / "Trash";
     }
     ~Gallery() override { setLogSink(previousSink_); }
 
@@ -74,7 +75,7 @@ class Gallery : public ::testing::Test {
     KVDrawingsViewController& gallery() {
         if (!gallery_) {
             gallery_ = std::make_unique<KVDrawingsViewController>(GalleryServices{
-                clock, background, settings, alerts, overlay, device_, documents(), resources()});
+                clock, background, settings, alerts, overlay, trash, device_, documents(), resources()});
             attach(*gallery_);
         }
         return *gallery_;
@@ -99,6 +100,13 @@ class Gallery : public ::testing::Test {
             screen.calls.push_back("remove " + std::to_string(i));
         };
         h.shareTapped = [this] { screen.calls.push_back("share"); };
+        h.scrollToItem = [this](std::size_t i, double d) {
+            screen.calls.push_back("scroll " + std::to_string(i) + " " + std::to_string(d).substr(0, 3));
+        };
+        h.deleteButtonChanged = [this](std::optional<std::size_t> i, double d) {
+            screen.calls.push_back((i ? "delete button " + std::to_string(*i) : std::string("no delete button")) +
+                                   " " + std::to_string(d).substr(0, 3));
+        };
     }
 
     // The gallery loaded and in view.
@@ -129,6 +137,7 @@ class Gallery : public ::testing::Test {
     MemorySettingsStore settings;
     testing::RecordingAlerts alerts;
     testing::RecordingOverlay overlay;
+    testing::RecordingTrash trash;
     ScreenLog screen;
     std::vector<std::string> log;
     std::unique_ptr<KVDrawingsViewController> gallery_;
@@ -571,6 +580,112 @@ TEST_F(Gallery, ASwipeShareRemembersTheProject) {
     gallery().shareItemAtIndex(2);
     EXPECT_EQ(screen.calls, std::vector<std::string>{"share"});
     EXPECT_EQ(gallery().currentIndexEmoji(), 1u);
+}
+
+TEST_F(Gallery, SwipesOnTheNewProjectItemOrOnNoItemAreIgnored) {
+    writeProject(drawings(), kA, 1200, 628, fs::file_time_type::clock::now());
+    shown();
+    screen.calls.clear();
+    for (std::optional<std::size_t> miss : {std::optional<std::size_t>{}, std::optional<std::size_t>{0},
+                                            std::optional<std::size_t>{2}}) {
+        gallery().swipeLeft(miss);
+        gallery().swipeRight(miss);
+    }
+    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_FALSE(gallery().deleteButtonIndex());
+    EXPECT_TRUE(trash.trashed.empty());
+}
+
+TEST_F(Gallery, ALeftSwipeShowsOneDeleteButtonWhoseTapTrashesTheProject) {
+    const auto now = fs::file_time_type::clock::now();
+    writeProject(drawings(), kA, 1200, 628, now - 1h);
+    writeProject(drawings(), kB, 1200, 628, now);
+    shown();
+    screen.calls.clear();
+    gallery().swipeLeft(2);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"scroll 2 0.6", "delete button 2 0.5"}));
+    // One delete button at a time: further left swipes do nothing, on any item.
+    gallery().swipeLeft(1);
+    gallery().swipeLeft(2);
+    EXPECT_EQ(screen.calls.size(), 2u);
+    EXPECT_EQ(gallery().deleteButtonIndex(), std::optional<std::size_t>{2});
+    EXPECT_TRUE(trash.trashed.empty()) << "nothing goes before the button is pressed";
+
+    screen.calls.clear();
+    gallery().deleteButtonTapped();
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"no delete button 0.5", "remove 2"}));
+    EXPECT_EQ(trash.trashed, std::vector<fs::path>{drawings() / kA});
+    EXPECT_TRUE(fs::exists(dir_.path / "Trash" / kA));
+    EXPECT_FALSE(fs::exists(drawings() / kA));
+    EXPECT_EQ(listedIdentifiers(), std::vector<std::string>{kB});
+    EXPECT_TRUE(alerts.shown.empty());
+    // The next left swipe may show the button again.
+    gallery().swipeLeft(1);
+    EXPECT_EQ(gallery().deleteButtonIndex(), std::optional<std::size_t>{1});
+}
+
+TEST_F(Gallery, TheDeleteButtonGoesAwayWithoutDeletingAndARightSwipeOnlyPutsItAway) {
+    writeProject(drawings(), kA, 1200, 628, fs::file_time_type::clock::now());
+    shown();
+    gallery().swipeLeft(1);
+    screen.calls.clear();
+    gallery().swipeRight(1);
+    EXPECT_EQ(screen.calls, std::vector<std::string>{"no delete button 0.5"});
+    gallery().swipeLeft(1);
+    gallery().hideDeleteButton();
+    gallery().hideDeleteButton();
+    gallery().deleteButtonTapped();
+    EXPECT_FALSE(gallery().deleteButtonIndex());
+    EXPECT_TRUE(trash.trashed.empty());
+    EXPECT_TRUE(fs::exists(drawings() / kA));
+}
+
+TEST_F(Gallery, ARightSwipeScrollsToTheProjectAndSharesIt) {
+    const auto now = fs::file_time_type::clock::now();
+    writeProject(drawings(), kA, 1200, 628, now - 1h);
+    writeProject(drawings(), kB, 1200, 628, now);
+    shown();
+    screen.calls.clear();
+    gallery().swipeRight(2);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"scroll 2 0.6", "share"}));
+    EXPECT_EQ(gallery().currentIndexEmoji(), 1u);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Share"), log.end());
+}
+
+TEST_F(Gallery, WithoutATrashTheProjectIsDeletedForGoodOnlyWhenTheUserSaysSo) {
+    writeProject(drawings(), kA, 1200, 628, fs::file_time_type::clock::now());
+    trash.refusal = "This computer has no trash for that disk.";
+    shown();
+    screen.calls.clear();
+    gallery().deleteItemAtIndex(1);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].title, "Can't Move to Trash");
+    EXPECT_EQ(alerts.shown[0].message,
+              "This computer has no trash for that disk. Delete it permanently? This cannot be undone.");
+    EXPECT_TRUE(fs::exists(drawings() / kA));
+    EXPECT_TRUE(alerts.press("Cancel"));
+    EXPECT_TRUE(fs::exists(drawings() / kA));
+    EXPECT_TRUE(screen.calls.empty());
+
+    gallery().deleteItemAtIndex(1);
+    EXPECT_TRUE(alerts.press("Delete Permanently"));
+    EXPECT_FALSE(fs::exists(drawings() / kA));
+    EXPECT_EQ(screen.calls, std::vector<std::string>{"remove 1"});
+    EXPECT_TRUE(listedIdentifiers().empty());
+}
+
+TEST_F(Gallery, AProjectThatCannotBeDeletedStaysListedAndTheErrorIsShown) {
+    writeProject(drawings(), kA, 1200, 628, fs::file_time_type::clock::now());
+    trash.refusal = "No trash here.";
+    trash.deleteRefusal = "\"" + kA + "\" could not be deleted: Permission denied.";
+    shown();
+    gallery().deleteItemAtIndex(1);
+    EXPECT_TRUE(alerts.press("Delete Permanently"));
+    ASSERT_EQ(alerts.shown.size(), 2u);
+    EXPECT_EQ(alerts.shown[1].title, "Project Not Deleted");
+    EXPECT_EQ(alerts.shown[1].message, trash.deleteRefusal);
+    EXPECT_EQ(listedIdentifiers(), std::vector<std::string>{kA});
+    EXPECT_TRUE(fs::exists(drawings() / kA));
 }
 
 // --- Loading: cleanup and templates

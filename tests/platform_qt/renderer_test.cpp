@@ -129,6 +129,32 @@ TEST(QtRendererBasics, OutputSizeIsTheBoundsTimesTheScale) {
     }
 }
 
+TEST(QtRendererBasics, ExactPixelsStretchTheBoundsToFillThem) {
+    // An export of a custom size is drawn at that size: 600 x 314 points into 4800 x 2512 pixels.
+    auto root = plain(Rect::make(0, 0, 600, 314), Color::rgb(1, 0, 0));
+    root->addSubview(plain(Rect::make(0, 0, 300, 157), Color::rgb(0, 0, 1)));
+    const qt::QtRenderer renderer;
+    RenderOptions options;
+    options.pixelWidth = 4800;
+    options.pixelHeight = 2512;
+    const Image img = renderer.render(*root, options);
+    ASSERT_EQ(img.width, 4800);
+    ASSERT_EQ(img.height, 2512);
+    EXPECT_DOUBLE_EQ(img.scale, 8);
+    EXPECT_TRUE(near(img.pixel(2399, 1255), kBlue));
+    EXPECT_TRUE(near(img.pixel(2400, 1255), kRed));
+    EXPECT_TRUE(near(img.pixel(2399, 1256), kRed));
+    // Sides of slightly different scales still fill the picture to its last pixel.
+    options.pixelWidth = 1201;
+    options.pixelHeight = 628;
+    const Image odd = renderer.render(*root, options);
+    ASSERT_EQ(odd.width, 1201);
+    EXPECT_TRUE(near(odd.pixel(1200, 627), kRed));
+    // Beyond the largest canvas nothing is drawn.
+    options.pixelWidth = 4801;
+    EXPECT_TRUE(renderer.render(*root, options).isNull());
+}
+
 TEST(QtRendererBasics, ContextStartsClearBlackOrWithTheBackground) {
     const qt::QtRenderer renderer;
     View root(Rect::make(0, 0, 4, 4));
@@ -322,6 +348,29 @@ TEST(QtRendererText, StrokeOutlinesOrFillsAndOutlines) {
     EXPECT_GT(inkOf(both, mostly(16)).count, 100);
     EXPECT_GT(inkOf(both, mostly(0)).count, 100);
     EXPECT_GT(inkOf(both, opaqueInk).count, inkOf(fill, opaqueInk).count);
+}
+
+TEST(QtRendererText, ASeeThroughStrokeIsEvenWhereTheStrokesOfNeighbouringGlyphsOverlap) {
+    // Strokes are drawn glyph by glyph; where two glyphs' strokes cross, a half-transparent stroke must not
+    // be drawn twice (as dark as three quarters), on a label turned or not.
+    const qt::QtRenderer renderer;
+    for (const double turn : {0.0, 0.3}) {
+        SCOPED_TRACE(turn);
+        auto root = std::make_shared<View>(Rect::make(0, 0, 300, 160));
+        auto s = sticker("MWM", Rect::make(0, 0, 300, 160), 70);
+        s->label().strokeColor = Color::rgb(0, 0, 1, 0.5);
+        s->label().strokeWidth = 24; // outline only, 17 points wide: neighbours' outlines overlap
+        s->setTransform(AffineTransform::makeRotation(turn));
+        root->addSubview(s);
+        const Image img = renderer.render(*root, {2, false, std::nullopt});
+        int maxAlpha = 0, stroked = 0;
+        for (const std::uint32_t px : img.pixels) {
+            maxAlpha = std::max(maxAlpha, channel(px, 24));
+            stroked += channel(px, 24) > 100;
+        }
+        EXPECT_GT(stroked, 5000);
+        EXPECT_LE(maxAlpha, 130);
+    }
 }
 
 TEST(QtRendererText, UnderlinesAddBarsBelowTheBaseline) {
@@ -531,4 +580,99 @@ TEST(QtRendererPaint, PaintsOntoAHighDensityImageLikeTheLiveCanvas) {
         if (!near(painted.pixels[i], rendered.pixels[i], 8)) ++differing;
     EXPECT_EQ(differing, 0);
     EXPECT_GT(inkOf(painted, mostly(0)).count, 20);
+}
+
+namespace {
+
+// A label over white paper whose letters, outline and shadows cover more than any text bitmap the renderer
+// keeps when drawn at scale 3: red letters, a blue outline, a crisp orange text shadow up and left, and
+// the label's own green shadow, blurred, down and right.
+std::shared_ptr<View> posterWithALargeLabel() {
+    auto root = plain(Rect::make(0, 0, 1600, 1600), Color::rgb(1, 1, 1));
+    auto s = sticker("HIHIHI\nHIHIHI\nHIHIHI", Rect::make(20, 20, 1560, 1560), 440);
+    s->label().font.name = "Helvetica-Bold";
+    s->label().textColor = Color::rgb(1, 0, 0);
+    s->label().strokeColor = Color::rgb(0, 0, 1);
+    s->label().strokeWidth = -6; // filled and outlined, 6 % of the size
+    s->label().alignment = kTextAlignLeft;
+    s->label().textShadow = TextShadow{{-20, -20}, 0, Color::rgb(1, 0.6, 0)};
+    s->layerShadow() = LayerShadow{Color::rgb(0, 0.8, 0), 1.0, {40, 40}, 3};
+    root->addSubview(s);
+    return root;
+}
+
+bool orangeInk(std::uint32_t px) {
+    return channel(px, 16) > 200 && channel(px, 8) > 110 && channel(px, 8) < 190 && channel(px, 0) < 60;
+}
+
+// Pixels of row `y` from the left up to the first red one that are not one of the poster's flat colours:
+// each edge crossed blends over a pixel or two when drawn at the device's resolution, over several when
+// a smaller picture was stretched.
+int blendsBeforeTheLetter(const Image& img, int y) {
+    auto pure = [](std::uint32_t px) {
+        auto is = [](int v, int want) { return std::abs(v - want) < 40; };
+        const int r = channel(px, 16), g = channel(px, 8), b = channel(px, 0);
+        return (is(r, 255) && is(g, 255) && is(b, 255)) || (is(r, 0) && is(g, 0) && is(b, 255)) ||
+               (is(r, 255) && is(g, 0) && is(b, 0)) || (is(r, 255) && is(g, 153) && is(b, 0));
+    };
+    int blends = 0, x = 0;
+    for (; x < img.width && !mostly(16)(img.pixel(x, y)); ++x)
+        blends += !pure(img.pixel(x, y));
+    return x < img.width ? blends : -1;
+}
+
+} // namespace
+
+TEST(QtRendererText, StrokeAndShadowsStaySharpInTheLargestExport) {
+    const qt::QtRenderer renderer;
+    const Image img = renderer.render(*posterWithALargeLabel(), {3, false, std::nullopt});
+    ASSERT_EQ(img.width, 4800);
+    ASSERT_EQ(img.height, 4800);
+    // The top left corner at full resolution, kept for people to look at.
+    qt::wrapImage(img)
+        .copy(0, 0, 600, 600)
+        .save(QString::fromStdString(
+            (std::filesystem::path(PLAKIO_QT_TEST_OUTPUT_DIR) / "large_label_corner.png").string()));
+
+    const Ink red = inkOf(img, mostly(16)), blue = inkOf(img, mostly(0)), green = inkOf(img, mostly(8));
+    ASSERT_GT(red.count, 1'000'000) << "the letters";
+    EXPECT_GT(blue.count, 300'000) << "the outline";
+    EXPECT_LT(blue.minX, red.minX);
+    EXPECT_GT(blue.maxY, red.maxY);
+    // Together the outlined letters reach beyond 4096 x 4096 pixels.
+    EXPECT_GT(static_cast<double>(blue.maxX - blue.minX) * (blue.maxY - blue.minY), 4096.0 * 4096.0);
+    // The label's shadow falls 120 pixels right of and below the outlined letters.
+    EXPECT_GT(green.count, 100'000);
+    EXPECT_NEAR(green.maxX, blue.maxX + 120, 20);
+    // The text shadow 60 pixels left of and above them.
+    const Ink orange = inkOf(img, orangeInk);
+    EXPECT_GT(orange.count, 20'000);
+    EXPECT_NEAR(orange.minX, blue.minX - 60, 4);
+    EXPECT_NEAR(orange.minY, blue.minY - 60, 4);
+
+    // Across the left side of the first stem: paper, text shadow, outline, letter; three edges.
+    const int y = red.minY + (red.maxY - red.minY) / 6;
+    const int blends = blendsBeforeTheLetter(img, y);
+    EXPECT_GE(blends, 0) << "the row reaches the letter";
+    EXPECT_LE(blends, 6);
+}
+
+TEST(QtRendererText, AZoomedInLabelIsDrawnAtTheZoomNotEnlarged) {
+    // The live canvas pinched to 10 times: the corner of the first letter fills the view.
+    const auto root = posterWithALargeLabel();
+    const qt::QtRenderer renderer;
+    QImage canvas(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.scale(10, 10);
+        renderer.paint(painter, *root);
+    }
+    const Image img = qt::fromQImage(canvas, 1);
+    const Ink red = inkOf(img, mostly(16)), orange = inkOf(img, orangeInk);
+    ASSERT_GT(red.count, 10'000);
+    ASSERT_GT(orange.count, 10'000);
+    const int blends = blendsBeforeTheLetter(img, (red.minY + 999) / 2);
+    EXPECT_GE(blends, 0) << "the row reaches the letter";
+    EXPECT_LE(blends, 6);
 }

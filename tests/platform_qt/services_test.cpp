@@ -1,13 +1,18 @@
 #include "platform/qt/qt_services.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
 
 using namespace plakio;
 
@@ -95,7 +100,7 @@ TEST(QtMailComposer, HandsTheMessageAndAttachmentsToTheMailProgram) {
                      {Bytes{'x'}, "image/jpeg", "../evil.jpg"}};
     const Outcome out = composeAndWait(mail, r);
     ASSERT_TRUE(out.done);
-    EXPECT_EQ(out.result, MailResult::Sent) << out.error;
+    EXPECT_EQ(out.result, MailResult::HandedOver) << out.error;
     const QStringList args = recordedArgs(dir);
     ASSERT_EQ(args.size(), 5);
     EXPECT_EQ(args[0], QStringLiteral("--attach"));
@@ -122,6 +127,44 @@ TEST(QtMailComposer, ReportsFailureWithTheReason) {
     ASSERT_TRUE(none.done);
     EXPECT_EQ(none.result, MailResult::Failed);
     EXPECT_FALSE(none.error.empty());
+}
+
+TEST(QtMailComposer, AttachmentFoldersDoNotPileUp) {
+    QTemporaryDir dir;
+    QTemporaryDir temp;
+    ASSERT_TRUE(dir.isValid() && temp.isValid());
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    auto attachmentFolders = [&] {
+        return QDir(temp.path()).entryList({QStringLiteral("Plakio-mail-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    MailRequest r;
+    r.attachments = {{Bytes{'P', 'N', 'G'}, "image/png", "Drawing.png"}};
+
+    // A hand-over that failed leaves nothing behind.
+    qt::QtMailComposer failing(fakeMailProgram(dir, 3));
+    EXPECT_EQ(composeAndWait(failing, r).result, MailResult::Failed);
+    EXPECT_TRUE(attachmentFolders().isEmpty());
+
+    // One that worked keeps its folder for the mail program, until a later hand-over finds it old.
+    qt::QtMailComposer working(fakeMailProgram(dir, 0));
+    EXPECT_EQ(composeAndWait(working, r).result, MailResult::HandedOver);
+    ASSERT_EQ(attachmentFolders().size(), 1);
+    const QString first = temp.filePath(attachmentFolders().first());
+    std::filesystem::last_write_time(first.toStdString(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+    EXPECT_EQ(composeAndWait(working, r).result, MailResult::HandedOver);
+    EXPECT_EQ(attachmentFolders().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
+}
+
+TEST(QtMailComposer, TheDesktopsMailHandOverIsInstalled) {
+    // xdg-email comes with scripts/setup.sh; it is what the application hands mail to.
+    EXPECT_TRUE(qt::QtMailComposer().canSendMail());
 }
 
 TEST(QtServices, UrlsAndReviews) {

@@ -44,9 +44,11 @@ LayerRef addLayer(DrawingCanvas& canvas, const std::string& id, const std::strin
     return layer;
 }
 
-std::shared_ptr<TextStickerView> addLabel(DrawingCanvas& canvas, Point center, const std::string& text) {
+// A label of a text layer, at the layer's centre and linked to it.
+std::shared_ptr<TextStickerView> addLabel(DrawingCanvas& canvas, const LayerRef& layer, const std::string& text) {
     auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 200, 60));
-    sticker->setCenter(center);
+    sticker->setCenter(layer->imageView.lock()->center());
+    layer->label = sticker;
     sticker->label().text = text;
     canvas.layerContainerView->addSubview(sticker);
     canvas.labels.push_back(sticker);
@@ -82,7 +84,7 @@ TEST(DrawingFolderTest, RoundTripsLayersGeometryImagesAndLabels) {
     brand->visible = false;
     brand->imageView.lock()->setTransform(AffineTransform::makeRotation(0.5).scaled(1.35, 1.35));
     auto text = addLayer(canvas, "CCCC", kLayerText, Rect::make(170, 340, 200, 60));
-    addLabel(canvas, text->imageView.lock()->center(), "Hello");
+    addLabel(canvas, text, "Hello");
     canvas.drawingTitle = "Summer sale";
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
     EXPECT_EQ(filesIn(f.folder()),
@@ -125,23 +127,29 @@ TEST(DrawingFolderTest, RoundTripsLayersGeometryImagesAndLabels) {
     EXPECT_EQ(loaded.labels[0]->label().text, "Hello");
 }
 
-TEST(DrawingFolderTest, LabelsAreLinkedToLayersByExactCentre) {
+TEST(DrawingFolderTest, ALabelIsSavedWithItsOwnLayerWhereverItWasMoved) {
     Fixture f;
     DrawingCanvas canvas = Fixture::canvas();
     auto text = addLayer(canvas, "T1", kLayerText, Rect::make(100, 100, 200, 60));
     auto moved = addLayer(canvas, "T2", kLayerText, Rect::make(100, 300, 200, 60));
-    const Point c1 = text->imageView.lock()->center();
-    addLabel(canvas, c1, "first");
-    addLabel(canvas, c1, "second"); // the later one in the list wins
-    addLabel(canvas, moved->imageView.lock()->center().translated(0.001, 0), "moved away");
+    addLabel(canvas, text, "first");
+    addLabel(canvas, moved, "moved away")->setCenter({400, 20});
+    // A label no layer owns is no part of the project.
+    auto stray = std::make_shared<TextStickerView>(Rect::make(0, 0, 200, 60));
+    stray->setCenter(text->imageView.lock()->center());
+    stray->label().text = "stray";
+    canvas.labels.push_back(stray);
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
-    EXPECT_TRUE(fs::exists(f.folder() / "T1Label"));
-    EXPECT_FALSE(fs::exists(f.folder() / "T2Label"));
 
     DrawingCanvas loaded = Fixture::canvas();
     ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
-    ASSERT_EQ(loaded.labels.size(), 1u);
-    EXPECT_EQ(loaded.labels[0]->label().text, "second");
+    ASSERT_EQ(loaded.labels.size(), 2u);
+    for (const auto& layer : loaded.layers) {
+        auto label = layer->label.lock();
+        ASSERT_NE(label, nullptr) << layer->layerID;
+        EXPECT_EQ(label->label().text, layer->layerID == "T1" ? "first" : "moved away");
+    }
+    EXPECT_EQ(loaded.layers[0]->label.lock()->center(), (Point{400, 20}));
 }
 
 TEST(DrawingFolderTest, ALabelIsSavedOnceEvenWhenTwoLayersShareItsCentre) {
@@ -151,11 +159,11 @@ TEST(DrawingFolderTest, ALabelIsSavedOnceEvenWhenTwoLayersShareItsCentre) {
     DrawingCanvas canvas = Fixture::canvas();
     addLayer(canvas, "WALL", kLayerWallpaper, Rect::make(0, 0, 540, 540), 0xFF000000u);
     auto first = addLayer(canvas, "TEXT1", kLayerText, Rect::make(170, 240, 200, 60));
-    addLayer(canvas, "TEXT2", kLayerText, Rect::make(170, 240, 200, 60));
+    auto second = addLayer(canvas, "TEXT2", kLayerText, Rect::make(170, 240, 200, 60));
     const Point centre = first->imageView.lock()->center();
     ASSERT_EQ(centre, (Point{270, 270}));
-    addLabel(canvas, centre, "older");
-    addLabel(canvas, centre, "newer");
+    addLabel(canvas, first, "older");
+    addLabel(canvas, second, "newer");
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
     EXPECT_TRUE(fs::exists(f.folder() / "TEXT2Label"));
     EXPECT_TRUE(fs::exists(f.folder() / "TEXT1Label"));
@@ -264,7 +272,7 @@ TEST(DrawingFolderTest, UndecodableFilesFailTheLoadNamingTheFileAndTouchNothing)
         Fixture f;
         DrawingCanvas canvas = Fixture::canvas();
         auto layer = addLayer(canvas, "L1", kLayerText, Rect::make(0, 0, 10, 10), 0xFF000000u);
-        addLabel(canvas, layer->imageView.lock()->center(), "x");
+        addLabel(canvas, layer, "x");
         ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
         std::ofstream(f.folder() / c.file, std::ios::binary | std::ios::trunc) << c.content;
 
@@ -284,7 +292,7 @@ TEST(DrawingFolderTest, MissingPartsLoadAsDefaults) {
     Fixture f;
     DrawingCanvas canvas = Fixture::canvas();
     auto layer = addLayer(canvas, "L1", kLayerText, Rect::make(10, 10, 100, 100), 0xFF000000u);
-    addLabel(canvas, layer->imageView.lock()->center(), "x");
+    addLabel(canvas, layer, "x");
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
     fs::remove(f.folder() / "L1");
     fs::remove(f.folder() / "L1.png");
@@ -334,7 +342,7 @@ TEST(DrawingFolderTest, DelayedStepsOfTheLoad) {
     Fixture f;
     DrawingCanvas canvas = Fixture::canvas();
     auto layer = addLayer(canvas, "FRONT", kLayerText, Rect::make(100, 100, 300, 300));
-    auto label = addLabel(canvas, layer->imageView.lock()->center(), "x");
+    auto label = addLabel(canvas, layer, "x");
     label->setTransform(AffineTransform::makeScale(2, 2));
     label->label().setBounds(Rect::make(0, 0, 180, 50));
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));

@@ -49,6 +49,7 @@ struct Project {
         auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 50, 20));
         sticker->setCenter(view->center());
         sticker->label().text = "hello";
+        canvas.layers.front()->label = sticker;
         canvas.labels.push_back(sticker);
         canvas.layerContainerView->addSubview(sticker);
         canvas.drawingTitle = "Title";

@@ -69,6 +69,7 @@ TEST(InteropTest, OurProjectFolderReadsWithAnIndependentReader) {
     }
     auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 100, 50));
     sticker->setCenter(canvas.layers[0]->imageView.lock()->center());
+    canvas.layers[0]->label = sticker;
     sticker->label().text = "Ünïcode ✓";
     sticker->label().textShadow = TextShadow{{1, -1}, 2, Color::rgb(1, 0, 0, 0.5)};
     sticker->label().strokeColor = Color::rgb(0, 0, 0, 1);

@@ -72,6 +72,7 @@ TEST(FlatCopyTest, ATransparentCanvasStaysTransparentAndLabelsAreDrawn) {
     auto layer = addLayer(canvas, "TEXT", Rect::make(100, 100, 400, 114), 0x00000000u, true);
     auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 400, 114));
     sticker->setCenter(layer->imageView.lock()->center());
+    layer->label = sticker;
     LabelView& label = sticker->label();
     label.text = "BIG SALE";
     label.font = {"Helvetica-Bold", 64};
@@ -96,4 +97,40 @@ TEST(FlatCopyTest, ATransparentCanvasStaysTransparentAndLabelsAreDrawn) {
     std::error_code ec;
     fs::copy_file(dir.path / "drawings" / "P" / "flat.png", fs::path(PLAKIO_STORAGE_QT_OUTPUT_DIR) / "label-flat.png",
                   fs::copy_options::overwrite_existing, ec);
+}
+
+TEST(FlatCopyTest, AFontThatIsNotInstalledIsDrawnInAStandInAndKeepsItsNameThroughSaves) {
+    TempDir dir;
+    Services s;
+    const fs::path folder = dir.path / "drawings" / "P";
+    const std::string missing = "Futura-CondensedExtraBold";
+    {
+        DrawingCanvas canvas = DrawingCanvas::withSize({600, 314});
+        auto layer = addLayer(canvas, "TEXT", Rect::make(100, 100, 400, 114), 0x00000000u, true);
+        auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 400, 114));
+        sticker->setCenter(layer->imageView.lock()->center());
+        layer->label = sticker;
+        sticker->label().text = "BIG SALE";
+        sticker->label().font = {missing, 64};
+        canvas.labels.push_back(sticker);
+        canvas.layerContainerView->addSubview(sticker);
+        ASSERT_TRUE(s.format(2).saveDrawingToDirectory(folder, canvas, true));
+    }
+    // Loaded and saved again, twice: the load never fails for the font, the letters show, and the name
+    // the project asked for is what it keeps asking for.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        DrawingCanvas canvas = DrawingCanvas::withSize({600, 314});
+        const StorageStatus loaded = s.format(2).loadDrawingLayers(folder, canvas);
+        ASSERT_TRUE(loaded) << loaded.message;
+        s.clock.advance(2.0);
+        ASSERT_EQ(canvas.labels.size(), 1u);
+        EXPECT_EQ(canvas.labels.front()->label().font.name, missing);
+        ASSERT_TRUE(s.format(2).saveDrawingToDirectory(folder, canvas, true));
+        const Image flat = flatOf(s, folder);
+        int inked = 0;
+        for (int y = 200; y < 428; ++y)
+            for (int x = 200; x < 1000; ++x) inked += flat.alphaAt(x, y) > 200;
+        EXPECT_GT(inked, 10000) << "the stand-in's letters are in the flat copy";
+    }
 }

@@ -1,6 +1,6 @@
 // A whole session through the real window in every device class, driven with fingers and the mouse, with
 // the results checked in the logic: a new 1200 x 628 project from the picker, a tap on a wallpaper makes a
-// "Wallpaper" layer, a drag moves it as one undo step, "Next" walks to the save step and saves, and the
+// "Wallpaper" layer, a drag moves it as one undo step, "Next" walks through the steps and saves, and the
 // gallery lists the saved project first. Also measures how long the application takes to show the
 // gallery's first frame.
 #include "application.h"
@@ -171,12 +171,15 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     EXPECT_EQ(editor.undoManager()->undoCount(), steps + 1);
     screenshot(QStringLiteral("content-wallpaper-moved"));
 
-    // "Next" opens the brand designs, then the save step, and saves.
+    // "Next" opens the brand designs, then the text tab, then the save step, and saves.
     const std::string id = *editor.drawingID();
     click(item("nextButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 8000))
         << "the brand designs never came";
     EXPECT_EQ(catalogue()->activeTab(), QStringLiteral("Brand"));
+    click(item("nextButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->title() == QStringLiteral("Text Options"); }, 3000));
+    EXPECT_FALSE(catalogue()->open()) << "the text tab has no catalogue";
     click(item("nextButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->nextTitle() == QStringLiteral("Save"); }, 3000));
     // The save tab lights up half a second later.

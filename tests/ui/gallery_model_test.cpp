@@ -33,7 +33,7 @@ class GalleryModelTest : public ::testing::Test {
     std::unique_ptr<GalleryModel> makeModel(const char* device = "phone") {
         device_ = *deviceNamed(device);
         return std::make_unique<GalleryModel>(
-            gallery::GalleryServices{clock_, background_, settings_, alerts_, overlay_, device_, documents(),
+            gallery::GalleryServices{clock_, background_, settings_, alerts_, overlay_, trash_, device_, documents(),
                                      documents() / "no-resources"},
             QUrl(QStringLiteral("file:///resources/Blueprint0.png")));
     }
@@ -58,6 +58,11 @@ class GalleryModelTest : public ::testing::Test {
     MemorySettingsStore settings_;
     testing::RecordingAlerts alerts_;
     testing::RecordingOverlay overlay_;
+    testing::RecordingTrash trash_ = [this] {
+        testing::RecordingTrash trash;
+        trash.trashDirectory = documents() / "Trash";
+        return trash;
+    }();
     std::unique_ptr<GalleryModel> model_ = makeModel();
 };
 

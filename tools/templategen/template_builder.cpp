@@ -154,6 +154,7 @@ DrawingCanvas TemplateBuilder::buildCanvas(const TemplateDesign& design, double 
         layer->imageView = view;
         container.addSubview(view);
         canvas.layers.insert(canvas.layers.begin(), layer);
+        return layer;
     };
 
     // The wallpaper covers the canvas.
@@ -225,7 +226,7 @@ DrawingCanvas TemplateBuilder::buildCanvas(const TemplateDesign& design, double 
         view->setBounds(labelBounds);
         view->setCenter(center);
         view->setTransform(transform);
-        addLayer(storage::kLayerText, view);
+        addLayer(storage::kLayerText, view)->label = sticker;
         container.addSubview(sticker);
         canvas.labels.insert(canvas.labels.begin(), sticker);
     }

@@ -178,18 +178,26 @@ AlphaPlane alphaPlane(const QImage& image, int margin, int factor) {
     plane.height = (image.height() + 2 * margin + factor - 1) / factor;
     plane.values.assign(static_cast<size_t>(plane.width) * plane.height, 0);
     std::vector<std::uint32_t> row(static_cast<size_t>(plane.width));
-    for (int y = 0; y < image.height(); ++y) {
+    // Every pixel of a large picture passes here: no calls and no divisions per pixel.
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         const int py = (y + margin) / factor;
         auto* out = plane.values.data() + static_cast<std::ptrdiff_t>(py) * plane.width;
         if (factor == 1) {
-            for (int x = 0; x < image.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 out[x + margin] = static_cast<std::uint16_t>(qAlpha(line[x]));
             continue;
         }
         std::fill(row.begin(), row.end(), 0u);
-        for (int x = 0; x < image.width(); ++x)
-            row[static_cast<size_t>((x + margin) / factor)] += qAlpha(line[x]);
+        std::uint32_t* cell = row.data() + margin / factor;
+        for (int x = 0, phase = margin % factor; x < width; ++x) {
+            *cell += qAlpha(line[x]);
+            if (++phase == factor) {
+                phase = 0;
+                ++cell;
+            }
+        }
         for (int x = 0; x < plane.width; ++x)
             out[x] = static_cast<std::uint16_t>(out[x] + row[static_cast<size_t>(x)]);
     }
@@ -201,9 +209,22 @@ AlphaPlane alphaPlane(const QImage& image, int margin, int factor) {
     return plane;
 }
 
+// The rounded mean of a window's sum. A division per value is the slowest step of a blur; a multiplication
+// by the inverse gives the same result for every sum a window of at most 1024 values of at most 4080 (an
+// alpha plane) can reach.
+struct WindowMean {
+    explicit WindowMean(std::uint32_t window)
+        : half(window / 2), inverse(((std::uint64_t{1} << 32) + window - 1) / window) {}
+    std::uint16_t operator()(std::uint32_t sum) const {
+        return static_cast<std::uint16_t>((std::uint64_t{sum + half} * inverse) >> 32);
+    }
+    std::uint32_t half;
+    std::uint64_t inverse;
+};
+
 // One horizontal box pass: each value becomes the mean of the 2r + 1 values around it (zero outside).
 void boxRows(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int w, int h, int r) {
-    const std::uint32_t window = static_cast<std::uint32_t>(2 * r + 1);
+    const WindowMean mean(static_cast<std::uint32_t>(2 * r + 1));
     std::vector<std::uint32_t> padded(static_cast<size_t>(w + 2 * r + 1), 0);
     for (int y = 0; y < h; ++y) {
         const auto* in = src.data() + static_cast<std::ptrdiff_t>(y) * w;
@@ -213,7 +234,7 @@ void boxRows(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& 
         for (int i = 0; i < 2 * r + 1; ++i)
             sum += padded[static_cast<size_t>(i)];
         for (int x = 0; x < w; ++x) {
-            out[x] = static_cast<std::uint16_t>((sum + window / 2) / window);
+            out[x] = mean(sum);
             sum += padded[static_cast<size_t>(x + 2 * r + 1)] - padded[static_cast<size_t>(x)];
         }
     }
@@ -221,7 +242,7 @@ void boxRows(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& 
 
 // One vertical box pass, row by row with a running sum per column (so memory is read in order).
 void boxColumns(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int w, int h, int r) {
-    const std::uint32_t window = static_cast<std::uint32_t>(2 * r + 1);
+    const WindowMean mean(static_cast<std::uint32_t>(2 * r + 1));
     std::vector<std::uint32_t> sums(static_cast<size_t>(w), 0);
     auto row = [&](int y) { return src.data() + static_cast<std::ptrdiff_t>(y) * w; };
     for (int y = 0; y <= std::min(r, h - 1); ++y)
@@ -230,7 +251,7 @@ void boxColumns(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t
     for (int y = 0; y < h; ++y) {
         auto* out = dst.data() + static_cast<std::ptrdiff_t>(y) * w;
         for (int x = 0; x < w; ++x)
-            out[x] = static_cast<std::uint16_t>((sums[static_cast<size_t>(x)] + window / 2) / window);
+            out[x] = mean(sums[static_cast<size_t>(x)]);
         if (y + r + 1 < h)
             for (int x = 0; x < w; ++x)
                 sums[static_cast<size_t>(x)] += row(y + r + 1)[x];
@@ -364,21 +385,67 @@ struct TextKey {
     }
 };
 
-// One line of a label, in label bounds coordinates.
-struct TextLine {
-    QPainterPath glyphs;
-    QPainterPath underlines; // filled rectangles
-    QPainterPath outline;    // the stroke around both, as an area to fill (stroking anew each frame is slow)
-    QRectF ink;              // glyphs and underlines together
+// The stroke around one glyph of one face at one width, as an area to fill (stroking anew each frame is
+// slow), at the glyph's origin. Shared by every label: a text repeats few glyphs many times, so a
+// keystroke or a tick of the stroke slider strokes only the glyphs it has not met at that width.
+using GlyphOutline = std::shared_ptr<const QPainterPath>;
+
+struct PlacedOutline {
+    GlyphOutline outline;
+    QPointF position;
 };
 
-// Kept by line: a long text overflowing a small label reaches far beyond what is visible, and filling
-// its glyphs as one path costs time in proportion to its whole height; lines out of sight are skipped.
+// One line of a label, in label bounds coordinates.
+struct TextLine {
+    // Filled through the font engine, which keeps each glyph's pixels at a given scale: a keystroke
+    // draws the glyphs of the whole text again without filling their outlines again.
+    std::vector<QGlyphRun> runs;
+    QPainterPath underlines;            // filled rectangles
+    std::vector<PlacedOutline> strokes; // the stroke around each glyph
+    QPainterPath underlineStroke;       // and around the underlines
+    QRectF ink;                         // glyphs and underlines together
+};
+
+// Kept by line: a long text overflowing a small label reaches far beyond what is visible, and drawing
+// it costs time in proportion to its whole height; lines out of sight are skipped.
 struct TextLayout {
     std::vector<TextLine> lines;
     QRectF ink; // of every line
     bool empty() const { return lines.empty(); }
 };
+
+// What tells one face at one size and one stroke width from another, once per glyph run.
+std::string outlineFamilyKey(const QRawFont& font, double strokeWidth) {
+    std::string key = font.familyName().toStdString();
+    key += '\x1f';
+    key += font.styleName().toStdString();
+    key += '\x1f' + std::to_string(font.pixelSize()) + '\x1f' + std::to_string(font.weight()) + '\x1f' +
+           std::to_string(static_cast<int>(font.style())) + '\x1f' + std::to_string(strokeWidth) + '\x1f';
+    return key;
+}
+
+GlyphOutline glyphOutline(const std::string& familyKey, const QRawFont& font, quint32 glyph,
+                          double strokeWidth) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, GlyphOutline> outlines;
+    std::string key = familyKey + std::to_string(glyph);
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = outlines.find(key); it != outlines.end()) return it->second;
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(strokeWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath stroke = stroker.createStroke(font.pathForGlyph(glyph));
+    stroke.setFillRule(Qt::WindingFill);
+    auto outline = std::make_shared<const QPainterPath>(std::move(stroke));
+    std::lock_guard lock(mutex);
+    // Faces, sizes and widths come and go with the sliders: forget them all now and then.
+    if (outlines.size() >= 8192) outlines.clear();
+    outlines.emplace(std::move(key), outline);
+    return outline;
+}
 
 // The font size as drawn: within content_limits.h, whatever the view holds.
 double fontPoints(const LabelView& label) {
@@ -446,7 +513,6 @@ TextLayout layoutText(const TextKey& key) {
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         TextLine& drawn = out.lines.emplace_back();
-        drawn.glyphs.setFillRule(Qt::WindingFill);
         drawn.underlines.setFillRule(Qt::WindingFill);
         const double natural = line.naturalTextWidth();
         double dx = key.bounds.x();
@@ -455,14 +521,25 @@ TextLayout layoutText(const TextKey& key) {
         else if (key.alignment == kTextAlignRight)
             dx += width - natural;
         const QPointF shift(dx, top);
-        for (const QGlyphRun& run : line.glyphRuns()) {
+        for (QGlyphRun run : line.glyphRuns()) {
             const QRawFont raw = run.rawFont();
             const QList<quint32> indexes = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
+            QList<QPointF> positions = run.positions();
+            bool inked = false;
+            const std::string familyKey = key.strokeWidth > 0 ? outlineFamilyKey(raw, key.strokeWidth) : "";
             for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g) {
-                QPainterPath glyph = raw.pathForGlyph(indexes[g]);
-                if (!glyph.isEmpty()) drawn.glyphs.addPath(glyph.translated(positions[g] + shift));
+                positions[g] += shift;
+                const QRectF box = raw.boundingRect(indexes[g]);
+                if (box.isEmpty()) continue;
+                inked = true;
+                drawn.ink |= box.translated(positions[g]);
+                if (key.strokeWidth > 0)
+                    drawn.strokes.push_back(
+                        {glyphOutline(familyKey, raw, indexes[g], key.strokeWidth), positions[g]});
             }
+            if (!inked) continue;
+            run.setPositions(positions);
+            drawn.runs.push_back(std::move(run));
         }
         if (key.underline != kUnderlineNone && natural > 0) {
             const double baseline = top + line.y() + line.ascent();
@@ -480,16 +557,15 @@ TextLayout layoutText(const TextKey& key) {
             } else
                 bar(y, t);
         }
-        if (drawn.glyphs.isEmpty() && drawn.underlines.isEmpty()) {
+        if (drawn.runs.empty() && drawn.underlines.isEmpty()) {
             out.lines.pop_back();
             continue;
         }
-        drawn.ink = drawn.glyphs.boundingRect() | drawn.underlines.boundingRect();
+        drawn.ink |= drawn.underlines.boundingRect();
         out.ink |= drawn.ink;
-        if (key.strokeWidth > 0) {
-            drawn.outline = stroker.createStroke(drawn.glyphs);
-            drawn.outline.addPath(stroker.createStroke(drawn.underlines));
-            drawn.outline.setFillRule(Qt::WindingFill);
+        if (key.strokeWidth > 0 && !drawn.underlines.isEmpty()) {
+            drawn.underlineStroke = stroker.createStroke(drawn.underlines);
+            drawn.underlineStroke.setFillRule(Qt::WindingFill);
         }
     }
     return out;
@@ -511,22 +587,131 @@ TextStyle textStyle(const LabelView& label) {
     return s;
 }
 
+// A glyph's stroke as pixels of one colour, at one scale and one quarter-pixel position on the device.
+struct StrokePixels {
+    QImage image;
+    QPoint offset; // of the image's top left from the glyph's whole-pixel position
+};
+
+// Glyph strokes of at most this many device pixels a side are kept as pixels; larger ones are filled.
+constexpr double kStrokePixelsMaxSide = 256;
+constexpr std::size_t kStrokePixelsBudgetBytes = 32u << 20;
+constexpr double kStrokeSubpixelSteps = 4;
+
+const StrokePixels* strokePixels(const GlyphOutline& outline, double sx, double sy, double fx, double fy,
+                                 QRgb color) {
+    using Key = std::tuple<const QPainterPath*, double, double, double, double, QRgb>;
+    struct Entry {
+        std::weak_ptr<const QPainterPath> outline;
+        StrokePixels pixels;
+    };
+    static std::mutex mutex;
+    static std::map<Key, Entry> kept;
+    static std::size_t keptBytes = 0;
+    const Key key{outline.get(), sx, sy, fx, fy, color};
+    std::lock_guard lock(mutex);
+    if (const auto it = kept.find(key); it != kept.end() && !it->second.outline.expired())
+        return &it->second.pixels;
+    const QTransform place = QTransform::fromScale(sx, sy) * QTransform::fromTranslate(fx, fy);
+    const QRect area = place.mapRect(outline->boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (area.isEmpty() || area.width() > kStrokePixelsMaxSide || area.height() > kStrokePixelsMaxSide)
+        return nullptr;
+    Entry entry{outline, {QImage(area.size(), QImage::Format_ARGB32_Premultiplied), area.topLeft()}};
+    if (entry.pixels.image.isNull()) return nullptr;
+    entry.pixels.image.fill(Qt::transparent);
+    {
+        QPainter q(&entry.pixels.image);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setTransform(place * QTransform::fromTranslate(-area.x(), -area.y()));
+        q.fillPath(*outline, QColor::fromRgba(color));
+    }
+    const auto bytes = static_cast<std::size_t>(entry.pixels.image.sizeInBytes());
+    if (keptBytes + bytes > kStrokePixelsBudgetBytes) {
+        kept.clear();
+        keptBytes = 0;
+    }
+    keptBytes += bytes;
+    return &kept.insert_or_assign(key, std::move(entry)).first->second.pixels;
+}
+
+// The strokes of a line's glyphs in one colour. On a device that only scales and moves (every label that
+// is not turned), from pixels kept per glyph, scale and quarter pixel; otherwise glyph by glyph from the
+// outlines, one small area at a time, which fills much faster than a line's worth at once.
+void paintGlyphStrokes(QPainter& p, const std::vector<PlacedOutline>& strokes, const QColor& color) {
+    const QTransform dt = p.deviceTransform();
+    const QTransform base = p.transform();
+    if (dt.type() <= QTransform::TxScale) {
+        const qreal dpr = p.device()->devicePixelRatioF();
+        p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+        for (const PlacedOutline& glyph : strokes) {
+            const QPointF at = dt.map(glyph.position);
+            double wholeX = std::floor(at.x()), wholeY = std::floor(at.y());
+            double fx = std::round((at.x() - wholeX) * kStrokeSubpixelSteps) / kStrokeSubpixelSteps;
+            double fy = std::round((at.y() - wholeY) * kStrokeSubpixelSteps) / kStrokeSubpixelSteps;
+            const StrokePixels* pixels =
+                std::isfinite(wholeX) && std::isfinite(wholeY)
+                    ? strokePixels(glyph.outline, dt.m11(), dt.m22(), fx, fy, color.rgba())
+                    : nullptr;
+            if (pixels) {
+                p.drawImage(QPointF(wholeX + pixels->offset.x(), wholeY + pixels->offset.y()), pixels->image);
+                continue;
+            }
+            p.setTransform(QTransform::fromTranslate(glyph.position.x(), glyph.position.y()) * base);
+            p.fillPath(*glyph.outline, color);
+            p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+        }
+        p.setTransform(base);
+        return;
+    }
+    for (const PlacedOutline& glyph : strokes) {
+        p.setTransform(QTransform::fromTranslate(glyph.position.x(), glyph.position.y()) * base);
+        p.fillPath(*glyph.outline, color);
+    }
+    p.setTransform(base);
+}
+
 void paintText(QPainter& p, const TextLayout& layout, const TextStyle& style) {
     // What the device can still show, in the painter's coordinates.
     bool invertible = false;
     const QTransform toLocal = p.deviceTransform().inverted(&invertible);
     if (!invertible) return;
-    const QRectF visible = toLocal.mapRect(QRectF(reachableRect(p)));
+    const QRect reachable = reachableRect(p);
+    const QRectF visible = toLocal.mapRect(QRectF(reachable));
     const double grow = style.strokeWidth / 2 + 1;
-    for (const TextLine& line : layout.lines) {
-        if (!line.ink.adjusted(-grow, -grow, grow, grow).intersects(visible)) continue;
-        if (style.fill && style.fillColor.alpha() > 0) {
-            p.fillPath(line.glyphs, style.fillColor);
+    const bool fill = style.fill && style.fillColor.alpha() > 0;
+    const bool stroke = style.strokeWidth > 0 && style.strokeColor.alpha() > 0;
+    auto strokes = [&](QPainter& q, const QColor& color) {
+        for (const TextLine& line : layout.lines) {
+            if (!line.ink.adjusted(-grow, -grow, grow, grow).intersects(visible)) continue;
+            paintGlyphStrokes(q, line.strokes, color);
+            q.fillPath(line.underlineStroke, color);
+        }
+    };
+    p.save();
+    if (fill) {
+        p.setPen(style.fillColor);
+        for (const TextLine& line : layout.lines) {
+            if (!line.ink.adjusted(-grow, -grow, grow, grow).intersects(visible)) continue;
+            for (const QGlyphRun& run : line.runs)
+                p.drawGlyphRun(QPointF(0, 0), run);
             p.fillPath(line.underlines, style.fillColor);
         }
-        if (style.strokeWidth > 0 && style.strokeColor.alpha() > 0)
-            p.fillPath(line.outline, style.strokeColor);
     }
+    if (stroke && style.strokeColor.alpha() == 255) {
+        strokes(p, style.strokeColor);
+    } else if (stroke) {
+        // Where the strokes of neighbouring glyphs overlap, a see-through stroke is as dark as anywhere
+        // else: drawn opaque on a layer of its own, then faded as one.
+        QColor opaque = style.strokeColor;
+        opaque.setAlpha(255);
+        const auto layer = renderLayer(p, layout.ink.adjusted(-grow, -grow, grow, grow), reachable,
+                                       [&](QPainter& q) { strokes(q, opaque); });
+        if (layer) {
+            p.setOpacity(p.opacity() * style.strokeColor.alphaF());
+            drawDeviceImage(p, layer->image, QRectF(layer->origin, layer->image.size()));
+        }
+    }
+    p.restore();
 }
 
 // ---- Caches ----------------------------------------------------------------------------------------
@@ -951,25 +1136,38 @@ void QtRenderer::paint(QPainter& painter, const View& root) const {
 }
 
 Image QtRenderer::render(const View& root, const RenderOptions& options) const {
-    const double scale = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1.0;
+    double scaleX = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1.0;
+    double scaleY = scaleX;
     const Size size = root.bounds().standardized().size;
     Image result;
-    result.scale = scale;
+    result.scale = scaleX;
     // A picture larger than any canvas is refused (a null image) before it can cost gigabytes.
     const double side = limits::kMaxCanvasPixels;
-    if (!(size.width * scale <= side + 1 && size.height * scale <= side + 1)) return result;
-    const int w = pixelExtent(size.width, scale), h = pixelExtent(size.height, scale);
+    int w = 0, h = 0;
+    if (options.pixelWidth > 0 && options.pixelHeight > 0) {
+        w = options.pixelWidth;
+        h = options.pixelHeight;
+        if (!(size.width > 0 && size.height > 0)) return result;
+        scaleX = w / size.width;
+        scaleY = h / size.height;
+    } else {
+        if (!(size.width * scaleX <= side + 1 && size.height * scaleY <= side + 1)) return result;
+        w = pixelExtent(size.width, scaleX);
+        h = pixelExtent(size.height, scaleY);
+    }
     if (w <= 0 || h <= 0 || w > limits::kMaxCanvasPixels || h > limits::kMaxCanvasPixels) return result;
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY)) return result;
+    result.scale = scaleX;
     QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
     if (target.isNull()) return result;
     target.fill(options.opaque ? Qt::black : Qt::transparent);
     {
         QPainter painter(&target);
         if (options.background) painter.fillRect(target.rect(), toQColor(*options.background));
-        painter.scale(scale, scale);
+        painter.scale(scaleX, scaleY);
         paint(painter, root);
     }
-    return fromQImage(target, scale);
+    return fromQImage(target, scaleX);
 }
 
 std::optional<Bytes> QtRenderer::onePagePdf(const Image& image, Size pageSize) const {

@@ -2,8 +2,10 @@
 
 #include "platform/files.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -62,7 +64,9 @@ bool QtUrlOpener::open(const std::string& text) {
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-QtMailComposer::QtMailComposer(QString program) : program_(std::move(program)) {}
+QtMailComposer::QtMailComposer(QString program) : program_(std::move(program)) {
+    removeStaleAttachments();
+}
 
 QString QtMailComposer::resolvedProgram() const {
     if (program_.contains(QLatin1Char('/'))) return QFileInfo(program_).isExecutable() ? program_ : QString();
@@ -88,21 +92,40 @@ QString QtMailComposer::mailtoUrl(const MailRequest& request) {
     return url;
 }
 
+void QtMailComposer::removeStaleAttachments(const QString& keep) const {
+    const QDir temp(QDir::tempPath());
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-kAttachmentLifetimeSeconds);
+    const QFileInfoList folders = temp.entryInfoList({attachmentPrefix() + QStringLiteral("*")},
+                                                     QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& folder : folders) {
+        if (folder.absoluteFilePath() == keep || !folder.isWritable()) continue;
+        if (folder.lastModified().toUTC() < cutoff) QDir(folder.absoluteFilePath()).removeRecursively();
+    }
+}
+
+QString QtMailComposer::attachmentPrefix() {
+    return QStringLiteral("Plakio-mail-");
+}
+
 void QtMailComposer::compose(MailRequest request, std::function<void(MailResult, const std::string&)> done) {
     const QString program = resolvedProgram();
     if (program.isEmpty()) {
         reportLater(std::move(done), MailResult::Failed, "No mail program is set up on this computer.");
         return;
     }
+    // Attachments of earlier hand-overs go once the mail program has long read them.
+    removeStaleAttachments();
     QStringList args;
+    QString folder;
     if (!request.attachments.empty()) {
-        // The mail program reads the files after we hand over: they stay in a folder of their own.
-        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/Plakio-mail-XXXXXX"));
+        // The mail program reads the files after we hand over: they stay in a folder of their own until
+        // the hand-over failed, or until a later hand-over or start finds them old.
+        QTemporaryDir dir(QDir::tempPath() + QLatin1Char('/') + attachmentPrefix() + QStringLiteral("XXXXXX"));
         if (!dir.isValid()) {
             reportLater(std::move(done), MailResult::Failed, "The attachments could not be prepared.");
             return;
         }
-        dir.setAutoRemove(false);
+        folder = dir.path();
         int index = 0;
         for (const auto& attachment : request.attachments) {
             ++index;
@@ -115,18 +138,23 @@ void QtMailComposer::compose(MailRequest request, std::function<void(MailResult,
             }
             args << QStringLiteral("--attach") << QString::fromStdString(path.string());
         }
+        dir.setAutoRemove(false);
     }
     args << mailtoUrl(request);
 
     auto* process = new QProcess();
     auto finish = std::make_shared<std::function<void(MailResult, const std::string&)>>(std::move(done));
-    auto report = [process, finish](MailResult result, const std::string& error) {
+    auto report = [process, finish, folder](MailResult result, const std::string& error) {
+        // Nothing will read the attachments of a hand-over that failed.
+        if (result == MailResult::Failed && !folder.isEmpty()) QDir(folder).removeRecursively();
         if (auto f = std::exchange(*finish, nullptr)) f(result, error);
         process->deleteLater();
     };
     QObject::connect(process, &QProcess::finished, process,
                      [process, report](int code, QProcess::ExitStatus status) {
-                         if (status == QProcess::NormalExit && code == 0) return report(MailResult::Sent, {});
+                         // The mail program has the message; sending it is the user's, there.
+                         if (status == QProcess::NormalExit && code == 0)
+                             return report(MailResult::HandedOver, {});
                          QString reason = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
                          if (reason.isEmpty())
                              reason = QStringLiteral("The mail program ended with status %1.").arg(code);
@@ -138,6 +166,25 @@ void QtMailComposer::compose(MailRequest request, std::function<void(MailResult,
                              report(MailResult::Failed, process->errorString().toStdString());
                      });
     process->start(program, args);
+}
+
+TrashResult QtTrash::moveToTrash(const std::filesystem::path& path) {
+    const QString name = QString::fromStdString(path.string());
+    if (!QFileInfo::exists(name)) return {false, "\"" + path.filename().string() + "\" is no longer there."};
+    QString inTrash;
+    if (QFile::moveToTrash(name, &inTrash)) return {true, {}};
+    // Qt gives no reason; the usual ones are a trash that cannot be made on that disk, or no permission.
+    return {false, "This computer has no trash for \"" + path.parent_path().string() +
+                       "\", or the project may not be moved there."};
+}
+
+TrashResult QtTrash::deletePermanently(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    if (!ec && !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return {true, {}};
+    return {false, "\"" + path.filename().string() + "\" could not be deleted: " +
+                       (ec ? ec.message() : std::string("it is still there")) + "."};
 }
 
 } // namespace plakio::qt

@@ -23,7 +23,7 @@ class QtMailComposer final : public MailComposer {
     // `program` is looked up on PATH when it has no directory.
     explicit QtMailComposer(QString program = QStringLiteral("xdg-email"));
     bool canSendMail() const override;
-    // Reports Sent once the mail program has taken the message, Failed (with the reason) when it
+    // Reports HandedOver once the mail program has taken the message, Failed (with the reason) when it
     // could not; the desktop gives no way to learn whether the user then sent or discarded it.
     void compose(MailRequest request,
                  std::function<void(MailResult, const std::string& error)> done) override;
@@ -31,9 +31,23 @@ class QtMailComposer final : public MailComposer {
     // The mailto: link for the recipients, subject and body (plain text: HTML bodies are flattened).
     static QString mailtoUrl(const MailRequest& request);
 
+    // Attachment folders are kept this long for the mail program to read (it may do so only when the
+    // message is sent), then removed by a later hand-over or start.
+    static constexpr int kAttachmentLifetimeSeconds = 24 * 60 * 60;
+    // The attachment folders in the temporary directory start with this.
+    static QString attachmentPrefix();
+
   private:
     QString program_;
     QString resolvedProgram() const;
+    void removeStaleAttachments(const QString& keep = {}) const;
+};
+
+// The desktop's trash (the freedesktop.org one on Linux), through QFile::moveToTrash.
+class QtTrash final : public Trash {
+  public:
+    TrashResult moveToTrash(const std::filesystem::path& path) override;
+    TrashResult deletePermanently(const std::filesystem::path& path) override;
 };
 
 // Desktops have no store review prompt.

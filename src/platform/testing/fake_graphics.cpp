@@ -2,6 +2,7 @@
 
 #include "platform/view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -56,17 +57,48 @@ std::optional<Bytes> FakeCodec::encodeJpeg(const Image& image, double) const { r
 
 Image FakeRenderer::render(const View& root, const RenderOptions& options) const {
     ++renderCount;
-    const int w = static_cast<int>(std::ceil(root.bounds().size.width * options.scale - 1e-9));
-    const int h = static_cast<int>(std::ceil(root.bounds().size.height * options.scale - 1e-9));
+    renders.push_back(options);
+    const bool exact = options.pixelWidth > 0 && options.pixelHeight > 0;
+    const int w = exact ? options.pixelWidth
+                        : static_cast<int>(std::ceil(root.bounds().size.width * options.scale - 1e-9));
+    const int h = exact ? options.pixelHeight
+                        : static_cast<int>(std::ceil(root.bounds().size.height * options.scale - 1e-9));
     std::uint32_t fill = options.opaque ? 0xFF000000u : 0u;
     if (options.background) fill = options.background->argb32();
     else if (root.backgroundColor()) fill = root.backgroundColor()->argb32();
-    return Image::filled(w, h, fill, options.scale);
+    const double scale = exact && root.bounds().size.width > 0 ? w / root.bounds().size.width : options.scale;
+    return Image::filled(w, h, fill, scale);
 }
 
-std::optional<Bytes> FakeRenderer::onePagePdf(const Image&, Size) const {
+std::optional<Bytes> FakeRenderer::onePagePdf(const Image&, Size pageSize) const {
+    pdfPages.push_back(pageSize);
     const char text[] = "%PDF-1.4 fake";
     return Bytes(text, text + sizeof text - 1);
+}
+
+Size FakeTextMeasurer::measure(std::string_view text, const Font& font, double width) const {
+    ++measureCount;
+    if (text.empty()) return {0, 0};
+    const double advance = font.pointSize / 2;
+    const auto perLine = static_cast<long>(std::max(1.0, std::floor(width / advance)));
+    long lines = 0;
+    long longest = 0;
+    long run = 0;
+    auto endLine = [&] {
+        const long wrapped = std::max(1L, (run + perLine - 1) / perLine);
+        lines += wrapped;
+        longest = std::max(longest, std::min(run, perLine));
+        run = 0;
+    };
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            endLine();
+            continue;
+        }
+        if ((c & 0xC0) != 0x80) ++run; // count code points, not bytes
+    }
+    endLine();
+    return {static_cast<double>(longest) * advance, static_cast<double>(lines) * font.pointSize * 1.2};
 }
 
 } // namespace plakio::testing

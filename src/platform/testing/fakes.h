@@ -2,6 +2,7 @@
 // Recording fakes of the platform services: tests inspect what the logic asked for and answer it.
 #include "platform/services.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,58 @@ class RecordingMail final : public MailComposer {
     bool available = true;
     std::vector<MailRequest> composed;
     std::function<void(MailResult, const std::string&)> pending;
+};
+
+// Records what was put in the trash. With a trash folder set, the item is really moved there (so the tests
+// see it leave its place); `refusal` makes every move fail with that reason.
+class RecordingTrash final : public Trash {
+  public:
+    TrashResult moveToTrash(const std::filesystem::path& path) override;
+    // Really removes, unless `deleteRefusal` is set.
+    TrashResult deletePermanently(const std::filesystem::path& path) override;
+    std::filesystem::path trashDirectory;
+    std::string refusal;
+    std::string deleteRefusal;
+    std::vector<std::filesystem::path> trashed;
+    std::vector<std::filesystem::path> deleted;
+};
+
+// The print dialog: records the jobs it was given; `finish` answers the last as the user and the printing
+// system would.
+class RecordingPrint final : public PrintController {
+  public:
+    bool isPrintingAvailable() const override { return available; }
+    bool canPrintData(const Bytes& data) const override { return printable && !data.empty(); }
+    void present(PrintJob job, std::function<void(const PrintResult&)> done) override {
+        jobs.push_back(std::move(job));
+        pending = std::move(done);
+    }
+    bool finish(PrintResult result) {
+        auto done = std::move(pending);
+        pending = nullptr;
+        if (!done) return false;
+        done(result);
+        return true;
+    }
+    bool available = true;
+    bool printable = true;
+    std::vector<PrintJob> jobs;
+    std::function<void(const PrintResult&)> pending;
+};
+
+// An album that keeps the pictures in memory and answers at once, with a file or with `refusal`; with
+// `holdAnswers` the answers wait for `answer()`, as a slow disk's would.
+class RecordingAlbum final : public PhotoAlbum {
+  public:
+    std::filesystem::path directory() const override { return folder; }
+    void writeImage(Bytes png, std::function<void(const AlbumResult&)> done) override;
+    // Runs the answers held back, in order.
+    void answer();
+    std::filesystem::path folder = "/home/user/Pictures/Plakio";
+    std::string refusal;
+    bool holdAnswers = false;
+    std::vector<Bytes> written;
+    std::vector<std::function<void()>> held;
 };
 
 class RecordingReview final : public ReviewRequester {

@@ -50,6 +50,10 @@ GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectIma
         endRemoveRows();
         emit countChanged();
     };
+    h.scrollToItem = [this](std::size_t index, double seconds) {
+        emit scrollToItemRequested(static_cast<int>(index), milliseconds(seconds));
+    };
+    h.deleteButtonChanged = [this](std::optional<std::size_t>, double) { emit deleteButtonChanged(); };
     h.shareTapped = [this] { emit shareRequested(static_cast<int>(gallery_->currentIndexEmoji()) + 1); };
 }
 
@@ -222,6 +226,63 @@ void GalleryModel::editorDeleted() {
 void GalleryModel::deleteItem(int index) {
     if (index < 1) return;
     gallery_->deleteItemAtIndex(static_cast<std::size_t>(index));
+}
+
+namespace {
+std::optional<std::size_t> itemIndex(int index) {
+    if (index < 0) return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+} // namespace
+
+void GalleryModel::swipeLeft(int index) {
+    gallery_->swipeLeft(itemIndex(index));
+}
+
+void GalleryModel::swipeRight(int index) {
+    gallery_->swipeRight(itemIndex(index));
+}
+
+bool GalleryModel::dragEnded(int index, double dx, double dy, double ms) {
+    const auto swipe = gallery::swipeForDrag(dx, dy, ms / 1000.0);
+    if (!swipe) return false;
+    if (*swipe == gallery::HorizontalSwipe::Left)
+        swipeLeft(index);
+    else
+        swipeRight(index);
+    return true;
+}
+
+bool GalleryModel::scrolled(int index, double dx, double dy, double ms) {
+    const auto swipe = scrollSwipe_.scroll(dx, dy, ms / 1000.0);
+    if (!swipe) return false;
+    if (*swipe == gallery::HorizontalSwipe::Left)
+        swipeLeft(index);
+    else
+        swipeRight(index);
+    return true;
+}
+
+void GalleryModel::deleteButtonTapped() {
+    gallery_->deleteButtonTapped();
+}
+
+void GalleryModel::hideDeleteButton() {
+    gallery_->hideDeleteButton();
+}
+
+int GalleryModel::deleteButtonIndex() const {
+    const auto index = gallery_->deleteButtonIndex();
+    return index ? static_cast<int>(*index) : -1;
+}
+
+int GalleryModel::deleteButtonMilliseconds() const {
+    return milliseconds(gallery::kDeleteButtonSlideDuration);
+}
+
+QString GalleryModel::folderAt(int index) const {
+    if (index < 1 || index >= rowCount()) return {};
+    return QString::fromStdString(items_[static_cast<std::size_t>(index)].folder.string());
 }
 
 QString GalleryModel::identifierAt(int index) const {

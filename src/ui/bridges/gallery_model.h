@@ -5,6 +5,7 @@
 // paths from the editor) is the logic's; this class only turns its hooks into signals and its items into
 // roles.
 #include "gallery/drawings_view_controller.h"
+#include "gallery/swipe_rules.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -42,6 +43,9 @@ class GalleryModel : public QAbstractListModel {
     // How many items the carousel shows at once; the screen keeps it current.
     Q_PROPERTY(
         int visibleItemCount READ visibleItemCount WRITE setVisibleItemCount NOTIFY visibleItemCountChanged)
+    // The item whose delete button shows after a left swipe; -1 for none.
+    Q_PROPERTY(int deleteButtonIndex READ deleteButtonIndex NOTIFY deleteButtonChanged)
+    Q_PROPERTY(int deleteButtonMilliseconds READ deleteButtonMilliseconds CONSTANT)
 
   public:
     enum Role {
@@ -94,6 +98,21 @@ class GalleryModel : public QAbstractListModel {
     Q_INVOKABLE void editorCancelled();
     Q_INVOKABLE void editorDeleted();
     Q_INVOKABLE void deleteItem(int index);
+    // Swipes on item `index` (-1: on no item), as the gallery's rules take them.
+    Q_INVOKABLE void swipeLeft(int index);
+    Q_INVOKABLE void swipeRight(int index);
+    // A finger or mouse drag over item `index` ended after moving (dx, dy) points in `milliseconds`;
+    // true when it was a swipe.
+    Q_INVOKABLE bool dragEnded(int index, double dx, double dy, double milliseconds);
+    // Sideways scrolling (touchpad, tilted wheel) over item `index`, in points, at `milliseconds` on the
+    // event clock; true when the scrolling made a swipe (the event is then the gallery's).
+    Q_INVOKABLE bool scrolled(int index, double dx, double dy, double milliseconds);
+    Q_INVOKABLE void deleteButtonTapped();
+    Q_INVOKABLE void hideDeleteButton();
+    int deleteButtonIndex() const;
+    int deleteButtonMilliseconds() const;
+    // The folder of item `index` (empty for the new-project item and unknown items).
+    QString folderAt(int index) const;
     Q_INVOKABLE QString identifierAt(int index) const;
     double listWidth() const { return listWidth_; }
     void setListWidth(double width);
@@ -123,6 +142,8 @@ class GalleryModel : public QAbstractListModel {
     void scrollToTopRequested(int milliseconds);
     void overlayPlacementRequested();
     void shareRequested(int index);
+    void scrollToItemRequested(int index, int milliseconds);
+    void deleteButtonChanged();
 
   private:
     void rebuild();
@@ -133,6 +154,7 @@ class GalleryModel : public QAbstractListModel {
     std::vector<QUrl> thumbnails_;
     int visibleItemCount_ = 2;
     double listWidth_ = 0;
+    gallery::ScrollSwipe scrollSwipe_;
 };
 
 } // namespace plakio::ui

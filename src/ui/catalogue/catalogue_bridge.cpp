@@ -119,7 +119,7 @@ void CatalogueBridge::attach() {
         controller, content::ContentServices{environment_->background(), environment_->resources(),
                                              environment_->picker()});
 
-    placement_->walkStraightToSaveStep();
+    placement_->useSaveStepForSaveMenu();
     editor_->setNextAction([this] {
         if (placement_) placement_->nextMemeScreen();
     });

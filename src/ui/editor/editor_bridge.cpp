@@ -131,7 +131,7 @@ bool EditorBridge::load() {
     renderer_ = std::make_unique<qt::QtRenderer>();
     controller_ = std::make_unique<editor::KVDrawingViewController>(
         editor::EditorServices{*queue_, *animator_, env.settings, env.alerts, env.progress, env.device,
-                               *codec_, *renderer_, env.documents});
+                               *codec_, *renderer_, env.documents, env.trash});
     controller_->setDelegate(this);
     if (!drawingID_.isEmpty()) controller_->setDrawingID(drawingID_.toStdString());
 
@@ -253,6 +253,33 @@ int EditorBridge::layerCount() const {
 
 QString EditorBridge::activeTabName() const {
     return controller_ ? fromStd(controller_->state().activeTabName) : QString();
+}
+
+bool EditorBridge::saveMenuOpen() const {
+    return controller_ && controller_->saveMenu().isOpen();
+}
+
+QVariantList EditorBridge::saveMenuButtons() const {
+    QVariantList buttons;
+    for (const auto& b : editor::saveMenuButtons())
+        buttons.append(QVariantMap{{QStringLiteral("key"), fromStd(b.key)},
+                                   {QStringLiteral("title"), fromStd(b.title)},
+                                   {QStringLiteral("icon"), fromStd(b.icon)}});
+    return buttons;
+}
+
+int EditorBridge::saveMenuSlideMilliseconds() const {
+    return static_cast<int>(editor::SaveMenu::kSlideInDuration * 1000);
+}
+
+void EditorBridge::saveMenuAction(const QString& key) {
+    if (!loaded() || !controller_->saveMenu().isOpen()) return;
+    for (const auto& b : editor::saveMenuButtons())
+        if (fromStd(b.key) == key) {
+            controller_->saveMenu().press(b.id);
+            break;
+        }
+    afterCoreWork();
 }
 
 double EditorBridge::screenWidth() const {
@@ -537,7 +564,7 @@ void EditorBridge::refresh() {
         loaded(),         title(),      toolTitle(),        nextEnabled(),   menuEnabled(),    menuOpen(),
         canUndo(),        canRedo(),    resizeFrameShown(), panelOpen(),     panelColor(),     canvasColor(),
         surroundColor(),  zoomScale(),  layerCount(),       activeTabName(), screenWidth(),    screenHeight(),
-        titleBarHeight(), toolbarTop(), toolbarHeight(),    menuWidth(),     menuItemsDimmed()};
+        titleBarHeight(), toolbarTop(), toolbarHeight(),    menuWidth(),     menuItemsDimmed(), saveMenuOpen()};
     if (state == lastState_) return;
     lastState_ = state;
     emit stateChanged();

@@ -70,6 +70,10 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     Q_PROPERTY(double zoomScale READ zoomScale NOTIFY stateChanged)
     Q_PROPERTY(int layerCount READ layerCount NOTIFY stateChanged)
     Q_PROPERTY(QString activeTabName READ activeTabName NOTIFY stateChanged)
+    // The save step's menu: open, and its buttons ({key, title, icon}) in order.
+    Q_PROPERTY(bool saveMenuOpen READ saveMenuOpen NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList saveMenuButtons READ saveMenuButtons CONSTANT)
+    Q_PROPERTY(int saveMenuSlideMilliseconds READ saveMenuSlideMilliseconds CONSTANT)
 
     // The screen's layout, from the controller's views (points).
     Q_PROPERTY(double screenWidth READ screenWidth NOTIFY stateChanged)
@@ -125,6 +129,9 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     double zoomScale() const;
     int layerCount() const;
     QString activeTabName() const;
+    bool saveMenuOpen() const;
+    QVariantList saveMenuButtons() const;
+    int saveMenuSlideMilliseconds() const;
     double screenWidth() const;
     double screenHeight() const;
     double titleBarHeight() const;
@@ -161,6 +168,8 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     Q_INVOKABLE void redo();
     Q_INVOKABLE void exitEditor();
     Q_INVOKABLE void deleteDrawing();
+    // A button of the save menu by its key ("save", "share", "airprint", "email").
+    Q_INVOKABLE void saveMenuAction(const QString& key);
 
     // --- Layers and zoom ---------------------------------------------------------------------------
     Q_INVOKABLE void confirmLayer();

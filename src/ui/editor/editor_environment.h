@@ -25,6 +25,8 @@ struct EditorEnvironmentServices {
     ProgressOverlay& progress;
     const DeviceInfo& device;
     std::filesystem::path documents;
+    // Where a project deleted in the editor goes.
+    Trash* trash = nullptr;
 };
 
 class EditorEnvironment : public QObject {

@@ -2,7 +2,12 @@
 
 #include "editor/drawing_view_controller.h"
 #include "editor/editor_bridge.h"
+#include "bridges/gallery_model.h"
 #include "export/export_environment.h"
+#include "platform/content_limits.h"
+#include "platform/files.h"
+#include "storage/project_store.h"
+#include "storage/project_reader.h"
 #include "platform/qt/qt_renderer.h"
 
 #include <QQmlEngine>
@@ -40,19 +45,69 @@ void ExportBridge::attach() {
         if (c->state().canvas.drawingTitle && !c->state().canvas.drawingTitle->empty())
             title = *c->state().canvas.drawingTitle;
     flow_ = std::make_unique<exporting::ExportFlow>(
-        std::move(services), [this] { return renderCanvas(); }, native, title);
+        std::move(services), [this](exporting::PixelSize size) { return renderCanvas(size); }, native, title);
+    // The save menu's Print and Email deliver the same picture as the chooser.
+    if (editor::KVDrawingViewController* c = editor_->controller()) {
+        editor::SaveMenuHooks& hooks = c->saveMenu().hooks();
+        QPointer<ExportBridge> self(this);
+        hooks.print = [self] {
+            if (self && self->flow_) self->flow_->print();
+        };
+        hooks.mail = [self] {
+            if (self && self->flow_ && self->flow_->shareTargets()) self->flow_->shareTargets()->mail();
+        };
+    }
     emit changed();
 }
 
-std::optional<Image> ExportBridge::renderCanvas() const {
+void ExportBridge::setGallery(GalleryModel* gallery) {
+    if (gallery == gallery_) return;
+    if (gallery_) disconnect(gallery_, nullptr, this, nullptr);
+    gallery_ = gallery;
+    if (gallery_) connect(gallery_, &GalleryModel::shareRequested, this, &ExportBridge::shareProject);
+    emit editorChanged();
+}
+
+void ExportBridge::shareProject(int index) {
+    if (!gallery_) return;
+    ExportEnvironment* environment = ExportEnvironment::of(qmlEngine(this));
+    if (!environment) environment = ExportEnvironment::of(qmlEngine(gallery_));
+    if (!environment) return;
+    const std::filesystem::path folder = gallery_->folderAt(index).toStdString();
+    if (folder.empty()) return;
+    exporting::ExportServices services = environment->exportServices(exporting::ShareOrigin::Gallery);
+    device_ = &environment->device();
+    // The flat copy, never the live canvas: what the gallery exports is what was saved.
+    const storage::FlatCopySize flat = storage::readFlatCopySize(folder);
+    exporting::PixelSize native{};
+    if (flat.pixels)
+        native = {static_cast<std::uint64_t>(flat.pixels->width), static_cast<std::uint64_t>(flat.pixels->height)};
+    const std::string title = storage::readTitle(folder).value_or("Plakio Banner");
+    std::shared_ptr<const ImageCodec> codec = services.codec;
+    // Only the saved picture exists here: a custom size is resampled from it.
+    auto source = [folder, codec](exporting::PixelSize) -> std::optional<Image> {
+        const auto bytes = readFileInFolder(folder, storage::kFlatFileName, limits::kMaxFlatCopyBytes);
+        if (!bytes) return std::nullopt;
+        return codec->decode(*bytes);
+    };
+    flow_ = std::make_unique<exporting::ExportFlow>(std::move(services), std::move(source), native,
+                                                    title.empty() ? std::string("Plakio Banner") : title);
+    flow_->openChooser();
+    emit changed();
+}
+
+std::optional<Image> ExportBridge::renderCanvas(exporting::PixelSize size) const {
     if (!editor_ || !editor_->controller()) return std::nullopt;
     storage::DrawingCanvas& canvas = editor_->controller()->state().canvas;
     if (!canvas.layerContainerView || !canvas.layerContainerViewMain) return std::nullopt;
-    // Drawn as "flat.png" is: the layers over the canvas colour, without the resize frame, at the scale
-    // that makes the render exactly the project's pixels, whatever the zoom.
+    // Drawn as "flat.png" is: the layers over the canvas colour, without the resize frame, whatever the
+    // zoom; at exactly the export's pixels (the project's, or a custom size), so that labels stay sharp at
+    // any size instead of being stretched from the project's picture.
     canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
     RenderOptions options;
     options.scale = device_ ? device_->scale : 1;
+    options.pixelWidth = static_cast<int>(std::min<std::uint64_t>(size.width, limits::kMaxCanvasPixels));
+    options.pixelHeight = static_cast<int>(std::min<std::uint64_t>(size.height, limits::kMaxCanvasPixels));
     options.opaque = false;
     Image image = editor_->renderer().render(*canvas.layerContainerView, options);
     if (image.isNull()) return std::nullopt;
@@ -61,7 +116,7 @@ std::optional<Image> ExportBridge::renderCanvas() const {
 
 QVariantList ExportBridge::bubbles() const {
     QVariantList list;
-    for (const exporting::Bubble& b : exporting::exportBubbles())
+    for (const exporting::Bubble& b : exporting::bubblesFor(hasSharing()))
         list.append(QVariantMap{{QStringLiteral("id"), static_cast<int>(b.id)},
                                 {QStringLiteral("icon"), QString::fromStdString(b.icon)},
                                 {QStringLiteral("title"), QString::fromStdString(b.title)}});
@@ -74,6 +129,11 @@ double ExportBridge::ringRadius() const {
 
 double ExportBridge::bubbleRadius() const {
     return exporting::ringGeometryFor(device_ ? *device_ : DeviceInfo{}).bubbleRadius;
+}
+
+bool ExportBridge::hasSharing() const {
+    const ExportEnvironment* environment = ExportEnvironment::of(qmlEngine(this));
+    return environment && environment->exportServices().share != nullptr;
 }
 
 void ExportBridge::openChooser() {
@@ -93,7 +153,7 @@ void ExportBridge::closeChooser() {
 
 void ExportBridge::choose(int bubbleId) {
     if (!flow_) return;
-    for (const exporting::Bubble& b : exporting::exportBubbles())
+    for (const exporting::Bubble& b : exporting::bubblesFor(hasSharing()))
         if (static_cast<int>(b.id) == bubbleId) {
             flow_->choose(b.id);
             break;

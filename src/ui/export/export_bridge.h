@@ -1,6 +1,7 @@
 #pragma once
 // The export chooser of the editor for QML: the bubbles and the ring's size, and what a choice does,
 // all decided by the export flow below. The picture is the live canvas, drawn as "flat.png" is.
+#include "bridges/gallery_model.h"
 #include "export/export_flow.h"
 
 #include <QObject>
@@ -18,10 +19,12 @@ class ExportBridge : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(plakio::ui::EditorBridge* editor READ editor WRITE setEditor NOTIFY editorChanged)
+    // Or the gallery: a right swipe on a project opens the chooser for its flat copy.
+    Q_PROPERTY(plakio::ui::GalleryModel* gallery READ gallery WRITE setGallery NOTIFY editorChanged)
     Q_PROPERTY(bool chooserOpen READ chooserOpen NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // Each bubble: {id, icon, title}.
-    Q_PROPERTY(QVariantList bubbles READ bubbles CONSTANT)
+    Q_PROPERTY(QVariantList bubbles READ bubbles NOTIFY changed)
     Q_PROPERTY(double ringRadius READ ringRadius NOTIFY changed)
     Q_PROPERTY(double bubbleRadius READ bubbleRadius NOTIFY changed)
 
@@ -31,6 +34,8 @@ class ExportBridge : public QObject {
 
     EditorBridge* editor() const { return editor_; }
     void setEditor(EditorBridge* editor);
+    GalleryModel* gallery() const { return gallery_; }
+    void setGallery(GalleryModel* gallery);
 
     bool chooserOpen() const { return flow_ && flow_->isChooserOpen(); }
     bool busy() const { return flow_ && flow_->isBusy(); }
@@ -42,6 +47,8 @@ class ExportBridge : public QObject {
     Q_INVOKABLE void openChooser();
     Q_INVOKABLE void closeChooser();
     Q_INVOKABLE void choose(int bubbleId);
+    // The gallery's project of item `index`: the chooser opens for its flat copy.
+    Q_INVOKABLE void shareProject(int index);
 
   signals:
     void editorChanged();
@@ -49,9 +56,11 @@ class ExportBridge : public QObject {
 
   private:
     void attach();
-    std::optional<Image> renderCanvas() const;
+    bool hasSharing() const;
+    std::optional<Image> renderCanvas(exporting::PixelSize size) const;
 
     QPointer<EditorBridge> editor_;
+    QPointer<GalleryModel> gallery_;
     std::unique_ptr<exporting::ExportFlow> flow_;
     // The application's device: the chooser takes the sizes of the class in force when it opens.
     const DeviceInfo* device_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 
@@ -28,6 +29,10 @@ struct ExportEnvironmentServices {
     // The application's device, which changes class with the window.
     const DeviceInfo& device;
     std::filesystem::path documentsDirectory;
+    // The album, mail and printing; without them the chooser offers files only.
+    PhotoAlbum* album = nullptr;
+    MailComposer* mail = nullptr;
+    PrintController* print = nullptr;
 };
 
 class ExportEnvironment : public QObject {
@@ -36,8 +41,8 @@ class ExportEnvironment : public QObject {
   public:
     ExportEnvironment(ExportEnvironmentServices services, QObject* parent = nullptr);
 
-    // Services for one export flow.
-    exporting::ExportServices exportServices() const;
+    // Services for one export flow, from the editor or the gallery.
+    exporting::ExportServices exportServices(exporting::ShareOrigin origin = exporting::ShareOrigin::Editor) const;
     // The device class in force now.
     const DeviceInfo& device() const { return services_.device; }
 
@@ -46,6 +51,7 @@ class ExportEnvironment : public QObject {
 
   private:
     ExportEnvironmentServices services_;
+    std::optional<exporting::ShareServices> share_;
     std::shared_ptr<const ImageCodec> codec_;
     std::shared_ptr<const Renderer> renderer_;
 };

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Plakio
 import "editor"
 import "export"
+import "text"
 
 // The editor screen of one project: the canvas drawn by the editor's own renderer, the blue title bar
 // with the menu button and its drop-down menu, the bottom toolbar with "Next", the zoom buttons, the
@@ -33,7 +34,8 @@ Item {
     // Item units per point of the editor's screen view (1 when the window is sized like the device).
     readonly property real unit: bridge.screenWidth > 0 ? width / bridge.screenWidth : 1
     readonly property bool active: visible && (page.StackView.view === null || page.StackView.status === StackView.Active)
-    readonly property bool shortcutsEnabled: active && !(alerts && alerts.active)
+    // While a label is typed, its text field has the keys (Delete, Escape, Ctrl+Z edit the text).
+    readonly property bool shortcutsEnabled: active && !(alerts && alerts.active) && !texts.typing
 
     signal saved()
     signal cancelled()
@@ -113,6 +115,18 @@ Item {
         height: page.catalogue ? page.catalogue.height : 0
         readonly property Item catalogue: page.catalogue
         onCatalogueChanged: if (catalogue) catalogue.parent = catalogueSlot
+    }
+
+    SaveMenuBar {
+        objectName: "saveMenuBar"
+        z: 2
+        anchors { left: parent.left; right: parent.right; bottom: toolbar.top }
+        height: Math.max(96 * page.unit, page.height * 0.14)
+        unit: page.unit
+        open: bridge.saveMenuOpen
+        buttons: bridge.saveMenuButtons
+        slideMilliseconds: bridge.saveMenuSlideMilliseconds
+        onChosen: (key) => bridge.saveMenuAction(key)
     }
 
     EditorToolbar {
@@ -206,6 +220,29 @@ Item {
         enabled: page.shortcutsEnabled
         onActivated: bridge.deleteLayer()
     }
+    TextBridge {
+        id: texts
+        objectName: "textBridge"
+        editor: bridge
+    }
+    TextPanel {
+        id: textPanel
+        z: 4
+        anchors.fill: parent
+        bridge: texts
+        unit: page.unit
+        toolbarTop: toolbar.y
+        titleBottom: titleBar.y + titleBar.height
+    }
+    TypingBar {
+        id: typingBar
+        z: 10
+        anchors { left: parent.left; right: parent.right }
+        y: toolbar.y - height
+        bridge: texts
+        unit: page.unit
+    }
+
     ExportBridge {
         id: exports
         editor: bridge

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Plakio
 import "private"
+import "export"
 
 // The home screen: a vertical carousel of projects on colour bands, behind the new-project item. A window
 // wider than the device shows several projects side by side, each band at the device class's size.
@@ -60,6 +61,8 @@ Page {
             focus: true
             opacity: 0
             boundsBehavior: Flickable.DragAndOvershootBounds
+            // Sideways drags are the items' swipes, never the list's.
+            flickableDirection: Flickable.VerticalFlick
             flickDeceleration: 2400
             highlightMoveDuration: 250
             keyNavigationEnabled: true
@@ -73,11 +76,21 @@ Page {
                 newProjectScale: page.gallery.newProjectImageScale
                 fillDelay: page.gallery.itemBuildDelay()
                 focused: page.keyboardMode && GridView.isCurrentItem && list.activeFocus
+                deleteShown: page.gallery.deleteButtonIndex === index
+                deleteMilliseconds: page.gallery.deleteButtonMilliseconds
                 onActivated: {
                     page.keyboardMode = false
+                    // A tap while a delete button shows only puts it away.
+                    if (page.gallery.deleteButtonIndex >= 0) {
+                        page.gallery.hideDeleteButton()
+                        return
+                    }
                     list.currentIndex = index
                     page.gallery.activate(index)
                 }
+                onDragged: (dx, dy, ms) => page.gallery.dragEnded(index, dx, dy, ms)
+                onScrolled: (dx, dy, time) => page.gallery.scrolled(index, dx, dy, time)
+                onDeleteClicked: page.gallery.deleteButtonTapped()
             }
 
             footer: Item {
@@ -111,7 +124,23 @@ Page {
                 }
             }
 
+            onMovementStarted: page.gallery.hideDeleteButton()
+
             Keys.onPressed: (event) => {
+                // A focused project: Delete asks (the delete button), Delete again deletes, Escape keeps it.
+                if (event.key === Qt.Key_Delete) {
+                    if (page.gallery.deleteButtonIndex >= 0 && page.gallery.deleteButtonIndex === list.currentIndex)
+                        page.gallery.deleteButtonTapped()
+                    else
+                        page.gallery.swipeLeft(list.currentIndex)
+                    event.accepted = true
+                    return
+                }
+                if (event.key === Qt.Key_Escape && page.gallery.deleteButtonIndex >= 0) {
+                    page.gallery.hideDeleteButton()
+                    event.accepted = true
+                    return
+                }
                 if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
                         || event.key === Qt.Key_Right || event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown)
                     page.keyboardMode = true
@@ -125,7 +154,10 @@ Page {
                     event.accepted = true
                 } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                            || event.key === Qt.Key_Space) {
-                    page.gallery.activate(list.currentIndex)
+                    if (page.gallery.deleteButtonIndex >= 0 && page.gallery.deleteButtonIndex === list.currentIndex)
+                        page.gallery.deleteButtonTapped()
+                    else
+                        page.gallery.activate(list.currentIndex)
                     event.accepted = true
                 }
             }
@@ -177,6 +209,37 @@ Page {
                 page.settled = true
             }
         }
+    }
+
+    Connections {
+        target: page.gallery
+        function onScrollToItemRequested(index, milliseconds) {
+            scrollAnimation.duration = milliseconds
+            scrollAnimation.from = list.contentY
+            list.positionViewAtIndex(index, GridView.Contain)
+            scrollAnimation.to = list.contentY
+            list.contentY = scrollAnimation.from
+            scrollAnimation.restart()
+            list.currentIndex = index
+        }
+    }
+
+    // The export chooser of a project swiped right (or Ctrl+E), over the carousel without a veil.
+    ExportBridge {
+        id: exports
+        gallery: page.gallery
+    }
+    ExportChooser {
+        objectName: "galleryExportChooser"
+        anchors.fill: parent
+        bridge: exports
+        veiled: false
+        namePrefix: "gallery"
+    }
+    Shortcut {
+        sequences: ["Ctrl+E"]
+        enabled: page.StackView.status === StackView.Active && list.currentIndex >= 1
+        onActivated: page.gallery.swipeRight(list.currentIndex)
     }
 
     // A pointer anywhere on the page leaves keyboard mode.

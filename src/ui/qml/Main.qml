@@ -4,6 +4,7 @@ import Plakio
 import QtQuick.Dialogs
 import "private"
 import "catalogue"
+import "export"
 
 // The application's single window: a navigation stack whose first screen is the gallery, with the
 // new-project picker, the progress overlay and the alerts above every screen. The screens fill the window
@@ -19,6 +20,7 @@ ApplicationWindow {
     required property QmlImagePicker picker
     required property QmlSaveDialog saveDialog
     required property DesktopWindow desktop
+    required property QmlPrintDialog printDialog
 
     minimumWidth: device.minimumWindowWidth
     minimumHeight: device.minimumWindowHeight
@@ -194,6 +196,11 @@ ApplicationWindow {
             objectName: "progressHud"
             anchors.fill: parent
             overlay: window.overlay
+        }
+
+        PrintSheet {
+            anchors.fill: parent
+            dialog: window.printDialog
         }
 
         AlertBox {

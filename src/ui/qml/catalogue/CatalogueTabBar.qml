@@ -9,8 +9,8 @@ Item {
     objectName: "catalogueTabBar"
 
     required property CatalogueBridge bridge
-    // Tabs whose part of the application is not there yet are shown dimmed.
-    property var available: [true, true, false, true]
+    // A tab can be shown dimmed while its part of the application cannot be used.
+    property var available: [true, true, true, true]
 
     readonly property real buttonSize: Math.min(48, tabs.height - 6)
 

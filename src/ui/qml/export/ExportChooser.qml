@@ -13,6 +13,10 @@ Item {
     // The ring's centre, in this item's coordinates.
     property point center: Qt.point(width / 2, height / 2)
     readonly property bool open: bridge.chooserOpen
+    // The editor darkens what is behind the ring; the gallery does not.
+    property bool veiled: true
+    // Object names of the buttons: the gallery's chooser stays in the window below an open editor.
+    property string namePrefix: "export"
 
     visible: veil.opacity > 0.01
     z: 20
@@ -20,7 +24,7 @@ Item {
     Rectangle {
         id: veil
         anchors.fill: parent
-        color: Theme.scrim
+        color: chooser.veiled ? Theme.scrim : "transparent"
         opacity: chooser.open ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
@@ -36,7 +40,7 @@ Item {
             id: bubble
             required property var modelData
             required property int index
-            objectName: "exportBubble_" + modelData.id
+            objectName: chooser.namePrefix + "Bubble_" + modelData.id
             readonly property real angle: -Math.PI / 2 + index * 2 * Math.PI / chooser.bridge.bubbles.length
             property real reach: chooser.open ? chooser.bridge.ringRadius * chooser.unit : 0
             Behavior on reach { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
@@ -67,7 +71,7 @@ Item {
 
     AbstractButton {
         id: close
-        objectName: "exportChooserClose"
+        objectName: chooser.namePrefix + "ChooserClose"
         width: (chooser.open ? 2 * chooser.bridge.bubbleRadius : 2) * chooser.unit
         height: width
         Behavior on width { NumberAnimation { duration: 200 } }

@@ -17,10 +17,17 @@ Item {
     property int side: 200
     property real newProjectScale: 0.8
     property bool focused: false
+    // The delete button of a left swipe shows beside this item.
+    property bool deleteShown: false
+    property int deleteMilliseconds: 500
     // Milliseconds before the picture is filled in (items asked for right after start-up come late).
     property int fillDelay: 0
     property bool filled: fillDelay <= 0
     signal activated()
+    // A finished horizontal drag (points, milliseconds) and sideways scrolling (points, event time).
+    signal dragged(real dx, real dy, real milliseconds)
+    signal scrolled(real dx, real dy, real time)
+    signal deleteClicked()
 
     objectName: isNewProject ? "newProjectItem" : "projectItem_" + identifier
     Accessible.role: Accessible.Button
@@ -42,7 +49,7 @@ Item {
         anchors.centerIn: parent
         width: galleryItem.side
         height: galleryItem.side
-        scale: tap.pressed ? 0.96 : (hover.hovered ? 1.02 : 1)
+        scale: pointer.pressed ? 0.96 : (hover.hovered ? 1.02 : 1)
         Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
         Loader {
@@ -185,10 +192,69 @@ Item {
         }
     }
 
-    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler {
-        id: tap
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: galleryItem.activated()
+    // The delete button, beyond the right edge until a left swipe brings it in.
+    Button {
+        id: deleteButton
+        objectName: galleryItem.deleteShown ? "galleryDeleteButton" : ""
+        z: 3
+        width: Math.max(96, galleryItem.width * 0.26)
+        height: Math.min(galleryItem.height * 0.5, 64)
+        anchors.verticalCenter: parent.verticalCenter
+        x: galleryItem.deleteShown ? galleryItem.width - width - 16 : galleryItem.width + 8
+        visible: x < galleryItem.width
+        enabled: galleryItem.deleteShown
+        focus: galleryItem.deleteShown
+        text: qsTr("Delete")
+        Accessible.name: qsTr("Delete Project")
+        Behavior on x { NumberAnimation { duration: galleryItem.deleteMilliseconds; easing.type: Easing.OutCubic } }
+        contentItem: Text {
+            text: deleteButton.text
+            color: "white"
+            font.pixelSize: 17
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 10
+            color: deleteButton.down ? Qt.darker(Theme.destructive, 1.15) : Theme.destructive
+            border.color: "white"
+            border.width: deleteButton.activeFocus ? 3 : 0
+        }
+        onClicked: galleryItem.deleteClicked()
     }
+
+    // Presses on the item: a tap opens it, a sideways drag of a finger or the mouse is a swipe (the list
+    // takes vertical drags away), and sideways scrolling of a touchpad or a tilted wheel is one too.
+    MouseArea {
+        id: pointer
+        anchors.fill: parent
+        property point pressedAt
+        property real pressedTime: 0
+        onPressed: (mouse) => {
+            pressedAt = Qt.point(mouse.x, mouse.y)
+            pressedTime = Date.now()
+        }
+        onReleased: (mouse) => {
+            const dx = mouse.x - pressedAt.x
+            const dy = mouse.y - pressedAt.y
+            if (Math.abs(dx) < 10 && Math.abs(dy) < 10) {
+                if (containsMouse)
+                    galleryItem.activated()
+                return
+            }
+            if (!galleryItem.isNewProject)
+                galleryItem.dragged(dx, dy, Date.now() - pressedTime)
+        }
+        onWheel: (wheel) => {
+            const d = (wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0)
+                ? wheel.pixelDelta : Qt.point(wheel.angleDelta.x / 8, wheel.angleDelta.y / 8)
+            // Sideways scrolling is ours (the list only scrolls up and down); the rest goes on to the list.
+            wheel.accepted = Math.abs(d.x) > Math.abs(d.y)
+            if (wheel.accepted && !galleryItem.isNewProject)
+                galleryItem.scrolled(d.x, d.y, Date.now())
+        }
+    }
+
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
 }

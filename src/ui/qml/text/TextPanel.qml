@@ -1,0 +1,261 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Plakio
+
+// The editor's text tab: the add button under the title bar, and above the toolbar the styling controls
+// of the current label (colour strip, opacity stepper, the three segments and what each one shows).
+// Everything shown and every value is the text tool's (TextBridge); this file only places it.
+Item {
+    id: panel
+    objectName: "textPanel"
+
+    required property TextBridge bridge
+    property real unit: 1
+    // Where the toolbar starts and the title bar ends, in this item's coordinates.
+    property real toolbarTop: height
+    property real titleBottom: 0
+
+    visible: bridge.tabOpen
+
+    readonly property real rowHeight: 40 * unit
+    readonly property real gap: 6 * unit
+
+    RoundButton {
+        id: addButton
+        objectName: "addLabelButton"
+        x: 10 * panel.unit
+        y: panel.titleBottom + 10 * panel.unit
+        width: 52 * panel.unit
+        height: width
+        visible: panel.bridge.addButtonShown && !panel.bridge.typing
+        text: "+"
+        font.pixelSize: 30 * panel.unit
+        font.bold: true
+        palette.button: Theme.accent
+        palette.buttonText: Theme.titleText
+        Accessible.name: qsTr("Add Text")
+        ToolTip.visible: hovered
+        ToolTip.text: qsTr("Add Text")
+        onClicked: panel.bridge.addLabel()
+    }
+
+    Rectangle {
+        id: backdrop
+        objectName: "textControls"
+        anchors { left: parent.left; right: parent.right }
+        y: panel.toolbarTop - height
+        height: controls.implicitHeight + 2 * panel.gap
+        visible: panel.bridge.controlsShown && !panel.bridge.typing
+        color: panel.bridge.backdropColor
+        // Touches on the controls never reach the canvas below.
+        MouseArea { anchors.fill: parent }
+
+        ColumnLayout {
+            id: controls
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: panel.gap }
+            spacing: panel.gap
+
+            // What the strip, the stepper and the slider act on.
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: panel.rowHeight
+                spacing: panel.gap
+                Repeater {
+                    model: 3
+                    delegate: Button {
+                        required property int index
+                        objectName: "segmentButton_" + index
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.preferredHeight: panel.rowHeight
+                        text: [qsTr("Text"), qsTr("Shadow"), qsTr("Stroke")][index]
+                        font.pixelSize: 14 * panel.unit
+                        palette.button: panel.bridge.segmentColors[index]
+                        // The active segment's light button carries dark text.
+                        palette.buttonText: index === panel.bridge.segment - 1 ? Theme.ink : Theme.titleText
+                        onClicked: panel.bridge.selectSegment(index + 1)
+                    }
+                }
+            }
+
+            // The text segment: alignment and font.
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: panel.rowHeight
+                visible: panel.bridge.alignmentShown || panel.bridge.fontPickerShown
+                spacing: panel.gap
+                Repeater {
+                    model: panel.bridge.alignmentShown ? 3 : 0
+                    delegate: IconToggle {
+                        required property int index
+                        objectName: "alignButton_" + index
+                        unit: panel.unit
+                        iconName: panel.bridge.alignmentIcons[index]
+                        accessibleName: [qsTr("Align Left"), qsTr("Align Centre"), qsTr("Align Right")][index]
+                        onClicked: panel.bridge.align(index)
+                    }
+                }
+                ComboBox {
+                    id: fontPicker
+                    objectName: "fontPicker"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: panel.rowHeight
+                    visible: panel.bridge.fontPickerShown
+                    model: panel.bridge.fonts
+                    textRole: "title"
+                    currentIndex: panel.bridge.fontIndex
+                    displayText: (currentIndex >= 0 ? currentText : panel.bridge.fontName)
+                                 + (panel.bridge.fontShownAs.length > 0
+                                     ? " " + qsTr("(shown as %1)").arg(panel.bridge.fontShownAs) : "")
+                    font.family: currentIndex >= 0 ? panel.bridge.fonts[currentIndex].family : ""
+                    font.styleName: currentIndex >= 0 ? panel.bridge.fonts[currentIndex].styleName : ""
+                    font.weight: currentIndex >= 0 ? panel.bridge.fonts[currentIndex].weight : Font.Normal
+                    font.italic: currentIndex >= 0 && panel.bridge.fonts[currentIndex].italic
+                    font.pixelSize: 16 * panel.unit
+                    Accessible.name: qsTr("Font")
+                    onActivated: (i) => panel.bridge.chooseFont(panel.bridge.fonts[i].name)
+                    delegate: ItemDelegate {
+                        required property var modelData
+                        required property int index
+                        width: fontPicker.width
+                        text: modelData.title
+                        font.family: modelData.family
+                        font.styleName: modelData.styleName
+                        font.weight: modelData.weight
+                        font.italic: modelData.italic
+                        font.pixelSize: 18 * panel.unit
+                        highlighted: fontPicker.highlightedIndex === index
+                    }
+                }
+            }
+
+            // The shadow and stroke segments: the size slider, then the offsets or the underline.
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: panel.rowHeight
+                visible: panel.bridge.sizeSliderShown
+                spacing: panel.gap
+                Label {
+                    text: panel.bridge.sizeSliderTitle
+                    color: Theme.ink
+                    font.pixelSize: 14 * panel.unit
+                }
+                Slider {
+                    id: sizeSlider
+                    objectName: "sizeSlider"
+                    Layout.fillWidth: !panel.bridge.sizeSliderHalfWidth
+                    Layout.preferredWidth: panel.bridge.sizeSliderHalfWidth ? panel.width / 2 : 1
+                    from: panel.bridge.sizeSliderMinimum
+                    to: panel.bridge.sizeSliderMaximum
+                    value: panel.bridge.sizeSliderValue
+                    Accessible.name: panel.bridge.sizeSliderTitle
+                    onMoved: panel.bridge.setSize(value)
+                }
+                Repeater {
+                    model: panel.bridge.underlineShown ? 3 : 0
+                    delegate: IconToggle {
+                        required property int index
+                        objectName: "underlineButton_" + index
+                        unit: panel.unit
+                        iconName: panel.bridge.underlineIcons[index]
+                        accessibleName: [qsTr("No Underline"), qsTr("Underline"), qsTr("Double Underline")][index]
+                        onClicked: [panel.bridge.underlineNone, panel.bridge.underlineSingle, panel.bridge.underlineDouble][index]()
+                    }
+                }
+                Item { Layout.fillWidth: panel.bridge.sizeSliderHalfWidth }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: panel.rowHeight
+                visible: panel.bridge.offsetSlidersShown
+                spacing: panel.gap
+                Repeater {
+                    model: 2
+                    delegate: RowLayout {
+                        required property int index
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Label {
+                            text: index === 0 ? qsTr("X") : qsTr("Y")
+                            color: Theme.ink
+                            font.pixelSize: 14 * panel.unit
+                        }
+                        Slider {
+                            objectName: index === 0 ? "offsetWidthSlider" : "offsetHeightSlider"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            from: -panel.bridge.offsetRange
+                            to: panel.bridge.offsetRange
+                            value: index === 0 ? panel.bridge.offsetWidth : panel.bridge.offsetHeight
+                            Accessible.name: index === 0 ? qsTr("Shadow Offset X") : qsTr("Shadow Offset Y")
+                            onMoved: index === 0 ? panel.bridge.setOffsetWidth(value) : panel.bridge.setOffsetHeight(value)
+                        }
+                    }
+                }
+            }
+
+            // Opacity, in steps, repeating while held.
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: panel.rowHeight
+                spacing: panel.gap
+                Label {
+                    objectName: "stepperLabel"
+                    text: qsTr("Opacity %1").arg(Math.round(panel.bridge.stepperValue))
+                    color: Theme.ink
+                    font.pixelSize: 14 * panel.unit
+                    Layout.preferredWidth: 92 * panel.unit
+                }
+                Repeater {
+                    model: 2
+                    delegate: RoundButton {
+                        required property int index
+                        objectName: index === 0 ? "stepperMinus" : "stepperPlus"
+                        Layout.preferredWidth: panel.rowHeight
+                        Layout.preferredHeight: panel.rowHeight
+                        text: index === 0 ? "\u2212" : "+"
+                        font.pixelSize: 20 * panel.unit
+                        autoRepeat: true
+                        Accessible.name: index === 0 ? qsTr("Less Opaque") : qsTr("More Opaque")
+                        onClicked: panel.bridge.setStepper(panel.bridge.stepperValue
+                                                           + (index === 0 ? -1 : 1) * panel.bridge.stepperStep)
+                    }
+                }
+                Item { Layout.fillWidth: true }
+            }
+
+            ListView {
+                id: strip
+                objectName: "swatchStrip"
+                Layout.fillWidth: true
+                Layout.preferredHeight: panel.bridge.stripHeight * panel.unit
+                orientation: ListView.Horizontal
+                spacing: 5 * panel.unit
+                clip: true
+                model: panel.bridge.swatches
+                boundsBehavior: Flickable.StopAtBounds
+                delegate: Rectangle {
+                    required property var modelData
+                    required property int index
+                    objectName: "swatch_" + index
+                    width: strip.height
+                    height: strip.height
+                    color: modelData
+                    border.width: index === panel.bridge.selectedSwatch ? 4 * panel.unit : 0
+                    border.color: Theme.ink
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Colour %1").arg(index + 1)
+                    TapHandler { onTapped: panel.bridge.chooseSwatch(parent.index) }
+                }
+                // A mouse wheel scrolls the strip sideways.
+                WheelHandler {
+                    orientation: Qt.Vertical
+                    property: "contentX"
+                    rotationScale: -1
+                    onWheel: strip.returnToBounds()
+                }
+            }
+        }
+    }
+}

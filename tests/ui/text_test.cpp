@@ -1,0 +1,223 @@
+// Text on the banner in the real window: the text tab, a new label typed through the text field (with
+// accents, a composed character, an emoji and a new line), styled with the panel's controls, saved,
+// reopened from the gallery and found as it was made.
+#include "application.h"
+#include "editor/editor_bridge.h"
+#include "text/text_bridge.h"
+
+#include "editor/drawing_view_controller.h"
+#include "text/swatch_palette.h"
+
+#include "app_start.h"
+#include "quick_items.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+namespace plakio::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::findItem;
+using testsupport::waitUntilAtRest;
+
+class TextInTheWindow : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataDir_.isValid());
+        app_ = testsupport::startApplication(fs::path(dataDir_.path().toStdString()), GetParam());
+        ASSERT_NE(app_, nullptr);
+        window_ = app_->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
+    }
+
+    QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
+    QQuickItem* item(const char* name) const { return item(QString::fromLatin1(name)); }
+    QQuickItem* visibleItem(const QString& name, int timeoutMs = 5000) {
+        QQuickItem* found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                found = item(name);
+                return found && found->isVisible() && found->width() > 0;
+            },
+            timeoutMs);
+        return shown ? found : nullptr;
+    }
+    void click(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(waitUntilAtRest(target));
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier,
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    void clickNamed(const QString& name) {
+        QQuickItem* target = visibleItem(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        click(target);
+    }
+    EditorBridge* editor() const {
+        QQuickItem* page = item("editorPage");
+        return page ? page->property("editor").value<EditorBridge*>() : nullptr;
+    }
+    TextBridge* texts() const {
+        QQuickItem* panel = item("textPanel");
+        return panel ? panel->property("bridge").value<TextBridge*>() : nullptr;
+    }
+    void openNewProject() {
+        clickNamed(QStringLiteral("newProjectItem"));
+        clickNamed(QStringLiteral("format_1200 x 628"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !editor()->controller()->state().disableTapGestures; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
+    }
+    // Brings a swatch of the strip into view and taps it.
+    void tapSwatch(int index) {
+        QQuickItem* strip = visibleItem(QStringLiteral("swatchStrip"));
+        ASSERT_NE(strip, nullptr);
+        QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Center */));
+        clickNamed(QStringLiteral("swatch_%1").arg(index));
+    }
+    void switchSegment(int button, const char* shownControl) {
+        clickNamed(QStringLiteral("segmentButton_%1").arg(button));
+        ASSERT_NE(visibleItem(QString::fromLatin1(shownControl)), nullptr) << shownControl;
+    }
+    // A click at a fraction of a slider's length.
+    void clickSlider(const char* name, double fraction) {
+        QQuickItem* slider = visibleItem(QString::fromLatin1(name));
+        ASSERT_NE(slider, nullptr) << name;
+        ASSERT_TRUE(waitUntilAtRest(slider));
+        const QPointF at(slider->width() * fraction, slider->height() / 2);
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, slider->mapToScene(at).toPoint());
+    }
+    void screenshot(const QString& name) {
+        const QDir shots(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
+        shots.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(app_->grab().save(shots.filePath(QStringLiteral("%1-%2.png").arg(GetParam(), name))));
+    }
+    // Key presses carrying these characters, as a keyboard layout with them would send.
+    void typeKeys(const QString& text) {
+        for (const QChar c : text) {
+            const bool plain = c.unicode() < 128 && c.isLetterOrNumber();
+            const auto key = plain ? Qt::Key(c.toUpper().unicode()) : (c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_unknown);
+            QTest::sendKeyEvent(QTest::Click, window_, key, QString(c), Qt::NoModifier);
+        }
+    }
+    // What the input method would commit: a composed character, an emoji.
+    void commitFromInputMethod(const QString& text) {
+        QObject* focus = QGuiApplication::focusObject();
+        ASSERT_NE(focus, nullptr);
+        QInputMethodEvent preedit(QStringLiteral("~"), {});
+        QCoreApplication::sendEvent(focus, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(focus, &commit);
+    }
+
+    QTemporaryDir dataDir_;
+    std::unique_ptr<Application> app_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
+    openNewProject();
+    clickNamed(QStringLiteral("tab_2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+    EXPECT_EQ(editor()->title(), QStringLiteral("Text Options"));
+    screenshot(QStringLiteral("editor-text-tab"));
+
+    clickNamed(QStringLiteral("addLabelButton"));
+    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    typeKeys(QStringLiteral("Caf\u00e9 "));
+    commitFromInputMethod(QStringLiteral("\u00f1"));
+    commitFromInputMethod(QStringLiteral(" \U0001F389"));
+    QTest::keyClick(window_, Qt::Key_Return);
+    typeKeys(QStringLiteral("50% OFF"));
+    const std::string typed = "Caf\u00e9 \u00f1 \U0001F389\n50% OFF";
+    editor::EditorState& s = editor()->controller()->state();
+    ASSERT_NE(s.currentlyEditingLabel, nullptr);
+    EXPECT_EQ(s.currentlyEditingLabel->label().text, typed);
+    screenshot(QStringLiteral("editor-text-typing"));
+
+    // Ctrl+Enter ends the typing; the styling controls come out.
+    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+    ASSERT_NE(visibleItem(QStringLiteral("fontPicker")), nullptr);
+
+    // Font: the picker's second face, chosen with the keyboard in its open list.
+    clickNamed(QStringLiteral("fontPicker"));
+    QTest::qWait(0);
+    QTest::keyClick(window_, Qt::Key_Down);
+    QTest::keyClick(window_, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts()->fontIndex() == 1; }, 3000));
+    const std::string chosenFont = texts()->fontName().toStdString();
+    clickNamed(QStringLiteral("alignButton_0"));
+    tapSwatch(27);
+    screenshot(QStringLiteral("editor-text-panel"));
+
+    switchSegment(2, "underlineButton_2");
+    tapSwatch(97);
+    clickSlider("sizeSlider", 0.5);
+    clickNamed(QStringLiteral("underlineButton_2"));
+    screenshot(QStringLiteral("editor-text-stroke"));
+
+    switchSegment(1, "offsetWidthSlider");
+    tapSwatch(9);
+    clickSlider("offsetWidthSlider", 0.75);
+    clickSlider("sizeSlider", 0.5);
+
+    const TextStickerView& made = *s.currentlyEditingLabel;
+    EXPECT_EQ(made.label().font.name, chosenFont);
+    EXPECT_TRUE(made.label().textColor.sameValue(text::swatchColor(27)));
+    EXPECT_TRUE(made.label().strokeColor->sameValue(text::swatchColor(97)));
+    EXPECT_LT(made.label().strokeWidth, -1);
+    EXPECT_EQ(made.label().underlineStyle, kUnderlineDouble);
+    EXPECT_EQ(made.label().alignment, kTextAlignLeft);
+    EXPECT_TRUE(made.layerShadow().color.sameValue(text::swatchColor(9)));
+    EXPECT_GT(made.layerShadow().offset.width, 1);
+    EXPECT_GT(made.layerShadow().radius, 1);
+    const std::string expectedFont = made.label().font.name;
+    const std::uint32_t expectedText = made.label().textColor.argb32();
+    const std::uint32_t expectedStroke = made.label().strokeColor->argb32();
+    const double expectedStrokeWidth = made.label().strokeWidth;
+    const std::uint32_t expectedShadow = made.layerShadow().color.argb32();
+    const double expectedOffset = made.layerShadow().offset.width;
+    const std::string id = *editor()->controller()->drawingID();
+
+    // Saved with the keyboard, and reopened from the gallery.
+    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editorPage") == nullptr; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
+    clickNamed(QString::fromStdString("projectItem_" + id));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->controller()->labels().empty(); }, 5000));
+    const TextStickerView& found = *editor()->controller()->labels().front();
+    EXPECT_EQ(found.label().text, typed);
+    EXPECT_EQ(found.label().font.name, expectedFont);
+    EXPECT_EQ(found.label().textColor.argb32(), expectedText);
+    EXPECT_EQ(found.label().strokeColor->argb32(), expectedStroke);
+    EXPECT_FLOAT_EQ(static_cast<float>(found.label().strokeWidth), static_cast<float>(expectedStrokeWidth));
+    EXPECT_EQ(found.label().underlineStyle, kUnderlineDouble);
+    EXPECT_EQ(found.label().alignment, kTextAlignLeft);
+    EXPECT_EQ(found.layerShadow().color.argb32(), expectedShadow);
+    EXPECT_FLOAT_EQ(static_cast<float>(found.layerShadow().offset.width), static_cast<float>(expectedOffset));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TextInTheWindow, ::testing::Values("phone", "tablet"));
+
+} // namespace
+} // namespace plakio::ui
