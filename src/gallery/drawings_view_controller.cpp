@@ -302,7 +302,7 @@ void KVDrawingsViewController::customProjectSizePicker() {
                                  projectHeightValue_ = static_cast<unsigned long>(size->height);
                                  createProjectWithNewSize();
                              }});
-    alert.actions.push_back({"Cancel", AlertActionStyle::Cancel, [this, alive, setPreview](const auto&) {
+    alert.actions.push_back({"Cancel", AlertActionStyle::Cancel, [alive, setPreview](const auto&) {
                                  if (!alive.expired()) setPreview(std::nullopt);
                              }});
     s_.alerts.show(std::move(alert));

@@ -327,7 +327,8 @@ TEST_F(Gallery, SelectingAProjectOpensTheEditorOnItAtTheSizeOfItsFlatCopy) {
 TEST_F(Gallery, AProjectWithoutAUsableFlatCopyDoesNotOpenAndSaysWhy) {
     writeProject(drawings(), kA, 1200, 628, fs::file_time_type::clock::now());
     auto cut = testsupport::pngOutline(1200, 628);
-    cut.resize(cut.size() - 6);
+    ASSERT_GT(cut.size(), 6u);
+    cut.erase(cut.end() - 6, cut.end());
     testsupport::writeBytes(drawings() / kA / "flat.png", cut);
     shown();
     gallery().setProjectWidthValue(1080);
