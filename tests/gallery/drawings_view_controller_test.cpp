@@ -252,7 +252,7 @@ TEST_F(Gallery, AWideWindowShowsProjectsSideBySide) {
 TEST_F(Gallery, TheCustomSizePreviewFollowsTheDeviceClassInForce) {
     DeviceInfo live = device("phone");
     KVDrawingsViewController g(
-        GalleryServices{clock, background, settings, alerts, overlay, live, documents(), resources()});
+        GalleryServices{clock, background, settings, alerts, overlay, trash, live, documents(), resources()});
     g.viewDidLoad();
     EXPECT_EQ(g.customPreviewSize(), 100);
     live = device("tablet");
