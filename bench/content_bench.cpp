@@ -18,7 +18,6 @@
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -248,13 +247,3 @@ void BM_ApplyWallpaper(benchmark::State& state) {
 BENCHMARK(BM_ApplyWallpaper)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

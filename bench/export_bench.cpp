@@ -6,7 +6,6 @@
 #include "platform/qt/qt_renderer.h"
 #include "platform/view.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -102,12 +101,3 @@ BENCHMARK(BM_ExportPdf)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "platform/qt/qt_renderer.h"
 #include "platform/view.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -97,13 +96,3 @@ void BM_RenderBusyCanvasCold(benchmark::State& state) {
 BENCHMARK(BM_RenderBusyCanvasCold)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #include "platform/qt/qt_renderer.h"
 #include "platform/view.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -97,13 +96,3 @@ void BM_ShadowSliderTick(benchmark::State& state) {
 BENCHMARK(BM_ShadowSliderTick)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,6 +2,7 @@
 
 #include "platform/content_limits.h"
 #include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_label_layout.h"
 #include "platform/qt/qt_image.h"
 #include "platform/view.h"
 
@@ -475,34 +476,11 @@ TextLayout layoutText(const TextKey& key) {
     TextLayout out;
     if (key.text.empty()) return out;
 
-    // A 72 dpi device makes one point of font size one unit of the label's coordinates.
-    static const QImage pointDevice = [] {
-        QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
-        img.setDotsPerMeterX(2835);
-        img.setDotsPerMeterY(2835);
-        return img;
-    }();
     const QFont font = qtFont(Font{key.fontName, key.pointSize});
-    QString text = QString::fromUtf8(key.text.data(), static_cast<qsizetype>(key.text.size()));
-    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-
-    QTextLayout layout(text, font, const_cast<QImage*>(&pointDevice));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setUseDesignMetrics(true);
-    layout.setTextOption(option);
-    // Lines are at least a point and at most far wider than any canvas.
-    const double width = limits::clamped(key.bounds.width(), 1, 1e6, 1);
-    double height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
+    QTextLayout layout(labelText(key.text), font, labelPointDevice());
+    layout.setTextOption(labelTextOption());
+    const double height = layOutLabelLines(layout, key.bounds.width());
+    const double width = labelLineWidth(key.bounds.width());
 
     const UnderlineMetrics underline = underlineMetrics(font, key.pointSize);
     const double top = key.bounds.y() + (key.bounds.height() - height) / 2;
