@@ -159,7 +159,9 @@ TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
 
     // Font: the picker's second face, chosen with the keyboard in its open list.
     clickNamed(QStringLiteral("fontPicker"));
-    QTest::qWait(0);
+    QObject* fontList = item("fontPicker")->property("popup").value<QObject*>();
+    ASSERT_NE(fontList, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fontList->property("opened").toBool(); }, 3000));
     QTest::keyClick(window_, Qt::Key_Down);
     QTest::keyClick(window_, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return texts()->fontIndex() == 1; }, 3000));

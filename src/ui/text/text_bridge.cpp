@@ -2,20 +2,15 @@
 
 #include "editor/editor_bridge.h"
 #include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_image.h"
 #include "platform/qt/qt_text_measurer.h"
 #include "text/font_catalogue.h"
 #include "text/font_status.h"
 #include "text/swatch_palette.h"
 
-
 namespace plakio::ui {
 
 namespace {
-
-QColor toQColor(const Color& c) {
-    return QColor::fromRgbF(static_cast<float>(c.red()), static_cast<float>(c.green()),
-                            static_cast<float>(c.blue()), static_cast<float>(c.alpha()));
-}
 
 // Icon names as the editor's icon provider takes them: without ".png".
 QStringList iconNames(const std::array<std::string, 3>& files) {
@@ -28,6 +23,27 @@ QStringList iconNames(const std::array<std::string, 3>& files) {
     return out;
 }
 
+// The strip's colours and the picker's fonts never change while the application runs: made once.
+QVariantList makeSwatches() {
+    QVariantList out;
+    for (int i = 0; i < text::kSwatchCount; ++i) out.append(qt::toQColor(text::swatchColor(i)));
+    return out;
+}
+
+QVariantList makeFonts() {
+    QVariantList out;
+    for (const text::OfferedFont& f : text::offeredFonts()) {
+        const qt::FontFace face = qt::resolveFontFace(f.name);
+        out.append(QVariantMap{{QStringLiteral("name"), QString::fromStdString(f.name)},
+                               {QStringLiteral("title"), QString::fromStdString(f.displayName)},
+                               {QStringLiteral("family"), face.family},
+                               {QStringLiteral("styleName"), face.styleName},
+                               {QStringLiteral("weight"), face.weight},
+                               {QStringLiteral("italic"), face.italic}});
+    }
+    return out;
+}
+
 const text::TextControls& noControls() {
     static const text::TextControls none;
     return none;
@@ -35,7 +51,9 @@ const text::TextControls& noControls() {
 
 } // namespace
 
-TextBridge::TextBridge(QObject* parent) : QObject(parent), measurer_(std::make_unique<qt::QtTextMeasurer>()) {}
+TextBridge::TextBridge(QObject* parent)
+    : QObject(parent), measurer_(std::make_unique<qt::QtTextMeasurer>()), swatches_(makeSwatches()),
+      fonts_(makeFonts()) {}
 
 TextBridge::~TextBridge() {
     tool_.reset();
@@ -112,18 +130,12 @@ int TextBridge::segment() const {
 
 QVariantList TextBridge::segmentColors() const {
     QVariantList out;
-    for (const Color& c : (tool_ ? tool_->controls() : noControls()).segmentButtonColors) out.append(toQColor(c));
+    for (const Color& c : (tool_ ? tool_->controls() : noControls()).segmentButtonColors) out.append(qt::toQColor(c));
     return out;
 }
 
 QColor TextBridge::backdropColor() const {
-    return toQColor((tool_ ? tool_->controls() : noControls()).backdropColor);
-}
-
-QVariantList TextBridge::swatches() const {
-    QVariantList out;
-    for (int i = 0; i < text::kSwatchCount; ++i) out.append(toQColor(text::swatchColor(i)));
-    return out;
+    return qt::toQColor((tool_ ? tool_->controls() : noControls()).backdropColor);
 }
 
 int TextBridge::selectedSwatch() const {
@@ -150,20 +162,6 @@ bool TextBridge::fontPickerShown() const {
 
 QString TextBridge::fontName() const {
     return QString::fromStdString((tool_ ? tool_->controls() : noControls()).fontName);
-}
-
-QVariantList TextBridge::fonts() const {
-    QVariantList out;
-    for (const text::OfferedFont& f : text::offeredFonts()) {
-        const qt::FontFace face = qt::resolveFontFace(f.name);
-        out.append(QVariantMap{{QStringLiteral("name"), QString::fromStdString(f.name)},
-                               {QStringLiteral("title"), QString::fromStdString(f.displayName)},
-                               {QStringLiteral("family"), face.family},
-                               {QStringLiteral("styleName"), face.styleName},
-                               {QStringLiteral("weight"), face.weight},
-                               {QStringLiteral("italic"), face.italic}});
-    }
-    return out;
 }
 
 int TextBridge::fontIndex() const {
@@ -230,88 +228,68 @@ double TextBridge::offsetHeight() const {
 
 // --- Actions --------------------------------------------------------------------------------------------
 
-void TextBridge::addLabel() {
+template <class Change> void TextBridge::act(Change&& change) {
     if (!tool_) return;
-    tool_->addLabel();
+    change(*tool_);
     afterWork();
+}
+
+void TextBridge::addLabel() {
+    act([](text::TextTool& t) { t.addLabel(); });
 }
 
 void TextBridge::type(const QString& text) {
-    if (!tool_) return;
-    tool_->typeText(text.toStdString());
-    afterWork();
+    act([&](text::TextTool& t) { t.typeText(text.toStdString()); });
 }
 
 void TextBridge::done() {
-    if (!tool_ || !typing()) return;
-    tool_->finishTyping();
-    afterWork();
+    if (!typing()) return;
+    act([](text::TextTool& t) { t.finishTyping(); });
 }
 
 void TextBridge::selectSegment(int segment) {
-    if (!tool_ || segment < 1 || segment > 3) return;
-    tool_->selectSegment(static_cast<text::TextSegment>(segment));
-    afterWork();
+    if (segment < 1 || segment > 3) return;
+    act([segment](text::TextTool& t) { t.selectSegment(static_cast<text::TextSegment>(segment)); });
 }
 
 void TextBridge::chooseSwatch(int index) {
-    if (!tool_) return;
-    tool_->chooseSwatch(index);
-    afterWork();
+    act([index](text::TextTool& t) { t.chooseSwatch(index); });
 }
 
 void TextBridge::chooseFont(const QString& name) {
-    if (!tool_) return;
-    tool_->chooseFont(name.toStdString());
-    afterWork();
+    act([&](text::TextTool& t) { t.chooseFont(name.toStdString()); });
 }
 
 void TextBridge::setStepper(double value) {
-    if (!tool_) return;
-    tool_->stepperValueChanged(value);
-    afterWork();
+    act([value](text::TextTool& t) { t.stepperValueChanged(value); });
 }
 
 void TextBridge::setSize(double value) {
-    if (!tool_) return;
-    tool_->sizeSliderChanged(value);
-    afterWork();
+    act([value](text::TextTool& t) { t.sizeSliderChanged(value); });
 }
 
 void TextBridge::setOffsetWidth(double value) {
-    if (!tool_) return;
-    tool_->offsetWidthSliderChanged(value);
-    afterWork();
+    act([value](text::TextTool& t) { t.offsetWidthSliderChanged(value); });
 }
 
 void TextBridge::setOffsetHeight(double value) {
-    if (!tool_) return;
-    tool_->offsetHeightSliderChanged(value);
-    afterWork();
+    act([value](text::TextTool& t) { t.offsetHeightSliderChanged(value); });
 }
 
 void TextBridge::underlineNone() {
-    if (!tool_) return;
-    tool_->setUnderlineStyleNone();
-    afterWork();
+    act([](text::TextTool& t) { t.setUnderlineStyleNone(); });
 }
 
 void TextBridge::underlineSingle() {
-    if (!tool_) return;
-    tool_->setUnderlineStyleSingle();
-    afterWork();
+    act([](text::TextTool& t) { t.setUnderlineStyleSingle(); });
 }
 
 void TextBridge::underlineDouble() {
-    if (!tool_) return;
-    tool_->setUnderlineStyleDouble();
-    afterWork();
+    act([](text::TextTool& t) { t.setUnderlineStyleDouble(); });
 }
 
 void TextBridge::align(int alignment) {
-    if (!tool_) return;
-    tool_->setTextAlignment(alignment);
-    afterWork();
+    act([alignment](text::TextTool& t) { t.setTextAlignment(alignment); });
 }
 
 } // namespace plakio::ui

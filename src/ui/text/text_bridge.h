@@ -90,7 +90,7 @@ class TextBridge : public QObject {
     int segment() const;
     QVariantList segmentColors() const;
     QColor backdropColor() const;
-    QVariantList swatches() const;
+    QVariantList swatches() const { return swatches_; }
     int selectedSwatch() const;
     double stripHeight() const;
     double stripOffset() const;
@@ -100,7 +100,7 @@ class TextBridge : public QObject {
     double stepperStep() const { return text::kStepperStep; }
     bool fontPickerShown() const;
     QString fontName() const;
-    QVariantList fonts() const;
+    QVariantList fonts() const { return fonts_; }
     int fontIndex() const;
     QString fontShownAs() const;
     bool alignmentShown() const;
@@ -140,6 +140,8 @@ class TextBridge : public QObject {
   private:
     void attach();
     void detach();
+    // A change of the tool's, when there is a tool, then `afterWork`.
+    template <class Change> void act(Change&& change);
     // After a change: the editor redraws and QML learns what changed.
     void afterWork();
     void sync();
@@ -149,6 +151,8 @@ class TextBridge : public QObject {
     std::unique_ptr<text::TextTool> tool_;
     std::mt19937 random_{std::random_device{}()};
     unsigned long seenRevision_ = 0;
+    const QVariantList swatches_;
+    const QVariantList fonts_;
 };
 
 } // namespace plakio::ui
