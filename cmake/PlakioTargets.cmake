@@ -64,6 +64,11 @@ function(plakio_test name)
       PLAKIO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       PLAKIO_CORPORA_DIR="${PROJECT_SOURCE_DIR}/tests/corpora")
   plakio_warnings(${name})
+  # Tests are built for the build's speed, not their own: they drive code compiled as the build says, and
+  # at -O1 with line tables they build in about half the time while failures still name file and line.
+  # Every test file starts with the same large test headers, so they are parsed once per binary.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
