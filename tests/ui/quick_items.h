@@ -1,6 +1,7 @@
 #pragma once
 // Finding the screens' items by their object names, as the UI tests drive them.
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QTest>
 
@@ -35,6 +36,16 @@ inline bool waitUntilAtRest(QQuickItem* item, int timeoutMs = 5000) {
             return unchanged >= 4;
         },
         timeoutMs);
+}
+
+// Key presses carrying these characters, as a keyboard layout with them would send.
+inline void typeKeys(QQuickWindow* window, const QString& text) {
+    for (const QChar c : text) {
+        const bool plain = c.unicode() < 128 && c.isLetterOrNumber();
+        const auto key =
+            plain ? Qt::Key(c.toUpper().unicode()) : (c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_unknown);
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(c), Qt::NoModifier);
+    }
 }
 
 } // namespace plakio::ui::testsupport

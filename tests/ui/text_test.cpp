@@ -106,14 +106,7 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*> {
         shots.mkpath(QStringLiteral("."));
         EXPECT_TRUE(app_->grab().save(shots.filePath(QStringLiteral("%1-%2.png").arg(GetParam(), name))));
     }
-    // Key presses carrying these characters, as a keyboard layout with them would send.
-    void typeKeys(const QString& text) {
-        for (const QChar c : text) {
-            const bool plain = c.unicode() < 128 && c.isLetterOrNumber();
-            const auto key = plain ? Qt::Key(c.toUpper().unicode()) : (c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_unknown);
-            QTest::sendKeyEvent(QTest::Click, window_, key, QString(c), Qt::NoModifier);
-        }
-    }
+    void typeKeys(const QString& text) { testsupport::typeKeys(window_, text); }
     // What the input method would commit: a composed character, an emoji.
     void commitFromInputMethod(const QString& text) {
         QObject* focus = QGuiApplication::focusObject();

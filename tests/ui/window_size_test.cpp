@@ -4,7 +4,8 @@
 // canvas keeps the project's proportions, and the device class follows the window. Screenshots of each
 // land beside the other UI tests' as "window-<size>-<screen>.png".
 //
-// Also: a resize across class boundaries in the middle of an edit, then a save; and the window's geometry
+// Also: a resize across class boundaries in the middle of an edit (a layer moved, a label being typed), then
+// a save; and the window's geometry
 // across a restart, with damaged or unreachable stored geometry falling back.
 #include "application.h"
 #include "bridges/device_profile.h"
@@ -13,6 +14,7 @@
 #include "desktop_window.h"
 #include "editor/editor_bridge.h"
 #include "qml_alert_service.h"
+#include "text/text_bridge.h"
 
 #include "app/settings_keys.h"
 #include "app/window_placement.h"
@@ -474,6 +476,74 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
         EXPECT_EQ(canvas.layers[i]->imageView.lock()->center(), made[i].second) << i;
     }
     EXPECT_EQ(QImageReader(QString::fromStdString((folder / "flat.png").string())).size(), QSize(1200, 628));
+}
+
+// Typing goes on where it was through every change of class: the field keeps the focus and the text, the
+// keys that follow land in the same label, and the saved label is what was typed.
+TEST_F(DesktopWindowTest, AResizeWhileALabelIsTypedKeepsTheTypingAndTheSaveHoldsIt) {
+    start();
+    resizeTo({375, 667}, "phone");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
+    click(item("newProjectItem"));
+    ASSERT_TRUE(waitUntilAtRest(item("format_1200 x 628")));
+    click(item("format_1200 x 628"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000));
+    editor::KVDrawingViewController& editor = *editorBridge()->controller();
+    auto texts = [&]() -> TextBridge* {
+        QQuickItem* panel = item("textPanel");
+        return panel ? panel->property("bridge").value<TextBridge*>() : nullptr;
+    };
+    auto field = [&] { return item("labelTextArea"); };
+
+    click(item("tab_2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+    ASSERT_TRUE(waitUntilAtRest(item("addLabelButton")));
+    click(item("addLabelButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }, 3000));
+    testsupport::typeKeys(window_, QStringLiteral("SALE"));
+    const TextStickerView* label = editor.state().currentlyEditingLabel.get();
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->label().text, "SALE");
+
+    const std::pair<QSize, const char*> windows[] = {
+        {{1400, 900}, "tablet"}, {{420, 1300}, "tall-phone"}, {{1920, 1080}, "large-tablet"}};
+    const char* more[] = {" NOW", " 50%", " OFF"};
+    std::string typed = "SALE";
+    for (std::size_t i = 0; i < std::size(windows); ++i) {
+        const auto& [size, deviceClass] = windows[i];
+        SCOPED_TRACE(deviceClass);
+        resizeTo(size, deviceClass);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->screenWidth() == size.width(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }, 3000));
+        EXPECT_TRUE(texts()->typing());
+        EXPECT_EQ(editor.state().currentlyEditingLabel.get(), label);
+        ASSERT_TRUE(waitUntilAtRest(field()));
+        expectLaidOut({QStringLiteral("labelTextArea"), QStringLiteral("typingDoneButton")});
+        testsupport::typeKeys(window_, QString::fromLatin1(more[i]));
+        typed += more[i];
+        EXPECT_EQ(label->label().text, typed);
+        EXPECT_EQ(editor.labels().size(), 1u);
+    }
+    screenshot(QStringLiteral("typing"), QStringLiteral("large-tablet"));
+
+    // Typing ends with Ctrl+Enter, the project is saved with Ctrl+S; the folder holds the one label.
+    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+    const std::string id = *editor.drawingID();
+    window_->requestActivate();
+    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000));
+    qt::QtImageCodec codec;
+    qt::QtRenderer renderer;
+    VirtualTimeQueue queue;
+    storage::DrawingFolder reader({codec, renderer, queue, app_->device().scale()});
+    auto canvas =
+        storage::DrawingCanvas::withSize({1200 / app_->device().scale(), 628 / app_->device().scale()});
+    ASSERT_TRUE(reader.loadDrawingLayers(drawings() / id, canvas));
+    ASSERT_EQ(canvas.labels.size(), 1u);
+    EXPECT_EQ(canvas.labels.front()->label().text, typed);
 }
 
 // --- Geometry across a restart ----------------------------------------------------------------------------
