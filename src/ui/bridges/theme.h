@@ -1,8 +1,9 @@
 #pragma once
-// The look shared by every screen: the title bar blue, the light grey ground, and the colours of the
-// alert styles. QML reads these instead of spelling colours itself.
+// The look shared by every screen, as QML reads it: the app's colours (app/theme_colors.h) as QColor.
+// QML spells no colour of its own.
 #include <QColor>
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace plakio::ui {
@@ -13,6 +14,7 @@ class Theme : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QColor titleBar READ titleBar CONSTANT)
     Q_PROPERTY(QColor titleText READ titleText CONSTANT)
+    Q_PROPERTY(QColor onAccent READ onAccent CONSTANT)
     Q_PROPERTY(QColor background READ background CONSTANT)
     Q_PROPERTY(QColor accent READ accent CONSTANT)
     Q_PROPERTY(QColor ink READ ink CONSTANT)
@@ -23,23 +25,48 @@ class Theme : public QObject {
     Q_PROPERTY(QColor success READ success CONSTANT)
     Q_PROPERTY(QColor overlayBackground READ overlayBackground CONSTANT)
     Q_PROPERTY(QColor overlayForeground READ overlayForeground CONSTANT)
+    Q_PROPERTY(QColor tabPressed READ tabPressed CONSTANT)
+    Q_PROPERTY(QColor hairline READ hairline CONSTANT)
+    Q_PROPERTY(QColor buttonShadow READ buttonShadow CONSTANT)
+    Q_PROPERTY(QColor markerRing READ markerRing CONSTANT)
+    Q_PROPERTY(QColor cardShadowTint READ cardShadowTint CONSTANT)
+    Q_PROPERTY(QColor accentWash READ accentWash CONSTANT)
+    Q_PROPERTY(QColor glassFill READ glassFill CONSTANT)
+    Q_PROPERTY(QColor glassEdge READ glassEdge CONSTANT)
+    Q_PROPERTY(QColor glassText READ glassText CONSTANT)
+    Q_PROPERTY(QColor white READ white CONSTANT)
+    Q_PROPERTY(QColor black READ black CONSTANT)
+    Q_PROPERTY(QVariantList hueBand READ hueBand CONSTANT)
 
 public:
     explicit Theme(QObject* parent = nullptr) : QObject(parent) {}
 
-    QColor titleBar() const { return QColor(0x5c, 0xa4, 0xd7); }
-    QColor titleText() const { return Qt::white; }
-    QColor background() const { return QColor(0xec, 0xf0, 0xf1); }
-    QColor accent() const { return QColor(0x5c, 0xa4, 0xd7); }
-    QColor ink() const { return QColor(0x2c, 0x3e, 0x50); }
-    QColor mutedInk() const { return QColor(0x7f, 0x8c, 0x8d); }
-    QColor card() const { return Qt::white; }
-    QColor scrim() const { return QColor(0x1b, 0x26, 0x31, 0x99); }
-    QColor destructive() const { return QColor(0xe7, 0x4c, 0x3c); }
-    QColor success() const { return QColor(0x27, 0xae, 0x60); }
-    // The gallery's progress overlay: light ground, title-bar blue foreground.
-    QColor overlayBackground() const { return QColor(0xec, 0xf0, 0xf1); }
-    QColor overlayForeground() const { return QColor(0x5c, 0xa4, 0xd7); }
+    QColor titleBar() const;
+    QColor titleText() const;
+    QColor onAccent() const;
+    QColor background() const;
+    QColor accent() const;
+    QColor ink() const;
+    QColor mutedInk() const;
+    QColor card() const;
+    QColor scrim() const;
+    QColor destructive() const;
+    QColor success() const;
+    QColor overlayBackground() const;
+    QColor overlayForeground() const;
+    QColor tabPressed() const;
+    QColor hairline() const;
+    QColor buttonShadow() const;
+    QColor markerRing() const;
+    QColor cardShadowTint() const;
+    QColor accentWash() const;
+    QColor glassFill() const;
+    QColor glassEdge() const;
+    QColor glassText() const;
+    // Pure white and black, for what is defined by them (the colour map's ends), not for the look.
+    QColor white() const;
+    QColor black() const;
+    QVariantList hueBand() const;
 
     // The badge colour of an alert style ("info", "warning", ...), for the alert's icon.
     Q_INVOKABLE QColor alertStyleColor(const QString& style) const;

@@ -2,6 +2,7 @@
 
 #include "editor/editor_bridge.h"
 #include "platform/desktop_input.h"
+#include "platform/qt/qt_image.h"
 #include "platform/qt/qt_renderer.h"
 #include "platform/touch_dispatcher.h"
 
@@ -64,7 +65,7 @@ void CanvasItem::paint(QPainter* painter) {
     const editor::KVDrawingViewController* controller = editor_ ? editor_->controller() : nullptr;
     const View* root = controller ? controller->state().view.get() : nullptr;
     if (!root) {
-        painter->fillRect(QRectF(0, 0, width(), height()), QColor(0x55, 0x55, 0x55));
+        painter->fillRect(QRectF(0, 0, width(), height()), qt::toQColor(Color::darkGrey()));
         return;
     }
     painter->save();

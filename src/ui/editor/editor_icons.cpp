@@ -1,5 +1,6 @@
 #include "editor/editor_icons.h"
 
+#include "app/theme_colors.h"
 #include "platform/resources.h"
 
 #include <QPainter>
@@ -181,9 +182,9 @@ QImage drawnIcon(const QString& name, int side, const QColor& color) {
 
 QImage drawnCheckerboard(int square) {
     QImage image(square * 2, square * 2, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0xff, 0xff, 0xff));
+    image.fill(QColor::fromRgba(app::theme::kCard));
     QPainter p(&image);
-    const QColor grey(0xd5, 0xd8, 0xdc);
+    const QColor grey = QColor::fromRgba(app::theme::kCheckerboard);
     p.fillRect(0, 0, square, square, grey);
     p.fillRect(square, square, square, square, grey);
     return image;

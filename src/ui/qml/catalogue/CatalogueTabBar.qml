@@ -32,7 +32,7 @@ Item {
                 onClicked: tabs.bridge.showTab(index)
                 background: Rectangle {
                     radius: width / 2
-                    color: tab.pressed ? "#eef3f6" : "transparent"
+                    color: tab.pressed ? Theme.tabPressed : "transparent"
                 }
                 contentItem: Image {
                     source: tab.picture

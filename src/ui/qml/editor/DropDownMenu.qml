@@ -27,7 +27,7 @@ Item {
         height: menu.fullHeight
         radius: 10
         color: Theme.card
-        border.color: Qt.rgba(0, 0, 0, 0.08)
+        border.color: Theme.hairline
 
         Column {
             anchors { fill: parent; topMargin: 4; bottomMargin: 4 }
@@ -44,7 +44,7 @@ Item {
                     readonly property bool dimmed: menu.dimmed[index] === true
                     onClicked: menu.itemChosen(modelData.id)
                     background: Rectangle {
-                        color: row.pressed ? Qt.rgba(0.36, 0.64, 0.84, 0.18) : "transparent"
+                        color: row.pressed ? Theme.accentWash : "transparent"
                     }
                     contentItem: Row {
                         spacing: 12

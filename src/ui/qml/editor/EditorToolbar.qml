@@ -56,7 +56,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 x: 16
                 text: toolbar.nextTitle
-                color: "white"
+                color: Theme.onAccent
                 font.pixelSize: 16
                 font.bold: true
             }

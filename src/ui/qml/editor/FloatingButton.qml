@@ -30,15 +30,15 @@ AbstractButton {
             width: parent.width - 2
             height: width
             radius: width / 2
-            color: Qt.rgba(0, 0, 0, 0.22)
+            color: Theme.buttonShadow
         }
         Rectangle {
             anchors.centerIn: parent
             width: parent.width - 4
             height: width
             radius: width / 2
-            color: button.pressed ? Qt.darker("white", 1.08) : "white"
-            border.color: Qt.rgba(0, 0, 0, 0.06)
+            color: button.pressed ? Qt.darker(Theme.card, 1.08) : Theme.card
+            border.color: Theme.hairline
         }
     }
     contentItem: Item {

@@ -11,7 +11,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: width / 2
-        color: "white"
+        color: Theme.onAccent
         opacity: button.pressed ? 0.25 : 0
     }
 

@@ -88,7 +88,7 @@ Item {
             visible: box.hasBadge
             width: 64; height: 64; radius: 32
             anchors { horizontalCenter: parent.horizontalCenter; verticalCenter: parent.top }
-            color: "white"
+            color: Theme.card
             Rectangle {
                 anchors.centerIn: parent
                 width: 54; height: 54; radius: 27
@@ -96,7 +96,7 @@ Item {
                 Label {
                     anchors.centerIn: parent
                     text: ({ "info": "i", "warning": "!", "error": "\u2715", "success": "\u2713", "edit": "\u270E" })[box.service.style] || ""
-                    color: "white"
+                    color: Theme.onAccent
                     font.pixelSize: box.service.style === "info" || box.service.style === "warning" ? 30 : 26
                     font.bold: true
                     font.family: box.service.style === "info" ? "Liberation Serif" : "DejaVu Sans"
@@ -200,7 +200,7 @@ Item {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
-                            color: button.modelData.style === "cancel" ? Theme.ink : "white"
+                            color: button.modelData.style === "cancel" ? Theme.ink : Theme.onAccent
                             font.pixelSize: 16
                             font.bold: button.modelData.style !== "cancel"
                         }

@@ -67,7 +67,7 @@ Item {
         height: galleryItem.side + 16
         radius: 14
         color: "transparent"
-        border.color: "white"
+        border.color: Theme.card
         border.width: 3
         visible: galleryItem.focused
     }
@@ -111,7 +111,7 @@ Item {
                 width: picture.status === Image.Ready ? picture.paintedWidth + 8 : parent.width * 0.8
                 height: picture.status === Image.Ready ? picture.paintedHeight + 8 : parent.height * 0.8
                 radius: 3
-                color: picture.status === Image.Error ? "transparent" : "white"
+                color: picture.status === Image.Error ? "transparent" : Theme.card
             }
             Image {
                 id: picture
@@ -144,8 +144,8 @@ Item {
                 width: parent.width * 0.86
                 height: parent.height * 0.62
                 radius: 10
-                color: Qt.rgba(1, 1, 1, 0.22)
-                border.color: Qt.rgba(1, 1, 1, 0.85)
+                color: Theme.glassFill
+                border.color: Theme.glassEdge
                 border.width: 2
 
                 Column {
@@ -160,14 +160,14 @@ Item {
                             anchors.fill: parent
                             radius: 5
                             color: "transparent"
-                            border.color: "white"
+                            border.color: Theme.onAccent
                             border.width: 3
                         }
                         Rectangle {
                             anchors.centerIn: parent
                             width: 52; height: 3; radius: 1.5
                             rotation: -35
-                            color: "white"
+                            color: Theme.onAccent
                             antialiasing: true
                         }
                     }
@@ -175,7 +175,7 @@ Item {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: qsTr("Picture missing")
-                        color: "white"
+                        color: Theme.onAccent
                         font.pixelSize: Math.max(14, galleryItem.side * 0.075)
                         font.bold: true
                     }
@@ -184,7 +184,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         text: qsTr("This project can't be opened")
-                        color: Qt.rgba(1, 1, 1, 0.9)
+                        color: Theme.glassText
                         font.pixelSize: Math.max(12, galleryItem.side * 0.058)
                     }
                 }
@@ -209,7 +209,7 @@ Item {
         Behavior on x { NumberAnimation { duration: galleryItem.deleteMilliseconds; easing.type: Easing.OutCubic } }
         contentItem: Text {
             text: deleteButton.text
-            color: "white"
+            color: Theme.onAccent
             font.pixelSize: 17
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -218,7 +218,7 @@ Item {
         background: Rectangle {
             radius: 10
             color: deleteButton.down ? Qt.darker(Theme.destructive, 1.15) : Theme.destructive
-            border.color: "white"
+            border.color: Theme.onAccent
             border.width: deleteButton.activeFocus ? 3 : 0
         }
         onClicked: galleryItem.deleteClicked()

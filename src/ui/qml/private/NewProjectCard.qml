@@ -30,13 +30,13 @@ Item {
                 anchors.centerIn: parent
                 width: parent.width * 0.46; height: Math.max(3, parent.width * 0.09)
                 radius: height / 2
-                color: "white"
+                color: Theme.onAccent
             }
             Rectangle {
                 anchors.centerIn: parent
                 width: Math.max(3, parent.width * 0.09); height: parent.width * 0.46
                 radius: width / 2
-                color: "white"
+                color: Theme.onAccent
             }
         }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Plakio
 
 // A soft drop shadow behind `target`, made of stacked translucent rounded rectangles (no effects
 // module needed, and it renders the same offscreen).
@@ -24,7 +25,7 @@ Item {
             width: shadow.width + 2 * spread
             height: shadow.height + 2 * spread
             radius: shadow.radius + spread
-            color: Qt.rgba(0.05, 0.13, 0.22, 0.02 + index * 0.009)
+            color: Qt.rgba(Theme.cardShadowTint.r, Theme.cardShadowTint.g, Theme.cardShadowTint.b, 0.02 + index * 0.009)
             antialiasing: true
         }
     }

@@ -161,7 +161,7 @@ Item {
                     text: closeButton.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: "white"
+                    color: Theme.onAccent
                     font.pixelSize: 17
                     font.bold: true
                 }
@@ -202,7 +202,7 @@ Item {
                     width: row.modelData.width * k
                     height: row.modelData.height * k
                     radius: 3
-                    color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.18)
+                    color: Theme.accentWash
                     border.color: Theme.accent
                     border.width: 2
                 }

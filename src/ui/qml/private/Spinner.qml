@@ -1,10 +1,11 @@
 import QtQuick
+import Plakio
 import QtQuick.Shapes
 
 // A turning arc.
 Item {
     id: spinner
-    property color color: "#5ca4d7"
+    property color color: Theme.accent
     property real lineWidth: 4
     property bool running: visible
 
