@@ -129,6 +129,11 @@ double KVBrushSettingsViewController::titleFontSize() const {
     return catalogueDevice() == CatalogueDevice::LargeTablet ? 38 : 18;
 }
 
+double KVBrushSettingsViewController::titleDrawnFontSize() const {
+    const double bar = navigationBar_ ? navigationBar_->bounds().size.height : 44;
+    return std::min(titleFontSize(), 18 + (bar - 44) * 0.4);
+}
+
 double KVBrushSettingsViewController::titleScale() const {
     return catalogueDevice() == CatalogueDevice::LargeTablet ? 1.4 : 1.0;
 }

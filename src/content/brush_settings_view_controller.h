@@ -155,6 +155,9 @@ class KVBrushSettingsViewController {
     static Size titleLabelSize() { return {400, 50}; }
     static Color titleColor();
     double titleFontSize() const;
+    // The title as drawn: the device's size, but no larger than the bar holds with its two lines (it grows
+    // 0.4 point per point of bar above 44, so a large tablet's 64-point bar draws 26, not 38).
+    double titleDrawnFontSize() const;
     // The title view's scale (larger on a large tablet).
     double titleScale() const;
 

@@ -139,7 +139,7 @@ void ContentPlacement::slideOutAndOpen(const std::string& tabName, editor::Conte
     leaveTextTab();
     // The new catalogue dismisses the overlay once it has appeared.
     s_.services.progress.showProgress("");
-    s_.activeTabName = tabName;
+    s_.enterTab(tabName);
     std::shared_ptr<View> strip = catalogue_ ? catalogue_->strip() : nullptr;
     std::shared_ptr<View> panel = catalogue_ ? catalogue_->leftOptions() : nullptr;
     s_.animate(
@@ -154,7 +154,7 @@ void ContentPlacement::slideOutAndOpen(const std::string& tabName, editor::Conte
         [this, step, catalogueName, token = std::weak_ptr<int>(alive_)](bool) {
             if (token.expired()) return;
             if (ImageView* active = editor_.activeImageView()) active->setUserInteractionEnabled(false);
-            s_.activeStep = step;
+            s_.enterStep(step);
             showEmojiPicker(catalogueName);
             updateEmojiTabImagesWithActiveTab(s_.activeTabName);
         });
@@ -290,15 +290,15 @@ void ContentPlacement::showTextStep() {
     if (s_.hooks.showTextTab) {
         s_.hooks.showTextTab();
     } else {
-        s_.activeTabName = editor::kTabText;
-        s_.activeStep = editor::ContentStep::Text;
+        s_.enterTab(editor::kTabText);
+        s_.enterStep(editor::ContentStep::Text);
     }
 }
 
 void ContentPlacement::showSaveStep() {
     leaveTextTab();
-    s_.activeStep = editor::ContentStep::Save;
-    s_.activeTabName = kTabSave;
+    s_.enterStep(editor::ContentStep::Save);
+    s_.enterTab(kTabSave);
     isChildViewShowing_ = false;
     removeCatalogue();
     updateEmojiTabImagesWithActiveTab(kTabSave);
@@ -341,13 +341,13 @@ void ContentPlacement::useSaveStepForSaveMenu() {
 
 void ContentPlacement::resumeOnLoadedEditor() {
     if (!s_.view || isChildViewShowing_) return;
-    if (s_.activeTabName.empty()) s_.activeTabName = editor::kTabWallpaper;
+    if (s_.activeTabName.empty()) s_.enterTab(editor::kTabWallpaper);
     if (s_.activeStep == editor::ContentStep::Text) {
         updateEmojiTabImagesWithActiveTab(editor::kTabText);
         return;
     }
     if (s_.activeStep == editor::ContentStep::None || s_.activeStep == editor::ContentStep::Save)
-        s_.activeStep = editor::ContentStep::Wallpapers;
+        s_.enterStep(editor::ContentStep::Wallpapers);
     showEmojiPicker(s_.activeTabName == editor::kTabBrand ? kBrandDesignTab : kWallpaperTab);
 }
 
@@ -444,12 +444,12 @@ void ContentPlacement::wasDismissed1(KVBrushSettingsViewController&, bool chosen
                                  if (hooks_.showAnimatedInfoGuide) hooks_.showAnimatedInfoGuide();
                              }));
                 }
-                s_.showFirstTimeInfo = false;
+                s_.disarmFirstUseTour();
             }
-            s_.didUserMakeChanges = true;
+            s_.markUserChanges();
             registerAdditionUndo(view.weak_from_this());
             if (s_.currentlyEditingLabel && s_.currentlyEditingLabel->isUserInteractionEnabled())
-                s_.currentlyEditingLabel.reset();
+                s_.stopEditingLabel();
         }
     }
     scheduleRefreshAfterChoice();
@@ -459,9 +459,9 @@ void ContentPlacement::registerAdditionUndo(const std::weak_ptr<View>& imageView
     s_.post(guarded([this, imageView] {
         auto view = imageView.lock();
         if (!view) return;
-        s_.originalImageViewCenter = view->center();
+        s_.rememberGestureStart(view->center());
         editor_.setTranslate(s_.originalImageViewCenter, *view, editor::kDeleteLocation);
-        s_.deletedUndoLayerCenterPoint = editor::kDeleteLocation;
+        s_.forgetParkedAddition();
         // Zoomed in since the project opened: the frame may be off screen, so show it on the new layer.
         if (s_.projectScrollView && s_.projectScrollView->zoomScale() > s_.originalZoomScale &&
             s_.resizingBorderView) {
@@ -590,8 +590,8 @@ void ContentPlacement::didFinishPickingMediaWithInfo(ImagePicker& picker, const 
     editor_.updateStrokeBorder();
 
     if (hooks_.setStatusAndNavigationBarsHidden) hooks_.setStatusAndNavigationBarsHidden(true);
-    s_.didUserMakeChanges = true;
-    s_.originalImageViewCenter = view.center();
+    s_.markUserChanges();
+    s_.rememberGestureStart(view.center());
     editor_.setTranslate(s_.originalImageViewCenter, view, kPhotoUndoLocation);
     view.setCenter(s_.originalImageViewCenter);
 }

@@ -180,6 +180,20 @@ struct EditorState {
     std::shared_ptr<KVToolSettings> toolSettings;
     std::shared_ptr<UndoManager> undoManager;
 
+    // --- What the editor's neighbours (content placement, the text tool) change, by name ---------------
+    void enterTab(std::string name) { activeTabName = std::move(name); }
+    void enterStep(ContentStep step) { activeStep = step; }
+    void markUserChanges() { didUserMakeChanges = true; }
+    // The label the text field types into, until typing stops.
+    void startEditingLabel(std::shared_ptr<TextStickerView> label) { currentlyEditingLabel = std::move(label); }
+    void stopEditingLabel() { currentlyEditingLabel.reset(); }
+    // The first content is in: the tour is not armed again by this editor.
+    void disarmFirstUseTour() { showFirstTimeInfo = false; }
+    // Where the layer being placed or moved started, for the undo step that puts it back.
+    void rememberGestureStart(Point center) { originalImageViewCenter = center; }
+    // A new addition: nothing undone is parked any more.
+    void forgetParkedAddition() { deletedUndoLayerCenterPoint = kDeleteLocation; }
+
     // The canvas colour lives on the canvas view and in the tool settings' primary colour; this sets both.
     void setCanvasColor(const Color& color);
     // The project's size in pixels, as the delegate reports it (0 without a delegate).

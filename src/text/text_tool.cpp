@@ -103,8 +103,8 @@ void TextTool::showTextTab() {
         return;
     }
     controls_.controlsShown = false;
-    s_.activeTabName = editor::kTabText;
-    s_.activeStep = editor::ContentStep::Text;
+    s_.enterTab(editor::kTabText);
+    s_.enterStep(editor::ContentStep::Text);
     controls_.addButtonShown = true;
     if (ImageView* active = editor_.activeImageView()) active->setUserInteractionEnabled(false);
     if (current()) {
@@ -164,9 +164,9 @@ void TextTool::addLabel() {
     if (TextStickerView* label = current()) {
         lowerKeyboard();
         label->setUserInteractionEnabled(false);
-        s_.currentlyEditingLabel.reset();
+        s_.stopEditingLabel();
     }
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
     editor_.hideResizeBorder();
 
     View& container = s_.layerContainerView();
@@ -186,7 +186,7 @@ void TextTool::addLabel() {
 
     s_.canvas.labels.insert(s_.canvas.labels.begin(), sticker);
     container.addSubview(sticker);
-    s_.currentlyEditingLabel = sticker;
+    s_.startEditingLabel(sticker);
 
     editor_.addNewLayerVector();
     const storage::LayerRef layer = editor_.activeLayer();
@@ -228,7 +228,7 @@ void TextTool::registerAppearance(std::weak_ptr<TextStickerView> weak) {
     const Point remembered = layerView->center();
     // Undoing the addition parks the label and its layer view far away; the next gesture removes them.
     editor_.setTranslate(remembered, *label, editor::kDeleteLocation);
-    s_.deletedUndoLayerCenterPoint = editor::kDeleteLocation;
+    s_.forgetParkedAddition();
 
     const auto& scroll = s_.projectScrollView;
     if (scroll && scroll->zoomScale() > s_.originalZoomScale) {
@@ -270,7 +270,7 @@ void TextTool::typeText(const std::string& text) {
     auto sticker = typing_.lock();
     if (!sticker || sticker->label().text == text) return;
     sticker->label().text = text;
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
     layoutLabel(*sticker);
     changed();
 }
@@ -448,7 +448,7 @@ void TextTool::loadControls() {
 
 void TextTool::restyled() {
     // The label redraws from its attributes whenever it is painted; only the project is marked changed.
-    if (current()) s_.didUserMakeChanges = true;
+    if (current()) s_.markUserChanges();
     changed();
 }
 
@@ -574,7 +574,7 @@ void TextTool::setTextAlignment(int alignment) {
     if (alignment != kTextAlignLeft && alignment != kTextAlignCenter && alignment != kTextAlignRight) return;
     if (TextStickerView* sticker = current()) {
         sticker->label().alignment = alignment;
-        s_.didUserMakeChanges = true;
+        s_.markUserChanges();
     }
     style_.rememberAlignment(alignment);
     controls_.alignmentImages = alignmentImagesFor(alignment);
