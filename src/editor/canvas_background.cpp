@@ -178,6 +178,10 @@ void CanvasBackground::menuDownSwipe(Point locationInScreenView) {
     if (locationInScreenView.y < overlayTop + kPanelSwipeThreshold) closeToolSettings();
 }
 
+void CanvasBackground::panelHeaderDragged(Point start, Point end) {
+    if (end.y - start.y > kPanelHeaderSwipeDistance) menuDownSwipe(start);
+}
+
 void CanvasBackground::setSelectedProjectColor(const Color& color) {
     s_.setCanvasColor(color);
     s_.didUserMakeChanges = true;

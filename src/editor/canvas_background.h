@@ -29,6 +29,8 @@ inline constexpr double kPanelCloseDuration = 0.7;
 inline constexpr double kPanelAnimateViewHold = 0.4;
 // A downward swipe closes the panel only when it happens above this line below the text overlay's top.
 inline constexpr double kPanelSwipeThreshold = 20;
+// A drag on the panel's header counts as that swipe once it has gone this far down.
+inline constexpr double kPanelHeaderSwipeDistance = 24;
 
 struct SurroundColorChoice {
     const char* title;
@@ -124,6 +126,9 @@ class CanvasBackground final : public BackgroundColorPanelDelegate {
     void closeToolSettings() override;
     // A downward swipe on the panel, at this location in the screen view.
     void menuDownSwipe(Point locationInScreenView);
+    // A drag on the panel's header from `start` to `end` (screen points): far enough down, it is the
+    // downward swipe, located where it began.
+    void panelHeaderDragged(Point start, Point end);
     void setSelectedProjectColor(const Color& color) override;
     // The default white and no user choice, so that the next save writes no canvas colour.
     void setTransparentBackground() override;

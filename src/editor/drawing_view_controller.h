@@ -136,6 +136,7 @@ class KVDrawingViewController final : public EditorActions {
     void setUpResizeAlpha(bool visible) { frame_.setUpResizeAlpha(visible); }
     void applyResizeBorderForProjectSize() { frame_.applyBorderForProjectSize(s_.projectPixelSize()); }
     ResizeFrame& resizeFrame() { return frame_; }
+    const ResizeFrame& resizeFrame() const { return frame_; }
 
     // --- Undo ---------------------------------------------------------------------------------------
     void setTranslate(Point newCenter, View& view, Point undoCenter) override {

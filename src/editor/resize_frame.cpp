@@ -18,6 +18,15 @@ bool ResizeFrame::isDeleteButtonAvailable() const {
     return screen && !screen->bounds().intersection(button->frame()).isEmpty();
 }
 
+bool ResizeFrame::buttonsOnScreen() const {
+    for (const auto& button : {s_.resizeOkButton, s_.resizeDeleteButton}) {
+        if (!button || button->isHidden() || button->alpha() <= 0) continue;
+        const View* screen = button->superview();
+        if (screen && !screen->bounds().intersection(button->frame()).isEmpty()) return true;
+    }
+    return false;
+}
+
 double ResizeFrame::touchMidX() const {
     return s_.touchView ? s_.touchView->center().x : 0;
 }

@@ -15,6 +15,9 @@ class ResizeFrame {
     // What a user can press right now: the frame is up and its delete button shown and taking touches.
     // The keyboard's Delete asks this, so it never removes a layer the user cannot see selected.
     bool isDeleteButtonAvailable() const;
+    // The OK or the delete button is on the screen, where the title bar shows the tool's title: the title
+    // gives way to them.
+    bool buttonsOnScreen() const;
     void setUpResizingStrokeBorder();
     // Without the buttons: a text label is being edited.
     void setUpResizingStrokeBorderOnly();

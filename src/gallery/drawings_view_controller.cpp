@@ -63,6 +63,11 @@ int carouselColumns(const CarouselMetrics& metrics, double width) {
     return std::max(1, static_cast<int>(std::floor(width / column)));
 }
 
+int carouselVisibleBands(const CarouselMetrics& metrics, double height) {
+    if (!(metrics.bandHeight > 0) || !(height > 0) || !std::isfinite(height)) return 1;
+    return std::clamp(static_cast<int>(std::floor(height / metrics.bandHeight)), 1, 2);
+}
+
 std::int64_t customPreviewSizeFor(const DeviceInfo& device) {
     if (device.idiom == Idiom::Pad) return 200;
     if (device.screenSize.height == 568) return 50;

@@ -71,6 +71,9 @@ CarouselMetrics carouselMetrics(const DeviceInfo& device);
 // keeps at least `kCarouselColumnRoom` times the picture's side around it; there is always one.
 inline constexpr double kCarouselColumnRoom = 1.4;
 int carouselColumns(const CarouselMetrics& metrics, double width);
+// How many bands of projects a carousel of this height shows at once: as many as fit, at least one and at
+// most two (after a save, the carousel scrolls to the top unless it shows exactly one).
+int carouselVisibleBands(const CarouselMetrics& metrics, double height);
 
 // The side of the proportion preview of the custom-size dialog.
 std::int64_t customPreviewSizeFor(const DeviceInfo& device);

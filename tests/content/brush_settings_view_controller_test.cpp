@@ -415,6 +415,7 @@ TEST_F(CatalogueTest, LargeTabletsUseTheirLabelsSizesAndStops) {
     auto single = show(kWallpaperTab, {1200, 444});
     EXPECT_EQ(single->sizeTitle(), "Image Add 1200 x 444");
     EXPECT_EQ(single->titleFontSize(), 38);
+    EXPECT_EQ(single->titleDrawnFontSize(), 26); // what the 64-point bar holds
     EXPECT_EQ(single->titleScale(), 1.4);
     EXPECT_EQ(single->navigationBar()->bounds().size.height, 64);
     EXPECT_EQ(single->thumbnails().front().box, Rect::make(77, 93, 300, 300));

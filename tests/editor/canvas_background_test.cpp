@@ -3,6 +3,7 @@
 #include "app/archived_color.h"
 #include "app/settings_keys.h"
 #include "canvas_test_support.h"
+#include "editor/color_map.h"
 #include "platform/files.h"
 #include "storage/drawing_folder.h"
 #include "storage/image_state.h"
@@ -340,6 +341,24 @@ TEST(BackgroundColourPanelTest, ADownwardSwipeClosesOnlyNearTheTopOfTheTextOverl
     }
 }
 
+TEST(BackgroundColourPanelTest, OnlyADragFarEnoughDownTheHeaderIsTheSwipe) {
+    struct Case {
+        double fromY, toY;
+        bool closes;
+    };
+    for (const Case c : {Case{100, 125, true}, Case{100, 124, false}, Case{100, 60, false},
+                         Case{600, 700, false} /* begun below the line */}) {
+        CanvasHarness h;
+        CanvasBackground background(*h);
+        background.toolSettingsAction();
+        h.clock.runPending();
+        background.panelHeaderDragged({200, c.fromY}, {210, c.toY});
+        h.clock.advance(kPanelCloseDuration);
+        EXPECT_EQ(h.state->view->viewWithTag(kBackgroundColorPanelTag) == nullptr, c.closes)
+            << c.fromY << " to " << c.toY;
+    }
+}
+
 TEST(BackgroundColourPanelTest, OpeningAgainReplacesThePanel) {
     CanvasHarness h;
     CanvasBackground background(*h);
@@ -419,3 +438,44 @@ TEST(CheckerboardTest, ShownOnlyWithTheResizeFrame) {
     background.updateCheckerboardForResizeFrame(false);
     EXPECT_EQ(h.state->checkerBoardImageView->alpha(), 0);
 }
+
+namespace plakio::editor {
+namespace {
+
+// A 336 x 200 map: the grey strip is 28 wide, the hue band starts at 36 and is 300 wide.
+TEST(ColourMapTest, PointsPickTheirColoursAndColoursFindTheirPoints) {
+    const ColorMapGeometry map{{336, 200}};
+    struct Case {
+        Point at;
+        double r, g, b;
+    };
+    const Case cases[] = {
+        {{10, 0}, 1, 1, 1},        // top of the grey strip: white
+        {{10, 100}, 0.5, 0.5, 0.5},
+        {{31.9, 200}, 0, 0, 0},    // the left half of the gap still picks grey
+        {{36, 100}, 1, 0, 0},      // the band's left end, mid-height: pure red
+        {{36, 0}, 1, 1, 1},        // its top: white
+        {{36, 50}, 1, 0.5, 0.5},   // half way up: half saturated
+        {{136, 100}, 0, 1, 0},     // a third across: green
+        {{236, 150}, 0, 0, 0.5},   // two thirds across, half way down: darker blue
+        {{999, -40}, 1, 1, 1},     // outside the map: clamped
+    };
+    for (const Case& c : cases) {
+        const Color picked = colorMapColorAt(map, c.at);
+        EXPECT_NEAR(picked.red(), c.r, 0.01) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(picked.green(), c.g, 0.01) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(picked.blue(), c.b, 0.01) << c.at.x << "," << c.at.y;
+    }
+    // A colour picked in the band sits where it was picked; a grey sits on the strip.
+    for (const Point at : {Point{136, 100}, Point{86, 40}, Point{236, 150}, Point{300, 199}}) {
+        const Point marker = colorMapMarkerFor(map, colorMapColorAt(map, at));
+        EXPECT_NEAR(marker.x, at.x, 0.5) << at.x << "," << at.y;
+        EXPECT_NEAR(marker.y, at.y, 0.5) << at.x << "," << at.y;
+    }
+    const Point grey = colorMapMarkerFor(map, Color::rgb(0.25, 0.25, 0.25));
+    EXPECT_EQ(grey.x, 14);
+    EXPECT_NEAR(grey.y, 150, 1e-9);
+}
+
+} // namespace
+} // namespace plakio::editor

@@ -182,9 +182,12 @@ TEST_F(ResizeButtonsTest, TheDeleteButtonIsAvailableOnlyWhileTheFrameShowsIt) {
     EXPECT_FALSE(e->isDeleteButtonAvailable()) << "still settling after the load: the button is invisible";
     fresh.clock.advance(0.1);
     EXPECT_TRUE(e->isDeleteButtonAvailable());
+    EXPECT_TRUE(e->resizeFrame().buttonsOnScreen()) << "the title gives way to the buttons";
 
     e->resizeOKButtonPressed();
     EXPECT_FALSE(e->isDeleteButtonAvailable());
+    fresh.clock.advance(1);
+    EXPECT_FALSE(e->resizeFrame().buttonsOnScreen());
     e->setUpResizingStrokeBorder();
     EXPECT_TRUE(e->isDeleteButtonAvailable());
     e->hideResizeBorder();
@@ -193,6 +196,8 @@ TEST_F(ResizeButtonsTest, TheDeleteButtonIsAvailableOnlyWhileTheFrameShowsIt) {
     harness::setStack(*e, {"Text"});
     e->setUpResizingStrokeBorderOnly();
     EXPECT_FALSE(e->isDeleteButtonAvailable());
+    fresh.clock.advance(1);
+    EXPECT_FALSE(e->resizeFrame().buttonsOnScreen()) << "parked above the screen while a label is typed";
 }
 
 TEST_F(ResizeButtonsTest, DeletingTheOnlyLayerLeavesAnEmptyOneWithTheFrameHidden) {

@@ -249,6 +249,17 @@ TEST_F(Gallery, AWideWindowShowsProjectsSideBySide) {
         EXPECT_EQ(carouselColumns(phone, nonsense), 1) << nonsense;
 }
 
+TEST_F(Gallery, TheCarouselShowsOneOrTwoBandsAtOnce) {
+    const CarouselMetrics m = carouselMetrics(device("phone"));
+    struct Case {
+        double height;
+        int bands;
+    };
+    for (const Case c : {Case{m.bandHeight * 0.5, 1}, Case{m.bandHeight * 1.99, 1}, Case{m.bandHeight * 2, 2},
+                         Case{m.bandHeight * 7, 2}, Case{0, 1}, Case{-3, 1}, Case{std::nan(""), 1}})
+        EXPECT_EQ(carouselVisibleBands(m, c.height), c.bands) << c.height;
+}
+
 TEST_F(Gallery, TheCustomSizePreviewFollowsTheDeviceClassInForce) {
     DeviceInfo live = device("phone");
     KVDrawingsViewController g(

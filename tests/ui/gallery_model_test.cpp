@@ -151,7 +151,7 @@ TEST_F(GalleryModelTest, ReturningFromASaveClosesTheEditorScrollsUpAndSaysBrandS
     model_->reload();
     QSignalSpy dismissed(model_.get(), &GalleryModel::editorDismissRequested);
     QSignalSpy scrolled(model_.get(), &GalleryModel::scrollToTopRequested);
-    model_->setVisibleItemCount(2);
+    model_->setListHeight(model_->bandHeight() * 2); // two bands in view
     model_->editorSaved();
     EXPECT_EQ(dismissed.count(), 1);
     ASSERT_EQ(scrolled.count(), 1);
@@ -160,7 +160,7 @@ TEST_F(GalleryModelTest, ReturningFromASaveClosesTheEditorScrollsUpAndSaysBrandS
     EXPECT_EQ(overlay_.events.back().kind, "success");
     EXPECT_EQ(overlay_.events.back().text, "Brand saved");
 
-    model_->setVisibleItemCount(1);
+    model_->setListHeight(model_->bandHeight());
     model_->editorCancelled();
     EXPECT_EQ(dismissed.count(), 2);
     EXPECT_EQ(scrolled.count(), 1);

@@ -39,7 +39,7 @@ GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectIma
     };
     h.dismissDrawing = [this] { emit editorDismissRequested(); };
     h.scrollCarouselToTop = [this](double seconds) { emit scrollToTopRequested(milliseconds(seconds)); };
-    h.visibleItemCount = [this] { return visibleItemCount_; };
+    h.visibleItemCount = [this] { return gallery::carouselVisibleBands(gallery_->metrics(), listHeight_); };
     h.placeProgressOverlay = [this] { emit overlayPlacementRequested(); };
     h.removeCarouselItem = [this](std::size_t index) {
         const int row = static_cast<int>(index);
@@ -145,10 +145,10 @@ int GalleryModel::pickerFadeMilliseconds() const {
     return milliseconds(gallery::kPickerFadeDuration);
 }
 
-void GalleryModel::setVisibleItemCount(int n) {
-    if (n == visibleItemCount_) return;
-    visibleItemCount_ = n;
-    emit visibleItemCountChanged();
+void GalleryModel::setListHeight(double height) {
+    if (height == listHeight_) return;
+    listHeight_ = height;
+    emit listHeightChanged();
 }
 
 void GalleryModel::load() {

@@ -40,9 +40,8 @@ class GalleryModel : public QAbstractListModel {
     // side in it under the device class in force.
     Q_PROPERTY(double listWidth READ listWidth WRITE setListWidth NOTIFY columnsChanged)
     Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
-    // How many items the carousel shows at once; the screen keeps it current.
-    Q_PROPERTY(
-        int visibleItemCount READ visibleItemCount WRITE setVisibleItemCount NOTIFY visibleItemCountChanged)
+    // The carousel's height; the screen keeps it current.
+    Q_PROPERTY(double listHeight READ listHeight WRITE setListHeight NOTIFY listHeightChanged)
     // The item whose delete button shows after a left swipe; -1 for none.
     Q_PROPERTY(int deleteButtonIndex READ deleteButtonIndex NOTIFY deleteButtonChanged)
     Q_PROPERTY(int deleteButtonMilliseconds READ deleteButtonMilliseconds CONSTANT)
@@ -77,8 +76,8 @@ class GalleryModel : public QAbstractListModel {
     double newProjectImageScale() const { return gallery::kNewProjectImageScale; }
     QVariantList newProjectFormats() const;
     int pickerFadeMilliseconds() const;
-    int visibleItemCount() const { return visibleItemCount_; }
-    void setVisibleItemCount(int n);
+    double listHeight() const { return listHeight_; }
+    void setListHeight(double height);
 
     // The screen loaded: cleanup and templates are scheduled or run.
     void load();
@@ -130,7 +129,7 @@ class GalleryModel : public QAbstractListModel {
 
   signals:
     void countChanged();
-    void visibleItemCountChanged();
+    void listHeightChanged();
     void metricsChanged();
     void columnsChanged();
     void newProjectRequested();
@@ -152,7 +151,7 @@ class GalleryModel : public QAbstractListModel {
     QUrl newProjectImage_;
     std::vector<gallery::CarouselItem> items_;
     std::vector<QUrl> thumbnails_;
-    int visibleItemCount_ = 2;
+    double listHeight_ = 0;
     double listWidth_ = 0;
     gallery::ScrollSwipe scrollSwipe_;
 };

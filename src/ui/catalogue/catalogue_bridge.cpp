@@ -6,6 +6,7 @@
 #include "editor/drawing_view_controller.h"
 #include "editor/editor_bridge.h"
 #include "platform/image.h"
+#include "platform/qt/qt_image.h"
 
 #include <QQmlEngine>
 
@@ -235,7 +236,11 @@ int CatalogueBridge::titleFadeMilliseconds() const {
 }
 
 double CatalogueBridge::titleFontSize() const {
-    return catalogue_ ? catalogue_->titleFontSize() : 18;
+    return catalogue_ ? catalogue_->titleDrawnFontSize() : 18;
+}
+
+QColor CatalogueBridge::titleColor() const {
+    return qt::toQColor(content::KVBrushSettingsViewController::titleColor());
 }
 
 double CatalogueBridge::titleScale() const {

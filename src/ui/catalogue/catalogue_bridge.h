@@ -9,6 +9,7 @@
 #include "editor/editor_bridge.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -70,6 +71,7 @@ class CatalogueBridge : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(int titleFadeMilliseconds READ titleFadeMilliseconds CONSTANT)
     Q_PROPERTY(double titleFontSize READ titleFontSize NOTIFY changed)
+    Q_PROPERTY(QColor titleColor READ titleColor CONSTANT)
     Q_PROPERTY(double titleScale READ titleScale NOTIFY changed)
     Q_PROPERTY(bool whiteBar READ whiteBar NOTIFY changed)
     // In points of the editor's screen view.
@@ -111,6 +113,7 @@ class CatalogueBridge : public QObject {
     QString title() const;
     int titleFadeMilliseconds() const;
     double titleFontSize() const;
+    QColor titleColor() const;
     double titleScale() const;
     bool whiteBar() const;
     QRectF frame() const;

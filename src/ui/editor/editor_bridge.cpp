@@ -231,15 +231,17 @@ QColor EditorBridge::panelColor() const {
 }
 
 QColor EditorBridge::canvasColor() const {
-    if (!loaded()) return QColor(Qt::white);
+    // An empty canvas is white, as a new project's is.
+    if (!loaded()) return qt::toQColor(Color::defaultWhite());
     const auto& colour = controller_->state().layerContainerViewMain().backgroundColor();
-    return colour ? qt::toQColor(*colour) : QColor(Qt::white);
+    return qt::toQColor(colour ? *colour : Color::defaultWhite());
 }
 
 QColor EditorBridge::surroundColor() const {
-    if (!loaded()) return QColor(0x55, 0x55, 0x55);
+    // The surround is dark grey until a preference says otherwise.
+    if (!loaded()) return qt::toQColor(Color::darkGrey());
     const auto& colour = controller_->state().view->backgroundColor();
-    return colour ? qt::toQColor(*colour) : QColor(0x55, 0x55, 0x55);
+    return qt::toQColor(colour ? *colour : Color::darkGrey());
 }
 
 double EditorBridge::zoomScale() const {
@@ -352,6 +354,10 @@ QVariantMap EditorBridge::floating(const std::shared_ptr<View>& view) const {
 
 QVariantMap EditorBridge::okButton() const {
     return controller_ ? floating(controller_->state().resizeOkButton) : QVariantMap{};
+}
+
+bool EditorBridge::titleHidden() const {
+    return loaded() && controller_->resizeFrame().buttonsOnScreen();
 }
 
 QVariantMap EditorBridge::deleteButton() const {
@@ -503,9 +509,9 @@ void EditorBridge::closeColorPanel() {
     afterCoreWork();
 }
 
-void EditorBridge::swipeDownOnPanel(double y) {
+void EditorBridge::dragOnPanelHeader(double startY, double endY) {
     if (!loaded()) return;
-    controller_->canvasBackground().menuDownSwipe({0, y});
+    controller_->canvasBackground().panelHeaderDragged({0, startY}, {0, endY});
     afterCoreWork();
 }
 

@@ -91,6 +91,8 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     // Controls that the controller moves and animates, as shown now: {x, y, width, height (the frame
     // before scaling, in the screen view), scale, opacity, visible}.
     Q_PROPERTY(QVariantMap okButton READ okButton NOTIFY presentationChanged)
+    // The title gives way to the resize frame's buttons.
+    Q_PROPERTY(bool titleHidden READ titleHidden NOTIFY presentationChanged)
     Q_PROPERTY(QVariantMap deleteButton READ deleteButton NOTIFY presentationChanged)
     Q_PROPERTY(QVariantMap zoomPlusButton READ zoomPlusButton NOTIFY presentationChanged)
     Q_PROPERTY(QVariantMap zoomMinusButton READ zoomMinusButton NOTIFY presentationChanged)
@@ -142,6 +144,7 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     QVariantList menuItems() const;
     QVariantList menuItemsDimmed() const;
     QVariantMap okButton() const;
+    bool titleHidden() const;
     QVariantMap deleteButton() const;
     QVariantMap zoomPlusButton() const;
     QVariantMap zoomMinusButton() const;
@@ -184,7 +187,8 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     Q_INVOKABLE void transparentBackground();
     Q_INVOKABLE void closeColorPanel();
     // A downward swipe on the panel at this height of the screen view.
-    Q_INVOKABLE void swipeDownOnPanel(double y);
+    // A drag on the colour panel's header, in page points.
+    Q_INVOKABLE void dragOnPanelHeader(double startY, double endY);
 
     // Closes the open panel, else the open menu; false when there was nothing to close.
     Q_INVOKABLE bool escape();

@@ -87,7 +87,7 @@ Item {
         title: bridge.title
         menuOpen: bridge.menuOpen
         menuEnabled: bridge.menuEnabled
-        titleHidden: bridge.okButton.visible === true || bridge.deleteButton.visible === true
+        titleHidden: bridge.titleHidden
         onMenuClicked: bridge.toggleMenu()
     }
 
@@ -197,7 +197,7 @@ Item {
         onColorPicked: (c) => bridge.pickPanelColor(c)
         onTransparentClicked: bridge.transparentBackground()
         onCloseClicked: bridge.closeColorPanel()
-        onSwipedDown: (y) => bridge.swipeDownOnPanel(y / page.unit)
+        onHeaderDragged: (fromY, toY) => bridge.dragOnPanelHeader(fromY / page.unit, toY / page.unit)
     }
 
     Shortcut {

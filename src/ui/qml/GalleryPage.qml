@@ -42,8 +42,8 @@ Page {
     }
     Binding {
         target: page.gallery
-        property: "visibleItemCount"
-        value: Math.max(1, Math.min(2, Math.floor(list.height / page.gallery.bandHeight)))
+        property: "listHeight"
+        value: list.height
     }
 
     Item {

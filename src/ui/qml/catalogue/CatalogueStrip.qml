@@ -25,7 +25,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "white"
+        color: Theme.card
     }
 
     // --- The bar with its title ------------------------------------------------------------------------
@@ -34,9 +34,9 @@ Item {
         objectName: "catalogueBar"
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: catalogueBridge.barHeight * strip.unit
-        color: "white"
-        Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 2 * strip.unit; color: "#ecf0f1" }
-        Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 2 * strip.unit; color: "#ecf0f1" }
+        color: Theme.card
+        Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 2 * strip.unit; color: Theme.background }
+        Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 2 * strip.unit; color: Theme.background }
 
         // The title cross-fades between its two texts.
         Item {
@@ -74,8 +74,8 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 maximumLineCount: 2
-                color: "#25aae1"
-                font.pixelSize: Math.min(catalogueBridge.titleFontSize, 18 + (bar.height - 44) * 0.4) * strip.unit
+                color: catalogueBridge.titleColor
+                font.pixelSize: catalogueBridge.titleFontSize * strip.unit
                 font.bold: true
             }
             Label {
@@ -87,7 +87,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 maximumLineCount: 2
-                color: "#25aae1"
+                color: catalogueBridge.titleColor
                 font.pixelSize: titleA.font.pixelSize
                 font.bold: true
             }
@@ -149,8 +149,8 @@ Item {
                             anchors.fill: parent
                             anchors.margins: -2 * strip.unit
                             radius: 5 * strip.unit
-                            color: "white"
-                            border.color: "#ecf0f1"
+                            color: Theme.card
+                            border.color: Theme.background
                             border.width: 2.5 * strip.unit
                             scale: press.pressed ? 0.95 : 1
                             Behavior on scale { NumberAnimation { duration: 90 } }
@@ -160,7 +160,7 @@ Item {
                             anchors.fill: parent
                             visible: !cell.ready || picture.status !== Image.Ready
                             radius: 5 * strip.unit
-                            color: "#f4f6f7"
+                            color: Theme.background
                         }
                         Image {
                             id: picture
@@ -209,7 +209,7 @@ Item {
         y: catalogueBridge.sidePanel.y * strip.unit
         width: catalogueBridge.sidePanel.width * strip.unit
         height: catalogueBridge.sidePanel.height * strip.unit
-        color: "#ecf0f1"
+        color: Theme.background
         radius: 0
 
         // Its right edge casts a soft line over the strip.
@@ -218,8 +218,8 @@ Item {
             width: 3 * strip.unit
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.12) }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0) }
+                GradientStop { position: 0; color: Theme.hairline }
+                GradientStop { position: 1; color: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b, 0) }
             }
         }
 
@@ -238,8 +238,8 @@ Item {
                 onClicked: catalogueBridge.pressSidePanel(index)
                 background: Rectangle {
                     radius: 8 * strip.unit
-                    color: sideButton.pressed ? "#dfe6e9" : "white"
-                    border.color: "#ecf0f1"
+                    color: sideButton.pressed ? Qt.darker(Theme.card, 1.08) : Theme.card
+                    border.color: Theme.background
                     border.width: 1
                 }
                 contentItem: Image {

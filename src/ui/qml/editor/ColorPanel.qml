@@ -13,8 +13,8 @@ Rectangle {
     signal colorPicked(color color)
     signal transparentClicked()
     signal closeClicked()
-    // A downward swipe, at this height of the page.
-    signal swipedDown(real y)
+    // A drag on the header, from and to these heights of the page.
+    signal headerDragged(real fromY, real toY)
 
     x: (geometry.x || 0) * unit
     y: (geometry.y || 0) * unit
@@ -49,10 +49,8 @@ Rectangle {
             anchors.fill: parent
             property real startY: 0
             onPressed: (mouse) => startY = mouse.y
-            onReleased: (mouse) => {
-                if (mouse.y - startY > 24)
-                    panel.swipedDown(panel.mapToItem(null, mouse.x, startY).y)
-            }
+            onReleased: (mouse) => panel.headerDragged(panel.mapToItem(null, mouse.x, startY).y,
+                                                        panel.mapToItem(null, mouse.x, mouse.y).y)
         }
         Label {
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter; verticalCenterOffset: 3 }

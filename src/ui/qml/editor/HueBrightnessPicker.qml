@@ -6,29 +6,17 @@ import Plakio
 Item {
     id: picker
 
-    property color color: "white"
+    property color color: Theme.white
     signal picked(color color)
 
-    readonly property real greyWidth: 28
-    readonly property real gap: 8
+    readonly property real greyWidth: colorMap.greyStripWidth
+    readonly property real gap: colorMap.gap
 
-    // Where the marker sits for the current colour.
-    function markerPosition(c) {
-        if (c.hsvSaturation < 0.02) {
-            return Qt.point(greyWidth / 2, (1 - c.hsvValue) * height)
-        }
-        const mapX = greyWidth + gap
-        const x = mapX + c.hsvHue * (width - mapX)
-        const y = c.hsvValue < 0.999 ? height / 2 + (1 - c.hsvValue) * height / 2 : c.hsvSaturation * height / 2
-        return Qt.point(x, y)
-    }
-    function colorAt(px, py) {
-        const y = Math.max(0, Math.min(height, py)) / height
-        const mapX = greyWidth + gap
-        if (px < mapX - gap / 2)
-            return Qt.hsva(0, 0, 1 - y, 1)
-        const hue = Math.max(0, Math.min(0.999, (px - mapX) / (width - mapX)))
-        return y <= 0.5 ? Qt.hsva(hue, y * 2, 1, 1) : Qt.hsva(hue, 1, 1 - (y - 0.5) * 2, 1)
+    ColorMap {
+        id: colorMap
+        width: picker.width
+        height: picker.height
+        color: picker.color
     }
 
     Rectangle {
@@ -38,10 +26,10 @@ Item {
         height: parent.height
         radius: 6
         gradient: Gradient {
-            GradientStop { position: 0; color: "white" }
-            GradientStop { position: 1; color: "black" }
+            GradientStop { position: 0; color: Theme.white }
+            GradientStop { position: 1; color: Theme.black }
         }
-        border.color: Qt.rgba(0, 0, 0, 0.12)
+        border.color: Theme.hairline
     }
 
     Item {
@@ -56,31 +44,31 @@ Item {
             radius: 6
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: "#ff0000" }
-                GradientStop { position: 0.166; color: "#ffff00" }
-                GradientStop { position: 0.333; color: "#00ff00" }
-                GradientStop { position: 0.5; color: "#00ffff" }
-                GradientStop { position: 0.666; color: "#0000ff" }
-                GradientStop { position: 0.833; color: "#ff00ff" }
-                GradientStop { position: 1.0; color: "#ff0000" }
+                GradientStop { position: 0.0; color: Theme.hueBand[0] }
+                GradientStop { position: 0.166; color: Theme.hueBand[1] }
+                GradientStop { position: 0.333; color: Theme.hueBand[2] }
+                GradientStop { position: 0.5; color: Theme.hueBand[3] }
+                GradientStop { position: 0.666; color: Theme.hueBand[4] }
+                GradientStop { position: 0.833; color: Theme.hueBand[5] }
+                GradientStop { position: 1.0; color: Theme.hueBand[6] }
             }
         }
         Rectangle {
             anchors.fill: parent
             radius: 6
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#ffffffff" }
-                GradientStop { position: 0.5; color: "#00ffffff" }
-                GradientStop { position: 0.5; color: "#00000000" }
-                GradientStop { position: 1.0; color: "#ff000000" }
+                GradientStop { position: 0.0; color: Theme.white }
+                GradientStop { position: 0.5; color: Qt.rgba(Theme.white.r, Theme.white.g, Theme.white.b, 0) }
+                GradientStop { position: 0.5; color: Qt.rgba(Theme.black.r, Theme.black.g, Theme.black.b, 0) }
+                GradientStop { position: 1.0; color: Theme.black }
             }
-            border.color: Qt.rgba(0, 0, 0, 0.12)
+            border.color: Theme.hairline
         }
     }
 
     Rectangle {
         id: marker
-        readonly property point at: picker.markerPosition(picker.color)
+        readonly property point at: colorMap.marker
         x: at.x - width / 2
         y: Math.max(-height / 2, Math.min(picker.height - height / 2, at.y - height / 2))
         width: 22
@@ -88,13 +76,13 @@ Item {
         radius: 11
         color: picker.color
         border.width: 3
-        border.color: "white"
+        border.color: Theme.card
         Rectangle {
             anchors.fill: parent
             anchors.margins: -1
             radius: width / 2
             color: "transparent"
-            border.color: Qt.rgba(0, 0, 0, 0.35)
+            border.color: Theme.markerRing
         }
     }
 
@@ -102,8 +90,7 @@ Item {
         anchors.fill: parent
         preventStealing: true
         function pick(mouse) {
-            const c = picker.colorAt(mouse.x, mouse.y)
-            picker.picked(c)
+            picker.picked(colorMap.colorAt(mouse.x, mouse.y))
         }
         onPressed: (mouse) => pick(mouse)
         onPositionChanged: (mouse) => pick(mouse)
