@@ -16,7 +16,7 @@ using namespace plakio;
 
 namespace {
 
-enum Style { kPlain = 0, kStrokedAndShadowed = 1 };
+enum Style { kPlain = 0, kStrokedAndShadowed = 1, kStroked = 2 };
 
 // About 500 characters of ad copy, in a label of the size a phone gives a new one, grown to hold them.
 std::string copy500() {
@@ -43,12 +43,12 @@ struct Canvas {
         label.font = Font{"Helvetica-Bold", 22};
         label.textColor = Color::rgb(0.1, 0.1, 0.1);
         label.alignment = kTextAlignCenter;
-        if (style == kStrokedAndShadowed) {
+        if (style != kPlain) {
             label.strokeColor = Color::rgb(1, 0.8, 0.1);
             label.strokeWidth = -3;
             label.underlineStyle = kUnderlineSingle;
-            sticker->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.7, {3, 4}, 4};
         }
+        if (style == kStrokedAndShadowed) sticker->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.7, {3, 4}, 4};
         root->addSubview(sticker);
         screen.setDevicePixelRatio(2);
         repaint();
@@ -67,11 +67,13 @@ void BM_KeystrokeIn500CharacterLabel(benchmark::State& state) {
         text.back() = text.back() == 'a' ? 'b' : 'a';
         canvas.repaint();
     }
-    state.SetLabel(state.range(0) == kPlain ? "plain" : "stroke, underline, shadow");
+    const char* labels[] = {"plain", "stroke, underline, shadow", "stroke, underline"};
+    state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(BM_KeystrokeIn500CharacterLabel)
     ->Arg(kPlain)
     ->Arg(kStrokedAndShadowed)
+    ->Arg(kStroked)
     ->Unit(benchmark::kMillisecond);
 
 void BM_StrokeSliderTick(benchmark::State& state) {

@@ -417,6 +417,39 @@ TEST(QtRendererText, TextShadowAndLayerShadowCastInkWhereTheOffsetsPoint) {
     EXPECT_EQ(inkOf(renderer.render(*s, {1, false, std::nullopt}), mostly(0)).count, 0);
 }
 
+// A sticker that shows only its text casts its shadow from the text's bitmap instead of a picture made of
+// the whole sticker: the two ways look the same (a sticker that clips to its bounds, with text well inside
+// them, goes the general way), blurred or sharp, stroked or not, at any scale. Only the faint far edge of a
+// blur, where each way's picture ends, may differ by a level or two.
+TEST(QtRendererText, AStickerCastsTheSameShadowFromItsTextAsFromAPictureOfItself) {
+    const qt::QtRenderer renderer;
+    struct Case {
+        double radius, stroke, scale;
+    };
+    for (const Case c : {Case{0, 0, 1}, Case{4, -3, 2}, Case{9, 4, 3}, Case{2.5, 0, 2}}) {
+        auto s = sticker("Sale\n50%", Rect::make(0, 0, 300, 240), 40);
+        s->setCenter({170, 140});
+        s->label().textColor = Color::rgb(0.9, 0.2, 0.1);
+        s->label().strokeColor = Color::rgb(1, 0.9, 0);
+        s->label().strokeWidth = c.stroke;
+        s->layerShadow() = LayerShadow{Color::rgb(0, 0, 0.5), 0.8, {6, 9}, c.radius};
+        View root(Rect::make(0, 0, 340, 280));
+        root.setBackgroundColor(Color::rgb(1, 1, 1));
+        root.addSubview(s);
+        const RenderOptions options{c.scale, false, std::nullopt};
+        const Image fromText = renderer.render(root, options);
+        s->setClipsToBounds(true);
+        const Image fromPicture = renderer.render(root, options);
+        ASSERT_EQ(fromText.pixels.size(), fromPicture.pixels.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < fromText.pixels.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((fromText.pixels[i] >> shift) & 0xFF) -
+                                                 static_cast<int>((fromPicture.pixels[i] >> shift) & 0xFF)));
+        EXPECT_LE(worst, 2) << "radius " << c.radius << ", stroke " << c.stroke << ", scale " << c.scale;
+    }
+}
+
 TEST(QtRendererText, ARotatedStickerTurnsItsText) {
     const qt::QtRenderer renderer;
     auto s = sticker("WIDE TEXT", Rect::make(0, 0, 300, 300), 36);

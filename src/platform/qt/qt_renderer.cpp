@@ -3,6 +3,7 @@
 #include "platform/content_limits.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_label_layout.h"
+#include "platform/qt/qt_shadow_blur.h"
 #include "platform/qt/qt_image.h"
 #include "platform/view.h"
 
@@ -152,148 +153,6 @@ void drawDeviceImage(QPainter& p, const QImage& image, const QRectF& target) {
     p.restore();
 }
 
-// Box sizes whose three passes approximate a Gaussian of the given deviation.
-std::array<int, 3> boxesForGauss(double sigma) {
-    const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
-    int lower = static_cast<int>(std::floor(ideal));
-    if (lower % 2 == 0) --lower;
-    const int upper = lower + 2;
-    const double m =
-        std::round((12 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9) / (-4.0 * lower - 4));
-    std::array<int, 3> sizes{};
-    for (int i = 0; i < 3; ++i)
-        sizes[static_cast<size_t>(i)] = i < m ? lower : upper;
-    return sizes;
-}
-
-// An alpha plane, possibly at a reduced resolution.
-struct AlphaPlane {
-    int width = 0, height = 0;
-    std::vector<std::uint16_t> values;
-};
-
-// The alpha of `image`, framed by `margin` empty pixels, averaged over `factor` x `factor` blocks.
-AlphaPlane alphaPlane(const QImage& image, int margin, int factor) {
-    AlphaPlane plane;
-    plane.width = (image.width() + 2 * margin + factor - 1) / factor;
-    plane.height = (image.height() + 2 * margin + factor - 1) / factor;
-    plane.values.assign(static_cast<size_t>(plane.width) * plane.height, 0);
-    std::vector<std::uint32_t> row(static_cast<size_t>(plane.width));
-    // Every pixel of a large picture passes here: no calls and no divisions per pixel.
-    const int width = image.width(), height = image.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const int py = (y + margin) / factor;
-        auto* out = plane.values.data() + static_cast<std::ptrdiff_t>(py) * plane.width;
-        if (factor == 1) {
-            for (int x = 0; x < width; ++x)
-                out[x + margin] = static_cast<std::uint16_t>(qAlpha(line[x]));
-            continue;
-        }
-        std::fill(row.begin(), row.end(), 0u);
-        std::uint32_t* cell = row.data() + margin / factor;
-        for (int x = 0, phase = margin % factor; x < width; ++x) {
-            *cell += qAlpha(line[x]);
-            if (++phase == factor) {
-                phase = 0;
-                ++cell;
-            }
-        }
-        for (int x = 0; x < plane.width; ++x)
-            out[x] = static_cast<std::uint16_t>(out[x] + row[static_cast<size_t>(x)]);
-    }
-    if (factor > 1) {
-        const std::uint32_t area = static_cast<std::uint32_t>(factor * factor);
-        for (auto& v : plane.values)
-            v = static_cast<std::uint16_t>((v + area / 2) / area);
-    }
-    return plane;
-}
-
-// The rounded mean of a window's sum. A division per value is the slowest step of a blur; a multiplication
-// by the inverse gives the same result for every sum a window of at most 1024 values of at most 4080 (an
-// alpha plane) can reach.
-struct WindowMean {
-    explicit WindowMean(std::uint32_t window)
-        : half(window / 2), inverse(((std::uint64_t{1} << 32) + window - 1) / window) {}
-    std::uint16_t operator()(std::uint32_t sum) const {
-        return static_cast<std::uint16_t>((std::uint64_t{sum + half} * inverse) >> 32);
-    }
-    std::uint32_t half;
-    std::uint64_t inverse;
-};
-
-// One horizontal box pass: each value becomes the mean of the 2r + 1 values around it (zero outside).
-void boxRows(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int w, int h, int r) {
-    const WindowMean mean(static_cast<std::uint32_t>(2 * r + 1));
-    std::vector<std::uint32_t> padded(static_cast<size_t>(w + 2 * r + 1), 0);
-    for (int y = 0; y < h; ++y) {
-        const auto* in = src.data() + static_cast<std::ptrdiff_t>(y) * w;
-        auto* out = dst.data() + static_cast<std::ptrdiff_t>(y) * w;
-        std::copy(in, in + w, padded.begin() + r);
-        std::uint32_t sum = 0;
-        for (int i = 0; i < 2 * r + 1; ++i)
-            sum += padded[static_cast<size_t>(i)];
-        for (int x = 0; x < w; ++x) {
-            out[x] = mean(sum);
-            sum += padded[static_cast<size_t>(x + 2 * r + 1)] - padded[static_cast<size_t>(x)];
-        }
-    }
-}
-
-// One vertical box pass, row by row with a running sum per column (so memory is read in order).
-void boxColumns(const std::vector<std::uint16_t>& src, std::vector<std::uint16_t>& dst, int w, int h, int r) {
-    const WindowMean mean(static_cast<std::uint32_t>(2 * r + 1));
-    std::vector<std::uint32_t> sums(static_cast<size_t>(w), 0);
-    auto row = [&](int y) { return src.data() + static_cast<std::ptrdiff_t>(y) * w; };
-    for (int y = 0; y <= std::min(r, h - 1); ++y)
-        for (int x = 0; x < w; ++x)
-            sums[static_cast<size_t>(x)] += row(y)[x];
-    for (int y = 0; y < h; ++y) {
-        auto* out = dst.data() + static_cast<std::ptrdiff_t>(y) * w;
-        for (int x = 0; x < w; ++x)
-            out[x] = mean(sums[static_cast<size_t>(x)]);
-        if (y + r + 1 < h)
-            for (int x = 0; x < w; ++x)
-                sums[static_cast<size_t>(x)] += row(y + r + 1)[x];
-        if (y - r >= 0)
-            for (int x = 0; x < w; ++x)
-                sums[static_cast<size_t>(x)] -= row(y - r)[x];
-    }
-}
-
-// Three box passes each way: close to a Gaussian blur of the given deviation.
-void blurPlane(AlphaPlane& plane, double sigma) {
-    if (sigma < 0.5 || plane.values.empty()) return;
-    std::vector<std::uint16_t> scratch(plane.values.size());
-    for (int size : boxesForGauss(sigma)) {
-        const int r = (size - 1) / 2;
-        if (r <= 0) continue;
-        boxRows(plane.values, scratch, plane.width, plane.height, r);
-        boxColumns(scratch, plane.values, plane.width, plane.height, r);
-    }
-}
-
-// The plane as premultiplied pixels of one colour.
-QImage tinted(const AlphaPlane& plane, const QColor& color) {
-    QImage out(plane.width, plane.height, QImage::Format_ARGB32_Premultiplied);
-    if (out.isNull()) return out;
-    const QRgb rgb = color.rgba();
-    const std::uint32_t ca = static_cast<std::uint32_t>(qAlpha(rgb));
-    for (int y = 0; y < plane.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const auto* in = plane.values.data() + static_cast<std::ptrdiff_t>(y) * plane.width;
-        for (int x = 0; x < plane.width; ++x) {
-            const std::uint32_t a = (std::min<std::uint32_t>(in[x], 255) * ca + 127) / 255;
-            line[x] = qRgba(static_cast<int>(static_cast<std::uint32_t>(qRed(rgb)) * a / 255),
-                            static_cast<int>(static_cast<std::uint32_t>(qGreen(rgb)) * a / 255),
-                            static_cast<int>(static_cast<std::uint32_t>(qBlue(rgb)) * a / 255),
-                            static_cast<int>(a));
-        }
-    }
-    return out;
-}
-
 // A shadow of `source`'s alpha, blurred, tinted and drawn at an offset given in the painter's current
 // coordinates (so it turns with a rotated view, as the platform's does).
 void drawShadow(QPainter& p, const DeviceLayer& source, QPointF localOffset, double localSigma,
@@ -306,17 +165,11 @@ void drawShadow(QPainter& p, const DeviceLayer& source, QPointF localOffset, dou
     const int margin = sigma >= 0.5 ? static_cast<int>(std::ceil(3 * sigma)) : 0;
     // A wide blur loses nothing when computed at a lower resolution and drawn enlarged.
     const int factor = sigma >= 8 ? 4 : sigma >= 4 ? 2 : 1;
-    QImage shadow;
-    try {
-        AlphaPlane plane = alphaPlane(source.image, margin, factor);
-        blurPlane(plane, sigma / factor);
-        shadow = tinted(plane, color);
-    } catch (const std::bad_alloc&) {
-        return; // the picture goes without its shadow rather than the program going down
-    }
-    if (shadow.isNull()) return;
-    const QPointF origin = QPointF(source.origin) + offset - QPointF(margin, margin);
-    drawDeviceImage(p, shadow, QRectF(origin, QSizeF(shadow.width() * factor, shadow.height() * factor)));
+    const BlurredShadow shadow = blurredShadow(source.image, source.origin, margin, factor, sigma / factor, color);
+    if (shadow.image.isNull()) return;
+    const QPointF origin = QPointF(shadow.origin) + offset;
+    drawDeviceImage(p, shadow.image,
+                    QRectF(origin, QSizeF(shadow.image.width() * factor, shadow.image.height() * factor)));
 }
 
 // How far a shadow reaches beyond what casts it, in the painter's current coordinates.
@@ -885,6 +738,20 @@ class TreePainter {
         }
         const LayerShadow& s = v.layerShadow();
         const QPointF offset = shadowOffset(s.offset);
+        auto shadowColor = [&] {
+            QColor color = toQColor(s.color);
+            color.setAlphaF(static_cast<float>(color.alphaF() * std::clamp(s.opacity, 0.0, 1.0)));
+            return color;
+        };
+        if (shadow && alpha >= 1) {
+            // A typed label with a shadow redraws at every keystroke: its text's bitmap is the picture.
+            if (const auto text = onlyTextOf(p, v)) {
+                const DeviceLayer picture{text->raster->image, text->origin};
+                drawShadow(p, picture, offset, layerShadowSigma(s), shadowColor());
+                drawDeviceImage(p, picture.image, QRectF(picture.origin, picture.image.size()));
+                return;
+            }
+        }
         QRect area = reachableRect(p);
         if (shadow) {
             // Content just outside the visible area can cast a shadow into it.
@@ -895,11 +762,7 @@ class TreePainter {
         const auto layer = renderLayer(p, extent(v), area, [&](QPainter& q) { paintContents(q, v); });
         if (!layer) return;
         p.setOpacity(p.opacity() * alpha);
-        if (shadow) {
-            QColor color = toQColor(s.color);
-            color.setAlphaF(static_cast<float>(color.alphaF() * std::clamp(s.opacity, 0.0, 1.0)));
-            drawShadow(p, *layer, offset, layerShadowSigma(s), color);
-        }
+        if (shadow) drawShadow(p, *layer, offset, layerShadowSigma(s), shadowColor());
         drawDeviceImage(p, layer->image, QRectF(layer->origin, layer->image.size()));
     }
 
@@ -1034,10 +897,18 @@ class TreePainter {
         paintTextCached(p, label, layout, style);
     }
 
-    void paintTextCached(QPainter& p, const LabelView& label, const std::shared_ptr<const TextLayout>& layout,
-                         const TextStyle& style) {
+    // The label's text as a bitmap placed on the device (kept while text, style and scale on the device
+    // stay the same), or nothing where it is better drawn directly: a device that is not affine, text far
+    // larger than the device, or no memory for the bitmap.
+    struct PlacedRaster {
+        std::shared_ptr<const TextRaster> raster;
+        QPoint origin; // device pixels
+    };
+    std::optional<PlacedRaster> textRasterOnDevice(const QPainter& p, const LabelView& label,
+                                                   const std::shared_ptr<const TextLayout>& layout,
+                                                   const TextStyle& style) {
         const QTransform dt = p.deviceTransform();
-        if (!dt.isAffine()) return paintText(p, *layout, style);
+        if (!dt.isAffine()) return std::nullopt;
         // Whole device pixels move the bitmap; the rest of the position is part of what it shows.
         const double wholeX = std::floor(dt.dx()), wholeY = std::floor(dt.dy());
         const double subX = std::round((dt.dx() - wholeX) * kSubpixelSteps) / kSubpixelSteps;
@@ -1059,14 +930,14 @@ class TreePainter {
             const QRect device = reachableRect(p);
             if (!(ink.width() * ink.height() <= static_cast<double>(kTextRasterMaxPixels)) ||
                 ink.width() > 2.0 * device.width() + 64 || ink.height() > 2.0 * device.height() + 64)
-                return paintText(p, *layout, style);
+                return std::nullopt;
             const QRect rect = ink.toAlignedRect();
-            if (rect.isEmpty()) return paintText(p, *layout, style);
+            if (rect.isEmpty()) return std::nullopt;
             auto made = std::make_shared<TextRaster>();
             made->key = key;
             made->rect = rect;
             made->image = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
-            if (made->image.isNull()) return paintText(p, *layout, style);
+            if (made->image.isNull()) return std::nullopt;
             made->image.fill(Qt::transparent);
             {
                 QPainter q(&made->image);
@@ -1077,9 +948,48 @@ class TreePainter {
             raster = made;
             caches_.keepTextRaster(label, std::move(made));
         }
-        drawDeviceImage(p, raster->image,
-                        QRectF(wholeX + raster->rect.x(), wholeY + raster->rect.y(), raster->rect.width(),
-                               raster->rect.height()));
+        const QPoint origin(static_cast<int>(wholeX) + raster->rect.x(), static_cast<int>(wholeY) + raster->rect.y());
+        return PlacedRaster{std::move(raster), origin};
+    }
+
+    void paintTextCached(QPainter& p, const LabelView& label, const std::shared_ptr<const TextLayout>& layout,
+                         const TextStyle& style) {
+        const auto placed = textRasterOnDevice(p, label, layout, style);
+        if (!placed) return paintText(p, *layout, style);
+        drawDeviceImage(p, placed->raster->image, QRectF(placed->origin, placed->raster->image.size()));
+    }
+
+    // A view that shows nothing but one label's text (a text sticker): its picture is the text's bitmap, so
+    // its shadow is cast from that bitmap, with no picture of the view made for it. Nothing when the view
+    // shows more, or the text is not drawn as a bitmap.
+    std::optional<PlacedRaster> onlyTextOf(QPainter& p, const View& v) {
+        if (!drawsNothingOfItsOwn(v) || v.clipsToBounds()) return std::nullopt;
+        const View* only = nullptr;
+        for (const auto& child : v.subviews()) {
+            if (child->isHidden() || child->alpha() <= 0) continue;
+            if (only) return std::nullopt;
+            only = child.get();
+        }
+        if (!only || only->kind() != View::Kind::Label || only->alpha() < 1 || hasLayerShadow(*only) ||
+            !only->subviews().empty() || only->clipsToBounds() || !finite(only->transform()))
+            return std::nullopt;
+        const auto& label = static_cast<const LabelView&>(*only);
+        if (label.textShadow || !drawsNothingOfItsOwn(label, /*besidesText=*/true)) return std::nullopt;
+        const QTransform m = childToParent(label);
+        if (!finite(m) || !m.isInvertible()) return std::nullopt;
+        const auto layout = caches_.textLayout(label);
+        if (layout->empty()) return std::nullopt;
+        p.save();
+        p.setTransform(m, true);
+        auto placed = textRasterOnDevice(p, label, layout, textStyle(label));
+        p.restore();
+        return placed;
+    }
+
+    static bool drawsNothingOfItsOwn(const View& v, bool besidesText = false) {
+        return !(v.backgroundColor() && visible(*v.backgroundColor())) && !v.patternImage() &&
+               !(v.borderWidth() > 0 && visible(v.borderColor())) && v.kind() != View::Kind::Image &&
+               (besidesText || v.kind() != View::Kind::Label);
     }
 };
 
