@@ -78,7 +78,7 @@ void KVLayersViewController::didSelectRow(std::size_t row) {
     reportActive();
 }
 
-void KVLayersViewController::changeVisability(const storage::LayerRef& layer) {
+void KVLayersViewController::changeVisibility(const storage::LayerRef& layer) {
     if (!rowOf(layer)) return;
     layer->visible = !layer->visible;
     changed();

@@ -86,7 +86,7 @@ class KVLayersViewController {
     // --- What the user does --------------------------------------------------------------------------
     void didSelectRow(std::size_t row);
     // The eye of the row that shows `layer`.
-    void changeVisability(const storage::LayerRef& layer);
+    void changeVisibility(const storage::LayerRef& layer);
     // A new, empty layer at the front, then made active. Not while editing.
     void addTapped();
     // Enters or leaves edit mode; nothing with one layer.

@@ -132,16 +132,16 @@ TEST_F(PanelRules, TheEyeTurnsTheRecordItWasPressedForEvenAfterTheRowsMoved) {
     panel.editTapped();
     panel.moveRow(b, 2); // B's row is now 2; row 1 shows C
     delegate.reports.clear();
-    panel.changeVisability(b);
+    panel.changeVisibility(b);
     EXPECT_FALSE(b->visible);
     EXPECT_TRUE(record("C")->visible);
     EXPECT_EQ(panel.rows()[2].eyeImageName, "eyeHidden");
-    panel.changeVisability(b);
+    panel.changeVisibility(b);
     EXPECT_TRUE(b->visible);
     EXPECT_EQ(delegate.reports, (std::vector<std::string>{"hide B", "show B"}));
     // A record no longer listed is left alone.
     auto gone = recordsNamed({"X"})[0];
-    panel.changeVisability(gone);
+    panel.changeVisibility(gone);
     EXPECT_TRUE(gone->visible);
     EXPECT_EQ(delegate.reports.size(), 2u);
 }
@@ -470,11 +470,11 @@ TEST_F(PanelInTheEditor, HidingATextLayerHidesItsLabelAndBothComeBack) {
     const LayerRef text = layer("Text0");
     const auto label = text->label.lock();
     KVLayersViewController& panel = openPanel();
-    panel.changeVisability(text);
+    panel.changeVisibility(text);
     EXPECT_TRUE(text->imageView.lock()->isHidden());
     EXPECT_TRUE(label->isHidden());
     EXPECT_TRUE(editor->state().didUserMakeChanges);
-    panel.changeVisability(text);
+    panel.changeVisibility(text);
     EXPECT_FALSE(text->imageView.lock()->isHidden());
     EXPECT_FALSE(label->isHidden());
 }
@@ -485,8 +485,8 @@ TEST_F(PanelInTheEditor, AnUndoneAdditionStaysHiddenWhenItsLayerIsShownAgain) {
     ASSERT_TRUE(added.isHidden());
     KVLayersViewController& panel = openPanel();
     const LayerRef record = editor->layers()[0];
-    panel.changeVisability(record);
-    panel.changeVisability(record);
+    panel.changeVisibility(record);
+    panel.changeVisibility(record);
     EXPECT_TRUE(record->visible);
     EXPECT_TRUE(added.isHidden());
     // Redone, it shows as its layer says.
@@ -528,7 +528,7 @@ TEST_F(PanelInTheEditor, UndoKeepsWorkingBesideThePanelsChangesWhichAreNotSteps)
     KVLayersViewController& panel = openPanel();
     panel.editTapped();
     panel.moveRow(editor->layers()[0], 1);
-    panel.changeVisability(editor->layers()[2]);
+    panel.changeVisibility(editor->layers()[2]);
     panel.commitDelete(editor->layers()[2]); // the empty layer the project started with
     EXPECT_EQ(editor->undoManager()->undoCount(), steps) << "none of these is an undo step";
 
@@ -562,7 +562,7 @@ TEST_F(PanelInTheEditor, UndoOfAStepOnADeletedLayerTouchesNoOtherLayer) {
 TEST_F(PanelInTheEditor, HiddenLayersAndTheNewOrderAreSavedAndLoadedBack) {
     setStack(*editor, {"Text", "Brand", "Wallpaper"});
     KVLayersViewController& panel = openPanel();
-    panel.changeVisability(layer("Text0"));
+    panel.changeVisibility(layer("Text0"));
     panel.editTapped();
     panel.moveRow(layer("Wallpaper2"), 1);
     ASSERT_TRUE(editor->saveCurrentDrawing());
