@@ -13,7 +13,7 @@ namespace plakio::editor {
 KVDrawingViewController::KVDrawingViewController(EditorServices services)
     : s_(std::move(services)), layers_(s_, *this), selection_(s_, *this, gestures_), frame_(s_, *this),
       transforms_(s_, *this, gestures_), undo_(s_, *this), background_(s_), menu_(s_), exits_(s_, *this),
-      saveMenu_(s_, *this), load_(s_, *this, gestures_) {}
+      saveMenu_(s_, *this), load_(s_, *this, gestures_), panelReports_(s_, *this) {}
 
 KVDrawingViewController::~KVDrawingViewController() = default;
 
@@ -25,6 +25,49 @@ void KVDrawingViewController::refreshToolTitleAndButton() {
     if (!s_.toolSettings) return;
     toolTitle_ = updateDrawingToolTitle(*s_.toolSettings);
     toolButtonImage_ = updateDrawingToolButton(tools_, *s_.toolSettings);
+}
+
+void KVDrawingViewController::toolButtonPressed() {
+    if (!s_.view || s_.isClearingCash) return;
+    toolSettingsAction();
+}
+
+void KVDrawingViewController::undoNew() {
+    undo_.undoNew();
+    postRefreshTable();
+}
+
+void KVDrawingViewController::redoNew() {
+    undo_.redoNew();
+    postRefreshTable();
+}
+
+bool KVDrawingViewController::isLayersPanelAvailable() const {
+    if (!s_.view || s_.isClearingCash) return false;
+    // While a label is typed the chrome waits, and so does the panel.
+    return !s_.nextButton || s_.nextButton->isUserInteractionEnabled();
+}
+
+void KVDrawingViewController::openLayersPanel() {
+    if (layersPanel_ || !isLayersPanelAvailable()) return;
+    if (s_.defaultDropDownMenuExpanding) menu_.fold();
+    previews_ = std::make_unique<LayerPreviews>(s_.services.renderer, s_.layerContainerView(), s_.screenScale());
+    layersPanel_ = std::make_unique<KVLayersViewController>(s_.services.queue);
+    layersPanel_->setLayers(s_.canvas.layers);
+    layersPanel_->setActiveLayerIndex(s_.activeLayerIndex);
+    layersPanel_->setDelegate(&panelReports_);
+    layersPanel_->onClose = [this] { closeLayersPanel(); };
+}
+
+void KVDrawingViewController::closeLayersPanel() {
+    layersPanel_.reset();
+    previews_.reset();
+}
+
+void KVDrawingViewController::postRefreshTable() {
+    if (!layersPanel_) return;
+    layersPanel_->setActiveLayerIndex(s_.activeLayerIndex);
+    layersPanel_->refreshTable();
 }
 
 void KVDrawingViewController::viewWillTransitionToSize(Size size) {
@@ -50,6 +93,7 @@ void KVDrawingViewController::setupViewBackground() {
 }
 
 void KVDrawingViewController::clearCacheTemp() {
+    closeLayersPanel();
     editor::clearCacheTemp(s_, gestures_);
     tools_.clear();
 }

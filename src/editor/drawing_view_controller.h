@@ -11,14 +11,18 @@
 #include "editor/editor_state.h"
 #include "editor/exit_paths.h"
 #include "editor/gesture_registry.h"
+#include "editor/layer_previews.h"
 #include "editor/layer_selection.h"
 #include "editor/layer_stack.h"
 #include "editor/layer_transforms.h"
+#include "editor/layers_panel.h"
+#include "editor/layers_panel_reports.h"
 #include "editor/resize_frame.h"
 #include "editor/save_menu.h"
 #include "editor/tool_settings.h"
 #include "editor/undo_steps.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +67,9 @@ class KVDrawingViewController final : public EditorActions {
     void refreshToolTitleAndButton();
     const std::string& toolTitle() const { return toolTitle_; }
     const std::optional<std::string>& toolButtonImageName() const { return toolButtonImage_; }
+    // The tool button opens the tool's settings: the background colour panel, whose colour is the tool
+    // settings' primary colour.
+    void toolButtonPressed();
     // The size of the screen the editor is shown on, in points. Set before the screen loads, it is the size
     // the views are made for (else the device's screen size); set after, the views are laid out anew for
     // it under the device class in force then, and the canvas fitted into its new room. The project, its
@@ -103,7 +110,7 @@ class KVDrawingViewController final : public EditorActions {
     void initializeLayers() { layers_.initializeLayers(); }
     void addNewLayer() override { layers_.addNewLayer(); }
     void addNewLayerVector() { layers_.addNewLayerVector(); }
-    void initializeNewLayer(const storage::LayerRef& layer) { layers_.initializeNewLayer(layer); }
+    void initializeNewLayer(const storage::LayerRef& layer) override { layers_.initializeNewLayer(layer); }
     void sendLayerBackOnIndex(std::size_t n) { layers_.sendLayerBackOnIndex(n); }
     void sendLayerFront() { layers_.sendLayerFront(); }
     void sendLayerBack() { layers_.sendLayerBack(); }
@@ -119,6 +126,21 @@ class KVDrawingViewController final : public EditorActions {
     void setChromeEnabled(bool enabled) { selection_.setChromeEnabled(enabled); }
     const std::vector<storage::LayerRef>& layers() const { return s_.canvas.layers; }
     const std::vector<std::shared_ptr<TextStickerView>>& labels() const { return s_.canvas.labels; }
+
+    // --- Layers panel -------------------------------------------------------------------------------
+    // The panel can open while the screen is up and no label is being typed.
+    bool isLayersPanelAvailable() const;
+    // The transition "LayersSegue": the panel gets the editor's own layer list, then the active index,
+    // then the editor as its delegate. The drop-down menu folds first.
+    void openLayersPanel();
+    void closeLayersPanel();
+    // The open panel and its previews; nothing while it is closed.
+    KVLayersViewController* layersPanel() const { return layersPanel_.get(); }
+    LayerPreviews* layerPreviews() const { return previews_.get(); }
+    // Posts "RefreshTable": the layers changed outside the panel (an undo or a redo), so an open panel
+    // draws its rows and previews again, with the active layer the editor has now.
+    void postRefreshTable();
+    LayersPanelReports& layersPanelReports() { return panelReports_; }
 
     // --- Transforms and resize frame ----------------------------------------------------------------
     void setUpGestures();
@@ -146,8 +168,8 @@ class KVDrawingViewController final : public EditorActions {
                       const AffineTransform& undoTransform) override {
         undo_.setTransform(newTransform, view, undoTransform);
     }
-    void undoNew() { undo_.undoNew(); }
-    void redoNew() { undo_.redoNew(); }
+    void undoNew();
+    void redoNew();
     void deleteLayersOnDeleteLocation() override { undo_.deleteLayersOnDeleteLocation(); }
 
     // --- Canvas zoom and colours --------------------------------------------------------------------
@@ -179,6 +201,10 @@ class KVDrawingViewController final : public EditorActions {
     ExitPaths exits_;
     SaveMenu saveMenu_;
     EditorLoad load_;
+    LayersPanelReports panelReports_;
+    // Declared after the state: it points into the state's layer list and goes first.
+    std::unique_ptr<KVLayersViewController> layersPanel_;
+    std::unique_ptr<LayerPreviews> previews_;
     std::vector<ToolEntry> tools_;
     std::string toolTitle_;
     std::optional<std::string> toolButtonImage_;

@@ -5,6 +5,7 @@
 // know the others.
 #include "platform/geometry.h"
 #include "platform/view.h"
+#include "storage/drawing_layer.h"
 
 namespace plakio::editor {
 
@@ -14,6 +15,8 @@ class EditorActions {
 
     // Layer stack.
     virtual void addNewLayer() = 0;
+    // A record made elsewhere becomes a layer: kind, fresh identifier, visible, an image view in front.
+    virtual void initializeNewLayer(const storage::LayerRef& layer) = 0;
     virtual void removeActiveLayer() = 0;
     virtual void updateLayerTapGestures() = 0;
     virtual ImageView* activeImageView() const = 0;

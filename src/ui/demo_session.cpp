@@ -357,6 +357,17 @@ void DemoSession::buildScript() {
              600},
             {QStringLiteral("the styled label"), always, [this] { screenshot(QStringLiteral("editor-text")); },
              300},
+            // The layers panel, from the toolbar: the label, the brand design and the wallpaper.
+            {QStringLiteral("the layers button"),
+             [this] {
+                 QQuickItem* button = item(QStringLiteral("layersButton"));
+                 return button && button->isEnabled();
+             },
+             [this] { click(QStringLiteral("layersButton")); }},
+            {QStringLiteral("the layers panel"), shown("layersSheet"),
+             [this] { screenshot(QStringLiteral("editor-layers")); }, 700},
+            {QStringLiteral("closing the layers panel"), always,
+             [this] { click(QStringLiteral("layersCloseButton")); }, 300},
         });
     steps_.insert(steps_.end(),
                   {

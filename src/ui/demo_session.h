@@ -1,7 +1,8 @@
 #pragma once
 // The unattended demo: a scripted session through the real window, as a person would use it. It starts
 // a 1200 x 628 project from the gallery, puts a wallpaper and a brand design on it, moves the brand
-// design, opens the background panel and the menu, saves with "Next" and comes back to the gallery,
+// design, opens the background panel and the menu, types a headline, looks at the layers panel, saves
+// with "Next" and comes back to the gallery,
 // saving a screenshot at every stop. Each step waits for what the screen shows, never for a fixed time
 // alone, so a slow machine only takes longer.
 #include <QObject>

@@ -1,6 +1,6 @@
 // The real window at the sizes people give it on a desktop, from a phone-sized window to a full HD one and
-// a tall narrow one: every screen (gallery, new-project picker, editor with each tab, the background panel
-// and the menu, an alert) keeps its key controls inside the window, shown and apart from each other, the
+// a tall narrow one: every screen (gallery, new-project picker, editor with each tab, the tool button and
+// title, the background panel, the layers panel and the menu, an alert) keeps its key controls inside the window, shown and apart from each other, the
 // canvas keeps the project's proportions, and the device class follows the window. Screenshots of each
 // land beside the other UI tests' as "window-<size>-<screen>.png".
 //
@@ -306,9 +306,14 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
                    QStringLiteral("thumbnail_20"), QStringLiteral("editorToolbar")});
     expectLaidOut({QStringLiteral("sideImportButton"), QStringLiteral("editorToolbar")});
     expectWithin("menuButton", "editorTitleBar");
+    // The tool button with the tool's title under it, left of the screen's title.
+    for (const char* inBar : {"toolButton", "toolTitle", "editorTitle"}) expectWithin(inBar, "editorTitleBar");
+    expectLaidOut({QStringLiteral("toolButton"), QStringLiteral("editorTitle"), QStringLiteral("menuButton")});
+    expectLaidOut({QStringLiteral("toolTitle"), QStringLiteral("toolButton"), QStringLiteral("editorTitle")});
+    EXPECT_EQ(item("toolTitle")->property("text").toString(), QStringLiteral("Brush"));
     expectLaidOut({QStringLiteral("tab_0"), QStringLiteral("tab_1"), QStringLiteral("tab_2"),
-                   QStringLiteral("tab_3"), QStringLiteral("nextButton")});
-    for (const char* inBar : {"tab_0", "tab_1", "tab_2", "tab_3", "nextButton"})
+                   QStringLiteral("tab_3"), QStringLiteral("layersButton"), QStringLiteral("nextButton")});
+    for (const char* inBar : {"tab_0", "tab_1", "tab_2", "tab_3", "layersButton", "nextButton"})
         expectWithin(inBar, "editorToolbar");
     expectWithin("sideColorButton", "catalogueStrip");
     expectWithin("thumbnail_20", "catalogueStrip");
@@ -338,6 +343,35 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
     screenshot(size, QStringLiteral("editor-background-panel"));
     click(item("closePanelButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !item("colorPanel")->isVisible(); }, 3000));
+
+    // The layers panel, a side sheet below the title bar: a row's preview, name and eye, and the bar
+    // with its buttons, all inside the sheet and apart; in edit mode a row's delete button and handle.
+    click(item("layersButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("layersSheet")->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntilAtRest(item("layersSheet")));
+    expectLaidOut({QStringLiteral("editorTitleBar"), QStringLiteral("layersSheet")});
+    click(item("layersAddButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->layerCount() == 2; }, 3000));
+    ASSERT_TRUE(waitUntilAtRest(item("layerEye_1")));
+    const QStringList row{QStringLiteral("layerPreview_0"), QStringLiteral("layerName_0"),
+                          QStringLiteral("layerEye_0")};
+    const QStringList sheetBar{QStringLiteral("layersEditButton"), QStringLiteral("layersAddButton")};
+    const QStringList header{QStringLiteral("layersTitle"), QStringLiteral("layersCloseButton")};
+    expectLaidOut(row + sheetBar);
+    expectLaidOut(header + QStringList{QStringLiteral("layerPreview_0")});
+    for (const QString& part : row + sheetBar + header)
+        expectWithin(part.toLatin1().constData(), "layersSheet");
+    screenshot(size, QStringLiteral("editor-layers"));
+    click(item("layersEditButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("layerHandle_0") && item("layerHandle_0")->isVisible(); }, 3000));
+    const QStringList editRow{QStringLiteral("layerDelete_0"), QStringLiteral("layerPreview_0"),
+                              QStringLiteral("layerHandle_0")};
+    expectLaidOut(editRow + sheetBar);
+    for (const QString& part : editRow) expectWithin(part.toLatin1().constData(), "layersSheet");
+    screenshot(size, QStringLiteral("editor-layers-editing"));
+    click(item("layersEditButton"));
+    click(item("layersCloseButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("layersSheet")->isVisible(); }, 3000));
 
     // The brand designs and the save step.
     click(item("tab_1"));
@@ -449,6 +483,8 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
         expectLaidOut({QStringLiteral("resizeOkButton"), QStringLiteral("resizeDeleteButton"),
                        QStringLiteral("catalogueBar"), QStringLiteral("thumbnail_10"),
                        QStringLiteral("editorToolbar")});
+        expectLaidOut({QStringLiteral("toolButton"), QStringLiteral("toolTitle"), QStringLiteral("resizeOkButton"),
+                       QStringLiteral("resizeDeleteButton"), QStringLiteral("menuButton")});
         EXPECT_NEAR(canvasOnScreen().width() / canvasOnScreen().height(), 1200.0 / 628.0, 1e-6);
     }
     screenshot(QStringLiteral("mid-edit"), QStringLiteral("tall-narrow"));

@@ -190,6 +190,11 @@ QString EditorBridge::toolTitle() const {
     return controller_ ? fromStd(controller_->toolTitle()) : QString();
 }
 
+QString EditorBridge::toolButtonIcon() const {
+    if (!controller_ || !controller_->toolButtonImageName()) return {};
+    return iconName(*controller_->toolButtonImageName());
+}
+
 bool EditorBridge::nextEnabled() const {
     if (!loaded()) return false;
     const auto& next = controller_->state().nextButton;
@@ -443,6 +448,12 @@ void EditorBridge::deleteDrawing() {
     afterCoreWork();
 }
 
+void EditorBridge::pressToolButton() {
+    if (!loaded()) return;
+    controller_->toolButtonPressed();
+    afterCoreWork();
+}
+
 void EditorBridge::confirmLayer() {
     if (!loaded()) return;
     controller_->resizeOKButtonPressed();
@@ -567,7 +578,7 @@ void EditorBridge::tickPresentation() {
 
 void EditorBridge::refresh() {
     const QVariantList state{
-        loaded(),         title(),      toolTitle(),        nextEnabled(),   menuEnabled(),    menuOpen(),
+        loaded(),         title(),      toolTitle(),        toolButtonIcon(), nextEnabled(), menuEnabled(), menuOpen(),
         canUndo(),        canRedo(),    resizeFrameShown(), panelOpen(),     panelColor(),     canvasColor(),
         surroundColor(),  zoomScale(),  layerCount(),       activeTabName(), screenWidth(),    screenHeight(),
         titleBarHeight(), toolbarTop(), toolbarHeight(),    menuWidth(),     menuItemsDimmed(), saveMenuOpen()};

@@ -56,6 +56,8 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(QString toolTitle READ toolTitle NOTIFY stateChanged)
+    // The tool button's picture (the active tool's icon, without ".png"); empty when the tool has none.
+    Q_PROPERTY(QString toolButtonIcon READ toolButtonIcon NOTIFY stateChanged)
     Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY stateChanged)
     Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool menuEnabled READ menuEnabled NOTIFY stateChanged)
@@ -104,6 +106,7 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
 
     // Where the services come from when the bridge was not made by an engine with an environment.
     void setEnvironment(EditorEnvironment* environment) { environment_ = environment; }
+    EditorEnvironment* environment() const { return environment_; }
 
     QString drawingID() const { return drawingID_; }
     void setDrawingID(const QString& id);
@@ -117,6 +120,7 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     bool loaded() const { return controller_ != nullptr && controller_->state().view != nullptr; }
     QString title() const;
     QString toolTitle() const;
+    QString toolButtonIcon() const;
     QString nextTitle() const { return nextTitle_; }
     bool nextEnabled() const;
     bool menuEnabled() const;
@@ -175,6 +179,8 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     Q_INVOKABLE void saveMenuAction(const QString& key);
 
     // --- Layers and zoom ---------------------------------------------------------------------------
+    // The tool button in the title bar.
+    Q_INVOKABLE void pressToolButton();
     Q_INVOKABLE void confirmLayer();
     Q_INVOKABLE void deleteLayer();
     Q_INVOKABLE void zoomPress(bool plus);

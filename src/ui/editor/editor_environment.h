@@ -8,10 +8,14 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 
+#include <QHash>
+#include <QImage>
 #include <QObject>
+#include <QString>
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QQmlEngine;
@@ -29,6 +33,21 @@ struct EditorEnvironmentServices {
     Trash* trash = nullptr;
 };
 
+// The layers panel's previews by key ("image://layerpreview/KEY"): written on the main thread, read by the
+// image provider on QML's loader threads.
+class LayerPreviewImages {
+  public:
+    void put(const QString& key, QImage image);
+    QImage get(const QString& key) const;
+    bool contains(const QString& key) const;
+    // Drops every key that starts with `prefix` (a panel closed, or its previews were drawn again).
+    void removePrefix(const QString& prefix);
+
+  private:
+    mutable std::mutex mutex_;
+    QHash<QString, QImage> images_;
+};
+
 class EditorEnvironment : public QObject {
     Q_OBJECT
 
@@ -38,7 +57,11 @@ class EditorEnvironment : public QObject {
 
     const EditorEnvironmentServices& services() const { return services_; }
 
-    // Owned by the engine, which also gets the editor's icon provider ("image://editoricon/NAME").
+    // The layers panels' previews, served as "image://layerpreview/KEY".
+    LayerPreviewImages& layerPreviews() const { return *layerPreviews_; }
+
+    // Owned by the engine, which also gets the editor's icon provider ("image://editoricon/NAME") and the
+    // layer previews' ("image://layerpreview/KEY").
     static EditorEnvironment* install(QQmlEngine& engine, EditorEnvironmentServices services);
     // The one installed on this engine, or nothing.
     static EditorEnvironment* of(const QQmlEngine* engine);
@@ -54,6 +77,7 @@ class EditorEnvironment : public QObject {
   private:
     EditorEnvironmentServices services_;
     std::vector<std::shared_ptr<void>> kept_;
+    std::shared_ptr<LayerPreviewImages> layerPreviews_ = std::make_shared<LayerPreviewImages>();
 };
 
 } // namespace plakio::ui

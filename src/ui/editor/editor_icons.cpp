@@ -106,7 +106,25 @@ void drawIcon(QPainter& p, const QString& name) {
         half.cubicTo(8.2, 21, 4.5, 19, 5.3, 14);
         p.fillPath(half, p.pen().color());
         return;
-    } else if (name == QLatin1String("menu")) {
+    } else if (name == QLatin1String("layers")) {
+        // Three sheets stacked.
+        for (double dy : {0.0, 4.5, 9.0}) {
+            path.moveTo(12, 3.5 + dy);
+            path.lineTo(20.5, 7.5 + dy);
+            path.lineTo(12, 11.5 + dy);
+            path.lineTo(3.5, 7.5 + dy);
+            path.closeSubpath();
+        }
+    } else if (name == QLatin1String("plus")) {
+        path.moveTo(12, 5);
+        path.lineTo(12, 19);
+        path.moveTo(5, 12);
+        path.lineTo(19, 12);
+    } else if (name == QLatin1String("remove")) {
+        path.addEllipse(QPointF(12, 12), 8.5, 8.5);
+        path.moveTo(7.5, 12);
+        path.lineTo(16.5, 12);
+    } else if (name == QLatin1String("menu") || name == QLatin1String("drag")) {
         for (double y : {7.0, 12.0, 17.0}) {
             path.moveTo(5, y);
             path.lineTo(19, y);

@@ -6,8 +6,9 @@ import "export"
 import "text"
 
 // The editor screen of one project: the canvas drawn by the editor's own renderer, the blue title bar
-// with the menu button and its drop-down menu, the bottom toolbar with "Next", the zoom buttons, the
-// resize frame's OK and delete buttons and the background colour panel. Every decision is the editor's
+// with the tool button and title, the menu button and its drop-down menu, the bottom toolbar with the
+// layers button and "Next", the zoom buttons, the resize frame's OK and delete buttons, the background
+// colour panel and the layers panel (the toolbar's button or L). Every decision is the editor's
 // (EditorBridge); this file only places what it reports and passes presses on.
 //
 // The content steps (catalogue strip and tab bar) come from elsewhere: set `catalogue` to the strip and
@@ -88,7 +89,11 @@ Item {
         menuOpen: bridge.menuOpen
         menuEnabled: bridge.menuEnabled
         titleHidden: bridge.titleHidden
+        toolTitle: bridge.toolTitle
+        toolIcon: bridge.toolButtonIcon
+        toolColor: bridge.canvasColor
         onMenuClicked: bridge.toggleMenu()
+        onToolClicked: bridge.pressToolButton()
     }
 
     DropDownMenu {
@@ -141,7 +146,10 @@ Item {
         nextTitle: bridge.nextTitle
         nextEnabled: bridge.nextEnabled
         tabBar: page.tabBar
+        layersEnabled: layers.available
+        layersOpen: layers.open
         onNextClicked: bridge.next()
+        onLayersClicked: layers.toggle()
     }
 
     FloatingButton {
@@ -218,7 +226,13 @@ Item {
     Shortcut {
         sequences: ["Delete"]
         enabled: page.shortcutsEnabled
-        onActivated: bridge.deleteLayer()
+        // With the layers panel open, Delete is the panel's (the selected row, in edit mode).
+        onActivated: layers.open ? layers.deleteSelected() : bridge.deleteLayer()
+    }
+    Shortcut {
+        sequences: ["L"]
+        enabled: page.shortcutsEnabled
+        onActivated: layers.toggle()
     }
     TextBridge {
         id: texts
@@ -243,6 +257,19 @@ Item {
         unit: page.unit
     }
 
+    LayersBridge {
+        id: layers
+        objectName: "layersBridge"
+        editor: bridge
+    }
+    LayersPanel {
+        id: layersPanel
+        z: 11
+        anchors.fill: parent
+        bridge: layers
+        unit: page.unit
+    }
+
     ExportBridge {
         id: exports
         editor: bridge
@@ -258,6 +285,6 @@ Item {
     Shortcut {
         sequences: ["Escape"]
         enabled: page.shortcutsEnabled
-        onActivated: bridge.escape()
+        onActivated: layers.escape() || bridge.escape()
     }
 }

@@ -12,7 +12,8 @@ Item {
     // A tab can be shown dimmed while its part of the application cannot be used.
     property var available: [true, true, true, true]
 
-    readonly property real buttonSize: Math.min(48, tabs.height - 6)
+    // Narrow windows share the toolbar with the layers button: the tabs shrink to fit.
+    readonly property real buttonSize: Math.max(0, Math.min(48, tabs.height - 6, (tabs.width - 12) / 4))
 
     Row {
         anchors { left: parent.left; leftMargin: 6; verticalCenter: parent.verticalCenter }

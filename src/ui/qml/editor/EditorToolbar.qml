@@ -2,17 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import Plakio
 
-// The bottom toolbar: the content tabs (from the content steps) on the left and "Next" on the right,
-// under a thin light line.
+// The bottom toolbar: the content tabs (from the content steps) on the left, the layers button and "Next"
+// on the right, under a thin light line.
 Rectangle {
     id: toolbar
 
     property string nextTitle: qsTr("Next")
     property bool nextEnabled: true
     property Item tabBar: null
+    property bool layersEnabled: true
+    property bool layersOpen: false
     // How far the toolbar's colour runs on below it (a raised toolbar leaves a band to the bottom edge).
     property real extension: 0
     signal nextClicked()
+    signal layersClicked()
 
     color: Theme.card
 
@@ -30,9 +33,34 @@ Rectangle {
     Item {
         id: tabBarSlot
         objectName: "tabBarSlot"
-        anchors { left: parent.left; right: next.left; top: parent.top; bottom: parent.bottom; topMargin: 2 }
+        anchors { left: parent.left; right: layers.left; rightMargin: 4; top: parent.top; bottom: parent.bottom; topMargin: 2 }
         readonly property Item tabBar: toolbar.tabBar
         onTabBarChanged: if (tabBar) { tabBar.parent = tabBarSlot; tabBar.anchors.fill = tabBarSlot }
+    }
+
+    AbstractButton {
+        id: layers
+        objectName: "layersButton"
+        anchors { right: next.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+        width: Math.min(40, toolbar.height - 8)
+        height: width
+        enabled: toolbar.layersEnabled || toolbar.layersOpen
+        opacity: enabled ? 1 : 0.2
+        onClicked: toolbar.layersClicked()
+        Accessible.name: qsTr("Layers")
+        background: Rectangle {
+            radius: width / 2
+            color: toolbar.layersOpen ? Theme.accent : (layers.pressed ? Theme.background : "transparent")
+        }
+        contentItem: Item {
+            Image {
+                anchors.centerIn: parent
+                width: 26
+                height: 26
+                sourceSize: Qt.size(52, 52)
+                source: "image://editoricon/layers/" + (toolbar.layersOpen ? "ffffff" : Theme.accent.toString().substring(1))
+            }
+        }
     }
 
     AbstractButton {

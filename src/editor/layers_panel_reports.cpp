@@ -1,0 +1,109 @@
+#include "editor/layers_panel_reports.h"
+
+#include "editor/layer_stack.h"
+#include "editor/undo_steps.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace plakio::editor {
+
+std::string panelLayerKindForTab(const std::string& activeTabName) {
+    std::string kind = layerKindForTab(activeTabName);
+    return kind == storage::kLayerText ? storage::kLayerExtra : kind;
+}
+
+void LayersPanelReports::stopEditingLabel() {
+    if (!s_.currentlyEditingLabel) return;
+    s_.currentlyEditingLabel->setUserInteractionEnabled(false);
+    s_.currentlyEditingLabel.reset();
+}
+
+void LayersPanelReports::didRenameLayer(KVLayersViewController&, const storage::LayerRef&) {
+    s_.didUserMakeChanges = true;
+}
+
+void LayersPanelReports::didChangeLayerTransparency(KVLayersViewController&, const storage::LayerRef& layer) {
+    if (!layer) return;
+    applyVisibility(*layer);
+    s_.didUserMakeChanges = true;
+}
+
+void LayersPanelReports::didAddLayer(KVLayersViewController&, const storage::LayerRef& layer) {
+    if (!layer) return;
+    actions_.initializeNewLayer(layer);
+    layer->layerName = panelLayerKindForTab(s_.activeTabName);
+    s_.didUserMakeChanges = true;
+    actions_.updateLayerTapGestures();
+}
+
+void LayersPanelReports::didDeleteLayer(KVLayersViewController&, const storage::LayerRef& layer) {
+    if (!layer) return;
+    if (auto view = layer->imageView.lock()) view->removeFromSuperview();
+    // A text layer's words go with it: left behind they would stay on the canvas with no row to reach
+    // them by.
+    if (auto label = layer->label.lock()) {
+        if (label == s_.currentlyEditingLabel) stopEditingLabel();
+        label->removeFromSuperview();
+        std::erase(s_.canvas.labels, label);
+    }
+    s_.didUserMakeChanges = true;
+    actions_.updateLayerTapGestures();
+}
+
+void LayersPanelReports::didMoveLayer(KVLayersViewController&, const storage::LayerRef&, std::size_t) {
+    restackViews();
+    s_.didUserMakeChanges = true;
+    actions_.updateLayerTapGestures();
+}
+
+void LayersPanelReports::restackViews() {
+    View& container = s_.layerContainerView();
+    std::vector<std::shared_ptr<View>> ordered;
+    const auto& layers = s_.canvas.layers;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (auto view = (*it)->imageView.lock(); view && view->superview() == &container) ordered.push_back(view);
+        if (auto label = (*it)->label.lock(); label && label->superview() == &container) ordered.push_back(label);
+    }
+    // The places the layers' views hold now, back to front, are given to them again in the list's order.
+    std::vector<std::size_t> places;
+    const auto& children = container.subviews();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (std::find(ordered.begin(), ordered.end(), children[i]) != ordered.end()) places.push_back(i);
+    for (const auto& view : ordered) view->removeFromSuperview();
+    for (std::size_t k = 0; k < ordered.size() && k < places.size(); ++k)
+        container.insertSubview(ordered[k], places[k]);
+}
+
+void LayersPanelReports::didActivateLayer(KVLayersViewController&, const storage::LayerRef& layer) {
+    const auto& layers = s_.canvas.layers;
+    const auto it = std::find(layers.begin(), layers.end(), layer);
+    if (it == layers.end()) return;
+    if (s_.currentlyEditingLabel && s_.currentlyEditingLabel != layer->label.lock()) stopEditingLabel();
+    if (s_.hooks.enableTextSettingsInteraction) s_.hooks.enableTextSettingsInteraction(false);
+    s_.activeLayerIndex = static_cast<std::size_t>(it - layers.begin());
+    auto view = layer->imageView.lock();
+    if (!view || view->superview() != &s_.layerContainerView()) {
+        actions_.hideResizeBorder();
+        return;
+    }
+    actions_.setUpResizingStrokeBorder();
+    actions_.updateStrokeBorder();
+}
+
+void LayersPanelReports::applyVisibility(const storage::KVDrawingLayer& layer) {
+    // An undone addition waits hidden at the parking place whatever its layer says.
+    if (auto view = layer.imageView.lock()) {
+        view->setHidden(!layer.visible || isParked(*view));
+        view->setAlpha(1.0 - layer.transparency / 100.0);
+    }
+    if (auto label = layer.label.lock()) label->setHidden(!layer.visible || isParked(*label));
+}
+
+void LayersPanelReports::didChangeLayerVisibility(KVLayersViewController&, const storage::LayerRef& layer) {
+    if (!layer) return;
+    applyVisibility(*layer);
+    s_.didUserMakeChanges = true;
+}
+
+} // namespace plakio::editor
