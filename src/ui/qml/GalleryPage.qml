@@ -14,6 +14,10 @@ Page {
     required property GalleryModel gallery
     // True once the opening animation has come to rest.
     property bool settled: false
+    // The carousel, and a signal each time it was laid out anew with the projects (the first time once
+    // the opening animation has come to rest, then every time the gallery comes back into view).
+    readonly property Item carousel: list
+    signal carouselLaidOut()
     // Arrow keys show which item Enter would open; a touch or click hides the ring again.
     property bool keyboardMode: false
 
@@ -33,7 +37,12 @@ Page {
     }
 
     // The list is rebuilt every time the gallery comes into view.
-    StackView.onActivated: gallery.reload()
+    StackView.onActivated: {
+        gallery.reload()
+        if (page.settled)
+            page.carouselLaidOut()
+    }
+    onSettledChanged: if (settled) page.carouselLaidOut()
 
     Binding {
         target: page.gallery
