@@ -67,6 +67,8 @@ Point GuidedTour::stepTextCentre() const {
 void GuidedTour::showAnimatedInfoGuide() {
     if (running_) return;
     running_ = true;
+    // The class in force now: a desktop window may have changed it since the editor opened.
+    metrics_ = tourMetrics(s_.device);
     layout_ = hooks_.layout ? hooks_.layout() : TourLayout{};
     if (!(layout_.screen.width > 0) || !(layout_.screen.height > 0)) {
         const Size screen = s_.device.screenSize;

@@ -41,6 +41,8 @@ void SwipeHint::carouselDidLayout() {
 }
 
 void SwipeHint::start() {
+    // The class in force now: a desktop window may have changed it since the gallery was made.
+    metrics_ = swipeHintMetrics(s_.device);
     layout_ = hooks_.layout ? hooks_.layout() : HintLayout{};
     if (!(layout_.window.width > 0) || !(layout_.window.height > 0))
         layout_ = {s_.device.screenSize, {s_.device.screenSize.width / 2, s_.device.screenSize.height / 2}};

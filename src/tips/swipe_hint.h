@@ -55,6 +55,7 @@ struct HintServices {
     MainQueue& queue;
     Animator& animator;
     SettingsStore& settings;
+    // Read when the hint starts: the class in force then decides its sizes.
     const DeviceInfo& device;
 };
 

@@ -368,5 +368,20 @@ TEST_F(Tour, DestroyedMidWayTakesItsTimersWithIt) {
     EXPECT_EQ(own.pendingCount(), 0u);
 }
 
+TEST(TourSizes, AreThoseOfTheClassInForceWhenTheTourStarts) {
+    // A desktop window resized from a phone's size to a tablet's between the editor's start and its
+    // first content.
+    testing::ManualClock clock;
+    Animator animator{clock};
+    DeviceInfo device{Idiom::Phone, {375, 667}, 2, 0, false};
+    GuidedTour tour{TourServices{clock, animator, device}, TourHooks{}};
+    device = DeviceInfo{Idiom::Pad, {768, 1024}, 2, 0, false};
+    tour.showAnimatedInfoGuide();
+    EXPECT_EQ(tour.metrics().handSize, 220);
+    clock.advance(1.2);
+    EXPECT_DOUBLE_EQ(tour.scene().view(kTourHand)->bounds().size.width, 220);
+    EXPECT_DOUBLE_EQ(tour.scene().label(kTourTitleLabel)->font.pointSize, 36);
+}
+
 } // namespace
 } // namespace plakio::tips

@@ -156,6 +156,16 @@ TEST_F(Hint, StoppedMidWayLeavesNothingScheduled) {
     }
 }
 
+TEST_F(Hint, TakesTheSizesOfTheClassInForceWhenItStarts) {
+    device = DeviceInfo{Idiom::Pad, {1024, 1366}, 2, 0, false};
+    settings.setBool(keys::ShowKeyboardInfoOnce, true);
+    hint.carouselDidLayout();
+    at(0.4);
+    ASSERT_NE(view(kHintHand), nullptr);
+    EXPECT_DOUBLE_EQ(view(kHintHand)->bounds().size.width, 300);
+    EXPECT_DOUBLE_EQ(hint.scene().label(kHintLabel)->font.pointSize, 62);
+}
+
 // The whole road: the editor's first start arms the tour, which marks the gallery's hints as due; a save
 // then ends without "Brand saved"; back in the gallery the hint runs and clears the flag; the next save
 // says "Brand saved".

@@ -18,6 +18,13 @@ Page {
     // the opening animation has come to rest, then every time the gallery comes back into view).
     readonly property Item carousel: list
     signal carouselLaidOut()
+
+    // What the swipe hint is shown on: the first project when it is laid out (the list may stand several
+    // projects side by side), else the carousel.
+    function swipeHintTarget() {
+        const first = page.gallery.projectCount > 0 ? list.itemAtIndex(1) : null
+        return first ? first : list
+    }
     // Arrow keys show which item Enter would open; a touch or click hides the ring again.
     property bool keyboardMode: false
 

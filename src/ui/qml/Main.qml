@@ -182,7 +182,8 @@ ApplicationWindow {
                 device: window.device
                 gallery: window.gallery
                 onCarouselLaidOut: {
-                    const c = carousel.mapToItem(stage, carousel.width / 2, carousel.height / 2)
+                    const target = swipeHintTarget()
+                    const c = target.mapToItem(stage, target.width / 2, target.height / 2)
                     window.swipeHint.carouselDidLayout(Qt.size(stage.width, stage.height), c)
                 }
                 StackView.onDeactivating: window.swipeHint.stop()

@@ -1,6 +1,7 @@
 #pragma once
 // The gallery's swipe hint as QML sees it. The gallery page reports each layout of its carousel (with
-// where the carousel's centre is in the window); the hint runs once when due, scrolls the carousel to its
+// where the hint's place is in the window: the centre of the first project, or of the carousel without
+// one); the hint runs once when due, scrolls the carousel to its
 // first item through `scrollToFirstRequested`, and the window lays a `TipOverlay` over everything while it
 // runs. The hint takes no taps: the overlay only keeps them from the screens below.
 #include "tips/swipe_hint.h"
