@@ -108,6 +108,15 @@ TEST_F(QuickActionStarts, ASecondStartHandsTheActionToTheRunningWindow) {
     EXPECT_EQ(editor()->projectHeight(), 628);
 }
 
+TEST_F(QuickActionStarts, AStartWithoutARunningWindowPerformsTheActionItself) {
+    // What a start does when nobody took its action: performs it once its window is up.
+    ASSERT_TRUE(app_->performQuickAction(QStringLiteral("org.plakio.Plakio.Carousel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 5000));
+    EXPECT_EQ(editor()->projectWidth(), 1080);
+    EXPECT_EQ(editor()->projectHeight(), 1080);
+    EXPECT_EQ(depth(), 2);
+}
+
 TEST_F(QuickActionStarts, AnUnknownTypeEndsWithAnErrorAndChangesNothing) {
     QString errors;
     EXPECT_EQ(secondStart(QStringLiteral("org.plakio.Plakio.Story"), &errors), 2);
