@@ -6,8 +6,8 @@
 
 namespace plakio::gallery {
 
-QuickActionRouter::QuickActionRouter(KVDrawingsViewController& gallery, MainQueue& queue, SettingsStore& settings,
-                                     std::string bundleIdentifier)
+QuickActionRouter::QuickActionRouter(KVDrawingsViewController& gallery, MainQueue& queue,
+                                     SettingsStore& settings, std::string bundleIdentifier)
     : gallery_(gallery), queue_(queue), settings_(settings), bundleIdentifier_(std::move(bundleIdentifier)) {}
 
 QuickActionRouter::~QuickActionRouter() = default;
@@ -47,14 +47,14 @@ void QuickActionRouter::runNext() {
     auto afterClosing = std::make_shared<Request>(std::move(request));
     if (editor->state().didUserMakeChanges) {
         // The user's work is never thrown away unasked: Exit's question decides.
-        editor->cancelConfirmation(
-            guarded([this, afterClosing] {
-                queue_.after(kQuickActionAfterEditorClosed, guarded([this, afterClosing] { open(*afterClosing); }));
-            }),
-            guarded([this, afterClosing] {
-                finish(*afterClosing, false);
-                runNext();
-            }));
+        editor->cancelConfirmation(guarded([this, afterClosing] {
+                                       queue_.after(kQuickActionAfterEditorClosed,
+                                                    guarded([this, afterClosing] { open(*afterClosing); }));
+                                   }),
+                                   guarded([this, afterClosing] {
+                                       finish(*afterClosing, false);
+                                       runNext();
+                                   }));
         return;
     }
     settings_.setBool(keys::isStartedEditing, false);

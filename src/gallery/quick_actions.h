@@ -43,7 +43,8 @@ class QuickActionRouter {
     // Carries out the action of `type`; `completion` runs exactly once with whether it was handled: false at
     // once for a type that is not one of the four (nothing changes), false when the user keeps an editor
     // with unsaved changes, true once the action's project is being opened.
-    void performActionForShortcutItem(const std::string& type, std::function<void(bool handled)> completion = {});
+    void performActionForShortcutItem(const std::string& type,
+                                      std::function<void(bool handled)> completion = {});
     // Maps the type to the gallery's entry point and schedules it; false (and nothing else) for a type
     // that is not one of the four.
     bool handleShortCutItem(const std::string& type);

@@ -24,7 +24,8 @@ Color white() {
 
 GuidedTour::GuidedTour(TourServices services, TourHooks hooks)
     : s_(services), hooks_(std::move(hooks)), metrics_(tourMetrics(services.device)),
-      scene_(std::make_unique<TipScene>(services.device.screenSize)), timers_(services.queue, services.animator) {}
+      scene_(std::make_unique<TipScene>(services.device.screenSize)),
+      timers_(services.queue, services.animator) {}
 
 GuidedTour::~GuidedTour() {
     timers_.cancelAll();
@@ -72,7 +73,8 @@ void GuidedTour::showAnimatedInfoGuide() {
     layout_ = hooks_.layout ? hooks_.layout() : TourLayout{};
     if (!(layout_.screen.width > 0) || !(layout_.screen.height > 0)) {
         const Size screen = s_.device.screenSize;
-        layout_ = TourLayout{screen, Rect::make(0, screen.height - 44, screen.width, 44), screen.height * 0.7, {}};
+        layout_ =
+            TourLayout{screen, Rect::make(0, screen.height - 44, screen.width, 44), screen.height * 0.7, {}};
     }
     scene_ = std::make_unique<TipScene>(layout_.screen);
     blockInfoTouch_ = false;
@@ -81,9 +83,14 @@ void GuidedTour::showAnimatedInfoGuide() {
     setGesturesDisabled(true);
     const double w = layout_.screen.width, h = layout_.screen.height;
     // One screen height above the screen, then down over it.
-    auto overlay = scene_->addPane(kTourOverlay, Rect::make(0, -h, w, h), tipOverlayColour(kTourOverlayOpacity));
+    auto overlay =
+        scene_->addPane(kTourOverlay, Rect::make(0, -h, w, h), tipOverlayColour(kTourOverlayOpacity));
     timers_.animate(
-        kTourOverlaySlide, [&] { overlay->setCenter({w / 2, h / 2}); }, [this] { showSwipeHandAnimation(); });
+        kTourOverlaySlide,
+        [&] {
+            overlay->setCenter({w / 2, h / 2});
+        },
+        [this] { showSwipeHandAnimation(); });
 }
 
 void GuidedTour::showSwipeHandAnimation() {
@@ -101,13 +108,15 @@ void GuidedTour::showSwipeHandAnimation() {
     scene_->addLabel(kTourTitleLabel, centred({w / 2, h / 2}, {labelWidth, metrics_.titleFont * 1.5}),
                      kTourTitle, metrics_.titleFont, white());
     const Point toolbarCentre{layout_.toolbar.midX(), layout_.toolbar.midY()};
-    scene_->addLabel(kTourContinueLabel, centred(toolbarCentre, {labelWidth, metrics_.continueFont * 1.6}),
-                     kTapToContinue, metrics_.continueFont, white())
+    scene_
+        ->addLabel(kTourContinueLabel, centred(toolbarCentre, {labelWidth, metrics_.continueFont * 1.6}),
+                   kTapToContinue, metrics_.continueFont, white())
         ->setAlpha(0);
     const Point textAt = stepTextCentre();
-    scene_->addLabel(kTourStepLabel,
-                     centred({textAt.x + kTourTextTravel * w, textAt.y}, {labelWidth, metrics_.titleFont * 3.2}),
-                     kTourStepTexts[0], metrics_.titleFont, white());
+    scene_->addLabel(
+        kTourStepLabel,
+        centred({textAt.x + kTourTextTravel * w, textAt.y}, {labelWidth, metrics_.titleFont * 3.2}),
+        kTourStepTexts[0], metrics_.titleFont, white());
 
     const double titleHeight = metrics_.titleFont * 1.5;
     timers_.animate(
@@ -121,7 +130,8 @@ void GuidedTour::showSwipeHandAnimation() {
 
 void GuidedTour::introHandArrived() {
     startTapAnimation(kTourHand);
-    timers_.animate(kTourPress, [&] { scene_->view(kTourHand)->setTransform(handTransform(kTourHandPressed)); });
+    timers_.animate(kTourPress,
+                    [&] { scene_->view(kTourHand)->setTransform(handTransform(kTourHandPressed)); });
     timers_.animate(kTourSlide, [&] { scene_->view(kTourStepLabel)->setCenter(stepTextCentre()); });
     timers_.after(kTourFirstTapDelay, [this] {
         blockInfoTouch_ = false;
@@ -145,12 +155,15 @@ void GuidedTour::pulse(unsigned generation) {
         return;
     }
     pulsing_ = true;
-    timers_.animate(kTourPulseHalf, [label] { label->setAlpha(0.8); }, [this, generation] {
-        if (generation != pulseGeneration_) return;
-        View* again = scene_->view(kTourContinueLabel);
-        if (!again) return;
-        timers_.animate(kTourPulseHalf, [again] { again->setAlpha(1.0); }, [this, generation] { pulse(generation); });
-    });
+    timers_.animate(
+        kTourPulseHalf, [label] { label->setAlpha(0.8); },
+        [this, generation] {
+            if (generation != pulseGeneration_) return;
+            View* again = scene_->view(kTourContinueLabel);
+            if (!again) return;
+            timers_.animate(
+                kTourPulseHalf, [again] { again->setAlpha(1.0); }, [this, generation] { pulse(generation); });
+        });
 }
 
 void GuidedTour::startTapAnimation(const std::string& key) {
@@ -211,12 +224,16 @@ void GuidedTour::replaceStepText(int step, Task in) {
     const double w = layout_.screen.width;
     const Point centre = stepTextCentre();
     timers_.animate(
-        kTourSlide, [&] { scene_->view(kTourStepLabel)->setCenter({centre.x - kTourTextTravel * w, centre.y}); },
+        kTourSlide,
+        [&] {
+            scene_->view(kTourStepLabel)->setCenter({centre.x - kTourTextTravel * w, centre.y});
+        },
         [this, step, centre, w, in = std::move(in)] {
             setStepText(step);
             View* text = scene_->view(kTourStepLabel);
             text->setCenter({centre.x + kTourTextTravel * w, centre.y});
-            timers_.animate(kTourSlide, [text, centre] { text->setCenter(centre); }, in);
+            timers_.animate(
+                kTourSlide, [text, centre] { text->setCenter(centre); }, in);
         });
 }
 
@@ -226,7 +243,8 @@ void GuidedTour::toMoveStep() {
     stopTapAnimation(kTourHand);
     blockInfoTouch_ = true;
     animateContinueLabel();
-    timers_.animate(kTourPress, [&] { scene_->view(kTourHand)->setTransform(handTransform(kTourHandLifted)); });
+    timers_.animate(kTourPress,
+                    [&] { scene_->view(kTourHand)->setTransform(handTransform(kTourHandLifted)); });
     replaceStepText(2, [this] {
         timers_.animate(kTourPress,
                         [&] { scene_->view(kTourHand)->setTransform(handTransform(kTourHandPressed)); });
@@ -245,18 +263,22 @@ void GuidedTour::toMoveStep() {
 void GuidedTour::moveCycle() {
     const double d = metrics_.moveDistance;
     const Point start = scene_->view(kTourHand)->center();
-    timers_.animate(kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(moved(start, -d, 0)); }, [this, start, d] {
-        timers_.animate(kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(moved(start, -d, -d)); },
-                        [this, start] {
-                            timers_.animate(kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(start); },
-                                            [this] {
-                                                if (stopInfoAnimation_)
-                                                    toResizeStep();
-                                                else
-                                                    moveCycle();
-                                            });
+    timers_.animate(
+        kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(moved(start, -d, 0)); },
+        [this, start, d] {
+            timers_.animate(
+                kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(moved(start, -d, -d)); },
+                [this, start] {
+                    timers_.animate(
+                        kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(start); },
+                        [this] {
+                            if (stopInfoAnimation_)
+                                toResizeStep();
+                            else
+                                moveCycle();
                         });
-    });
+                });
+        });
 }
 
 // --- Step 2 to 3: two fingers resize it ---------------------------------------------------------------
@@ -270,7 +292,8 @@ void GuidedTour::toResizeStep() {
     second->setCenter({-kTourSecondHandLeft, at.y});
     scene_->setPicture(kTourSecondHand, kHandPicture);
     scene_->setMirrored(kTourSecondHand, true);
-    timers_.animate(kTourPress, [&] { scene_->view(kTourHand)->setTransform(handTransform(kTourHandLifted)); });
+    timers_.animate(kTourPress,
+                    [&] { scene_->view(kTourHand)->setTransform(handTransform(kTourHandLifted)); });
     scene_->setPicture(kTourHand, kHandPicture, kTourCrossFade);
 
     const double gap = metrics_.handSize * 0.45;
@@ -332,15 +355,18 @@ void GuidedTour::toImportStep() {
     const double w = layout_.screen.width, h = layout_.screen.height;
     const double top = std::clamp(layout_.controlsTop, 0.0, h);
     // The overlay parts in two: the canvas stays dimmed, the bottom controls only half.
-    scene_->addPane(kTourUpperPane, Rect::make(0, 0, w, top), tipOverlayColour(kTourOverlayOpacity), kTourSecondHand);
-    scene_->addPane(kTourLowerPane, Rect::make(0, top, w, h - top), tipOverlayColour(kTourOverlayOpacity),
-                    kTourSecondHand)
+    scene_->addPane(kTourUpperPane, Rect::make(0, 0, w, top), tipOverlayColour(kTourOverlayOpacity),
+                    kTourSecondHand);
+    scene_
+        ->addPane(kTourLowerPane, Rect::make(0, top, w, h - top), tipOverlayColour(kTourOverlayOpacity),
+                  kTourSecondHand)
         ->setAlpha(kTourLowerPaneOpacity);
     scene_->view(kTourOverlay)->setBackgroundColor(Color::clear());
 
     // The finger of the turned hand points left: the hand stands right of the button.
     const double pointer = metrics_.handSize * kTourPointerScale;
-    const Point button = layout_.importButton.value_or(Point{layout_.toolbar.minX() + pointer / 2, top + pointer / 2});
+    const Point button =
+        layout_.importButton.value_or(Point{layout_.toolbar.minX() + pointer / 2, top + pointer / 2});
     const Point pointerAt{button.x + pointer * 0.55, button.y};
     const Point textAt = stepTextCentre();
     timers_.animate(
@@ -351,7 +377,8 @@ void GuidedTour::toImportStep() {
             scene_->view(kTourStepLabel)->setCenter({textAt.x - kTourTextTravel * w, textAt.y});
             View* second = scene_->view(kTourSecondHand);
             second->setCenter(pointerAt);
-            second->setTransform(AffineTransform::makeScale(kTourPointerScale, kTourPointerScale).rotated(kTourPointerTurn));
+            second->setTransform(
+                AffineTransform::makeScale(kTourPointerScale, kTourPointerScale).rotated(kTourPointerTurn));
         },
         [this, w, textAt] {
             // The hand's picture becomes the import picture, which comes in from the right edge.

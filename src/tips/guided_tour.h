@@ -183,5 +183,4 @@ class GuidedTour {
     Point secondHandRest_;
 };
 
-
 } // namespace plakio::tips

@@ -20,7 +20,8 @@ AffineTransform scaled(double s) {
 
 SwipeHint::SwipeHint(HintServices services, HintHooks hooks)
     : s_(services), hooks_(std::move(hooks)), metrics_(swipeHintMetrics(services.device)),
-      scene_(std::make_unique<TipScene>(services.device.screenSize)), timers_(services.queue, services.animator) {}
+      scene_(std::make_unique<TipScene>(services.device.screenSize)),
+      timers_(services.queue, services.animator) {}
 
 SwipeHint::~SwipeHint() {
     timers_.cancelAll();
@@ -50,37 +51,47 @@ void SwipeHint::start() {
     const double w = layout_.window.width, h = layout_.window.height;
     const double side = metrics_.handSize;
 
-    auto overlay = scene_->addPane(kHintOverlay, Rect::make(-w, 0, w, h), tipOverlayColour(kSwipeHintOverlayOpacity));
+    auto overlay =
+        scene_->addPane(kHintOverlay, Rect::make(-w, 0, w, h), tipOverlayColour(kSwipeHintOverlayOpacity));
     const Size labelSize{std::max(metrics_.labelFont * 4, 1.0), metrics_.labelFont * 1.5};
-    scene_->addLabel(kHintLabel, centred({w + labelSize.width, layout_.carouselCentre.y}, labelSize), kShareText,
-                     metrics_.labelFont, Color::rgb(1, 1, 1, 1));
-    scene_->addPicture(kHintHand, centred({w / 2, h + side}, {side, side}), kHandPicture)->setTransform(scaled(1.1));
+    scene_->addLabel(kHintLabel, centred({w + labelSize.width, layout_.carouselCentre.y}, labelSize),
+                     kShareText, metrics_.labelFont, Color::rgb(1, 1, 1, 1));
+    scene_->addPicture(kHintHand, centred({w / 2, h + side}, {side, side}), kHandPicture)
+        ->setTransform(scaled(1.1));
 
-    timers_.animate(kHintSlide, [&] { overlay->setCenter({w / 2, h / 2}); }, [this, w] {
-        timers_.animate(
-            kHintSlide,
-            [&] { scene_->view(kHintHand)->setCenter({w / 2, layout_.carouselCentre.y + metrics_.handBelowCentre}); },
-            [this, w] {
-                // A swipe to the right, and "SHARE" comes in at the right edge.
-                press([this, w] {
-                    timers_.after(kHintSwipeAfterPress, [this, w] {
-                        View* label = scene_->view(kHintLabel);
-                        const double half = label->bounds().size.width / 2;
-                        timers_.animate(
-                            kHintSlide,
-                            [&] {
-                                View* hand = scene_->view(kHintHand);
-                                hand->setCenter({w / 2 + metrics_.swipeDistance, hand->center().y});
-                                label->setCenter({w - half - 10, label->center().y});
-                            },
-                            [this] {
-                                release();
-                                timers_.after(kHintPress + kHintPause, [this] { showDelete(); });
-                            });
+    timers_.animate(
+        kHintSlide,
+        [&] {
+            overlay->setCenter({w / 2, h / 2});
+        },
+        [this, w] {
+            timers_.animate(
+                kHintSlide,
+                [&] {
+                    scene_->view(kHintHand)->setCenter(
+                        {w / 2, layout_.carouselCentre.y + metrics_.handBelowCentre});
+                },
+                [this, w] {
+                    // A swipe to the right, and "SHARE" comes in at the right edge.
+                    press([this, w] {
+                        timers_.after(kHintSwipeAfterPress, [this, w] {
+                            View* label = scene_->view(kHintLabel);
+                            const double half = label->bounds().size.width / 2;
+                            timers_.animate(
+                                kHintSlide,
+                                [&] {
+                                    View* hand = scene_->view(kHintHand);
+                                    hand->setCenter({w / 2 + metrics_.swipeDistance, hand->center().y});
+                                    label->setCenter({w - half - 10, label->center().y});
+                                },
+                                [this] {
+                                    release();
+                                    timers_.after(kHintPress + kHintPause, [this] { showDelete(); });
+                                });
+                        });
                     });
                 });
-            });
-    });
+        });
 }
 
 void SwipeHint::press(Task then) {
@@ -143,8 +154,9 @@ void SwipeHint::leave() {
                     }
                 },
                 [this, w, h] {
-                    timers_.animate(kHintOverlayOut,
-                                    [&] { scene_->view(kHintOverlay)->setCenter({-w / 2, h / 2}); });
+                    timers_.animate(kHintOverlayOut, [&] {
+                        scene_->view(kHintOverlay)->setCenter({-w / 2, h / 2});
+                    });
                     timers_.after(kHintOverlayRemoval, [this] { scene_->remove(kHintOverlay); });
                     timers_.after(kHintHandRemoval, [this] { stop(); });
                 });

@@ -49,19 +49,20 @@ std::shared_ptr<View> TipScene::add(Element element, const Rect& frame, const st
     return view;
 }
 
-std::shared_ptr<View> TipScene::addPane(const std::string& key, const Rect& frame, std::optional<Color> colour,
-                                        const std::string& below) {
+std::shared_ptr<View> TipScene::addPane(const std::string& key, const Rect& frame,
+                                        std::optional<Color> colour, const std::string& below) {
     auto view = std::make_shared<View>();
     view->setBackgroundColor(std::move(colour));
     return add({key, view, {}, false, 0}, frame, below);
 }
 
-std::shared_ptr<View> TipScene::addPicture(const std::string& key, const Rect& frame, const std::string& picture) {
+std::shared_ptr<View> TipScene::addPicture(const std::string& key, const Rect& frame,
+                                           const std::string& picture) {
     return add({key, std::make_shared<View>(), picture, false, 0}, frame);
 }
 
-std::shared_ptr<LabelView> TipScene::addLabel(const std::string& key, const Rect& frame, const std::string& text,
-                                              double fontSize, const Color& colour) {
+std::shared_ptr<LabelView> TipScene::addLabel(const std::string& key, const Rect& frame,
+                                              const std::string& text, double fontSize, const Color& colour) {
     auto label = std::make_shared<LabelView>();
     label->text = text;
     label->font = Font{"Helvetica-Bold", fontSize};

@@ -29,7 +29,8 @@ void TipTimers::animate(double duration, const std::function<void()>& changes, T
 }
 
 void TipTimers::cancelAll() {
-    for (const TimerId id : live_) queue_.cancel(id);
+    for (const TimerId id : live_)
+        queue_.cancel(id);
     live_.clear();
 }
 

@@ -27,11 +27,13 @@ QString quickActionServerName(const DataLocations& locations) {
     return QStringLiteral("plakio-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
 }
 
-QuickActionServer::QuickActionServer(QString name, std::function<bool(const QString&)> perform, QObject* parent)
+QuickActionServer::QuickActionServer(QString name, std::function<bool(const QString&)> perform,
+                                     QObject* parent)
     : QObject(parent), name_(std::move(name)), perform_(std::move(perform)), server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) serve(socket);
+        while (QLocalSocket* socket = server_->nextPendingConnection())
+            serve(socket);
     });
 }
 
@@ -85,7 +87,8 @@ void QuickActionServer::serve(QLocalSocket* socket) {
     });
 }
 
-QuickActionServer::Forwarded QuickActionServer::forward(const QString& name, const QString& type, int timeoutMs) {
+QuickActionServer::Forwarded QuickActionServer::forward(const QString& name, const QString& type,
+                                                        int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs)) return Forwarded::NoApplication;

@@ -25,7 +25,8 @@ class QuickActionServer : public QObject {
 
   public:
     // `perform` takes a type and says whether it was one of the quick actions.
-    QuickActionServer(QString name, std::function<bool(const QString& type)> perform, QObject* parent = nullptr);
+    QuickActionServer(QString name, std::function<bool(const QString& type)> perform,
+                      QObject* parent = nullptr);
     ~QuickActionServer() override;
 
     // Starts listening; false when another running application already listens under the name. A socket

@@ -41,8 +41,9 @@ class QuickActions : public ::testing::Test {
         // The screen opens an editor as the application does: made, loaded, shown, and named to the gallery.
         h.openEditor = [this](const std::string&, const std::optional<std::string>& id) {
             opened.push_back({gallery.projectWidthValue(), gallery.projectHeightValue(), clock.now()});
-            auto e = std::make_unique<editor::KVDrawingViewController>(editor::EditorServices{
-                clock, animator, settings, alerts, overlay, device, codec, renderer, dir_.path / "Documents"});
+            auto e = std::make_unique<editor::KVDrawingViewController>(
+                editor::EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer,
+                                       dir_.path / "Documents"});
             e->setDrawingID(id);
             e->setDelegate(&gallery);
             e->hooks().showCameraPrompt = [this] { cameraPrompts.push_back(clock.now()); };
@@ -87,8 +88,9 @@ class QuickActions : public ::testing::Test {
     testing::FakeCodec codec;
     testing::FakeRenderer renderer;
     DeviceInfo device{Idiom::Phone, {375, 667}, 2, 0, false};
-    KVDrawingsViewController gallery{GalleryServices{clock, background, settings, alerts, overlay, trash, device,
-                                                     dir_.path / "Documents", dir_.path / "resources"}};
+    KVDrawingsViewController gallery{GalleryServices{clock, background, settings, alerts, overlay, trash,
+                                                     device, dir_.path / "Documents",
+                                                     dir_.path / "resources"}};
     QuickActionRouter router{gallery, clock, settings};
     std::vector<std::unique_ptr<editor::KVDrawingViewController>> editors;
     std::vector<Opened> opened;
@@ -128,10 +130,11 @@ TEST_P(ColdStart, OpensTheFormatsNewProjectATenthOfASecondLater) {
     EXPECT_FALSE(router.isBusy());
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, ColdStart,
-                         ::testing::Values(ColdCase{kCarousel, 1080, 1080, true}, ColdCase{kImage, 1200, 900, false},
-                                           ColdCase{kLink, 1200, 628, false}, ColdCase{kEvent, 1200, 444, false}),
-                         [](const auto& test) { return test.param.type.substr(test.param.type.rfind('.') + 1); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, ColdStart,
+    ::testing::Values(ColdCase{kCarousel, 1080, 1080, true}, ColdCase{kImage, 1200, 900, false},
+                      ColdCase{kLink, 1200, 628, false}, ColdCase{kEvent, 1200, 444, false}),
+    [](const auto& test) { return test.param.type.substr(test.param.type.rfind('.') + 1); });
 
 class UnknownType : public QuickActions, public ::testing::WithParamInterface<std::string> {};
 
@@ -158,9 +161,9 @@ TEST_P(UnknownType, IsNotHandledAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, UnknownType,
-                         ::testing::Values("", "Link", ".Link", "org.plakio.Plakio.link", "org.plakio.Plakio.Link ",
-                                           "org.plakio.Plakio.Story", "com.example.Other.Link",
-                                           "org.plakio.Plakio.Link.Event"),
+                         ::testing::Values("", "Link", ".Link", "org.plakio.Plakio.link",
+                                           "org.plakio.Plakio.Link ", "org.plakio.Plakio.Story",
+                                           "com.example.Other.Link", "org.plakio.Plakio.Link.Event"),
                          [](const auto& test) { return std::to_string(test.index); });
 
 TEST_F(QuickActions, AnEditorWithoutChangesClosesUnsavedAndTheNewProjectOpensASecondLater) {

@@ -66,8 +66,9 @@ class Tour : public ::testing::Test {
     TourLayout layout{{375, 667}, Rect::make(0, 623, 375, 44), 480, Point{30, 560}};
     bool gesturesOff = false;
     int ended = 0;
-    GuidedTour tour{TourServices{clock, animator, device},
-                    TourHooks{[this](bool off) { gesturesOff = off; }, [this] { return layout; }, [this] { ++ended; }}};
+    GuidedTour tour{
+        TourServices{clock, animator, device},
+        TourHooks{[this](bool off) { gesturesOff = off; }, [this] { return layout; }, [this] { ++ended; }}};
 };
 
 TEST_F(Tour, TheOverlaySlidesDownOverTheScreenAndTheGesturesStop) {
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, EarlyTap, ::testing::Values(0.3, 1.2, 2.1, 3.0
 TEST_F(Tour, TheHandTapsOnAThreeSecondCycleUntilTheFirstStepIsTapped) {
     // "handIcon", "handIconTouch", "handIcon", a second each, from the moment the hand arrived (2.1 s).
     const std::vector<std::pair<double, const char*>> frames{
-        {2.1, kHandPicture}, {3.05, kHandPicture},      {3.1, kHandTouchPicture}, {4.1, kHandPicture},
+        {2.1, kHandPicture}, {3.05, kHandPicture},     {3.1, kHandTouchPicture}, {4.1, kHandPicture},
         {5.1, kHandPicture}, {6.1, kHandTouchPicture}, {7.1, kHandPicture}};
     for (const auto& [t, expected] : frames) {
         at(t);
@@ -170,9 +171,9 @@ TEST_F(Tour, TheMoveLoopGoesLeftUpAndBackByFiftyPoints) {
     at(loop - 0.01);
     const Point start = view(kTourHand).center();
     const std::vector<std::pair<double, Point>> phases{{0, {start.x - 50, start.y}},
-                                                        {0.9, {start.x - 50, start.y - 50}},
-                                                        {1.8, start},
-                                                        {2.7, {start.x - 50, start.y}}};
+                                                       {0.9, {start.x - 50, start.y - 50}},
+                                                       {1.8, start},
+                                                       {2.7, {start.x - 50, start.y}}};
     for (const auto& [after, expected] : phases) {
         at(loop + after);
         EXPECT_DOUBLE_EQ(view(kTourHand).center().x, expected.x) << after;
@@ -217,15 +218,14 @@ TEST_P(LoopTap, IsAnsweredWhenTheCycleEnds) {
     EXPECT_FALSE(tour.stopInfoAnimation());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, LoopTap,
-    ::testing::Values(LoopCase{"move step, as soon as taps are taken", 2, 6.9, 10.1},
-                      LoopCase{"move step, just after a cycle ended", 2, 9.3, 12.8},
-                      LoopCase{"move step, at the end of a cycle", 2, 11.85, 12.8},
-                      LoopCase{"resize step, as soon as taps are taken", 3, 17.05, 23.9},
-                      LoopCase{"resize step, late in the cycle", 3, 22.9, 23.9},
-                      LoopCase{"resize step, in the next cycle", 3, 23.1, 29.9}),
-    [](const auto& test) { return std::to_string(test.index); });
+INSTANTIATE_TEST_SUITE_P(Moments, LoopTap,
+                         ::testing::Values(LoopCase{"move step, as soon as taps are taken", 2, 6.9, 10.1},
+                                           LoopCase{"move step, just after a cycle ended", 2, 9.3, 12.8},
+                                           LoopCase{"move step, at the end of a cycle", 2, 11.85, 12.8},
+                                           LoopCase{"resize step, as soon as taps are taken", 3, 17.05, 23.9},
+                                           LoopCase{"resize step, late in the cycle", 3, 22.9, 23.9},
+                                           LoopCase{"resize step, in the next cycle", 3, 23.1, 29.9}),
+                         [](const auto& test) { return std::to_string(test.index); });
 
 TEST_F(Tour, TheResizeStepTurnsTheHandsTowardsEachOtherAndPinches) {
     tapAt(kFirstTaps);

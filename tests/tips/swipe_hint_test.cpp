@@ -38,7 +38,8 @@ class Hint : public ::testing::Test {
     std::vector<double> scrolls;
     int ended = 0;
     SwipeHint hint{HintServices{clock, animator, settings, device},
-                   HintHooks{[this](double d) { scrolls.push_back(d); }, [this] { return layout; }, [this] { ++ended; }}};
+                   HintHooks{[this](double d) { scrolls.push_back(d); }, [this] { return layout; },
+                             [this] { ++ended; }}};
 };
 
 TEST_F(Hint, WaitsForTheToursFlag) {
@@ -182,14 +183,15 @@ TEST(BrandSaved, ShowsAfterASaveOnceTheHintHasRun) {
     testing::FakeCodec codec;
     testing::FakeRenderer renderer;
     const DeviceInfo device{Idiom::Phone, {375, 667}, 2, 0, false};
-    gallery::KVDrawingsViewController gallery(gallery::GalleryServices{
-        clock, background, settings, alerts, overlay, trash, device, dir.path / "Documents", dir.path / "resources"});
+    gallery::KVDrawingsViewController gallery(
+        gallery::GalleryServices{clock, background, settings, alerts, overlay, trash, device,
+                                 dir.path / "Documents", dir.path / "resources"});
     SwipeHint hint{HintServices{clock, animator, settings, device}, HintHooks{}};
 
     auto saveInANewEditor = [&] {
         gallery.createNewLinkProject();
-        editor::KVDrawingViewController editor(editor::EditorServices{clock, animator, settings, alerts, overlay,
-                                                                      device, codec, renderer, dir.path / "Documents"});
+        editor::KVDrawingViewController editor(editor::EditorServices{
+            clock, animator, settings, alerts, overlay, device, codec, renderer, dir.path / "Documents"});
         editor.setDelegate(&gallery);
         editor.viewDidLoad();
         editor.viewWillAppear();

@@ -43,7 +43,9 @@ class QuickActionStarts : public ::testing::Test {
     }
 
     fs::path dataDir() const { return fs::path(dataDir_.path().toStdString()); }
-    QQuickItem* item(const char* name) const { return findItem(window_->contentItem(), QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) const {
+        return findItem(window_->contentItem(), QString::fromLatin1(name));
+    }
     EditorBridge* editor() const {
         QQuickItem* page = item("editorPage");
         return page ? page->property("editor").value<EditorBridge*>() : nullptr;
@@ -55,8 +57,9 @@ class QuickActionStarts : public ::testing::Test {
     int secondStart(const QString& type, QString* errors = nullptr) {
         QProcess second;
         second.setProgram(QStringLiteral(PLAKIO_APP_BINARY));
-        second.setArguments({QStringLiteral("--device"), QStringLiteral("phone"), QStringLiteral("--data-dir"),
-                             QString::fromStdString(dataDir().string()), QStringLiteral("--quick-action"), type});
+        second.setArguments({QStringLiteral("--device"), QStringLiteral("phone"),
+                             QStringLiteral("--data-dir"), QString::fromStdString(dataDir().string()),
+                             QStringLiteral("--quick-action"), type});
         second.start();
         if (!second.waitForStarted(10000)) return -1;
         const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
@@ -84,7 +87,8 @@ TEST_F(QuickActionStarts, ASecondStartHandsTheActionToTheRunningWindow) {
     EditorBridge* first = editor();
     first->controller()->state().didUserMakeChanges = true;
     EXPECT_EQ(secondStart(QStringLiteral("org.plakio.Plakio.Link")), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Canceling Changes"); }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Canceling Changes"); }, 3000));
     const QVariantList buttons = app_->alerts().buttons();
     int keep = -1;
     int leave = -1;
@@ -102,7 +106,8 @@ TEST_F(QuickActionStarts, ASecondStartHandsTheActionToTheRunningWindow) {
 
     // Asked again, and this time the user lets the editor go: the link project opens.
     EXPECT_EQ(secondStart(QStringLiteral("org.plakio.Plakio.Link")), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Canceling Changes"); }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Canceling Changes"); }, 3000));
     app_->alerts().press(leave);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor() != first && editor()->loaded(); }, 8000));
     EXPECT_EQ(editor()->projectHeight(), 628);
@@ -146,7 +151,8 @@ TEST(QuickActionServerTest, RefusesWhatIsNotAQuickActionAndOverlongLines) {
     const Case cases[] = {
         {QStringLiteral("org.plakio.Plakio.Link"), QuickActionServer::Forwarded::Taken},
         {QStringLiteral("org.plakio.Plakio.Story"), QuickActionServer::Forwarded::Refused},
-        {QString(QuickActionServer::kMaxMessage * 2, QLatin1Char('x')), QuickActionServer::Forwarded::NoApplication},
+        {QString(QuickActionServer::kMaxMessage * 2, QLatin1Char('x')),
+         QuickActionServer::Forwarded::NoApplication},
     };
     for (const Case& c : cases) {
         QuickActionServer::Forwarded result = QuickActionServer::Forwarded::NoApplication;
@@ -161,7 +167,8 @@ TEST(QuickActionServerTest, RefusesWhatIsNotAQuickActionAndOverlongLines) {
         EXPECT_TRUE(answered);
         EXPECT_EQ(result, c.expected) << c.type.left(40).toStdString();
     }
-    EXPECT_EQ(taken, (QStringList{QStringLiteral("org.plakio.Plakio.Link"), QStringLiteral("org.plakio.Plakio.Story")}));
+    EXPECT_EQ(taken, (QStringList{QStringLiteral("org.plakio.Plakio.Link"),
+                                  QStringLiteral("org.plakio.Plakio.Story")}));
 }
 
 } // namespace

@@ -57,7 +57,8 @@ class Tips : public ::testing::TestWithParam<const char*> {
     }
     // A click in the middle of the window: on the tour's overlay, wherever the tour's pictures are.
     void clickTheScreen() {
-        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, QPoint(window_->width() / 2, window_->height() / 3));
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(window_->width() / 2, window_->height() / 3));
     }
     EditorBridge* editor() const {
         QQuickItem* page = item("editorPage");
@@ -74,7 +75,8 @@ class Tips : public ::testing::TestWithParam<const char*> {
     void screenshot(const QString& what) {
         const QDir dir(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
         ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
-        const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(QString::fromLatin1(GetParam()), what));
+        const QString file =
+            dir.filePath(QStringLiteral("%1-%2.png").arg(QString::fromLatin1(GetParam()), what));
         EXPECT_TRUE(app_->grab().save(file)) << file.toStdString();
     }
 
@@ -90,7 +92,8 @@ class Tips : public ::testing::TestWithParam<const char*> {
             },
             8000))
             << "the wallpapers never came to rest";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
         QQuickItem* wallpaper = item("thumbnail_21");
         ASSERT_NE(wallpaper, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return wallpaper->property("ready").toBool(); }, 5000));
@@ -100,12 +103,14 @@ class Tips : public ::testing::TestWithParam<const char*> {
 
     // Waits until the tour shows `step` and takes a tap; a looping step may take a whole cycle.
     bool reachStep(int step, int timeoutMs) {
-        return QTest::qWaitFor([&] { return tour() && tour()->step() == step && tour()->takesTouches(); }, timeoutMs);
+        return QTest::qWaitFor([&] { return tour() && tour()->step() == step && tour()->takesTouches(); },
+                               timeoutMs);
     }
 
     void saveWithTheKeyboard() {
         QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000))
             << "the editor did not close after saving";
     }
 
@@ -171,7 +176,8 @@ TEST_P(Tips, TheTourIsWalkedByClicksAndTheSwipeHintRunsOnceBackInTheGallery) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QVariantMap shown = label();
-            const double right = shown.value(QStringLiteral("x")).toDouble() + shown.value(QStringLiteral("width")).toDouble();
+            const double right =
+                shown.value(QStringLiteral("x")).toDouble() + shown.value(QStringLiteral("width")).toDouble();
             return shown.value(QStringLiteral("text")).toString() == QStringLiteral("SHARE") &&
                    right <= item("stage")->width();
         },
@@ -186,7 +192,8 @@ TEST_P(Tips, TheTourIsWalkedByClicksAndTheSwipeHintRunsOnceBackInTheGallery) {
     newProjectWithAWallpaper();
     EXPECT_FALSE(tour()->running());
     saveWithTheKeyboard();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app_->overlay().text() == QStringLiteral("Brand saved"); }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return app_->overlay().text() == QStringLiteral("Brand saved"); }, 3000));
     EXPECT_FALSE(hint.running());
 }
 

@@ -28,7 +28,8 @@ class SwipeHintBridge : public QObject {
     Q_PROPERTY(QVariantMap elements READ elements NOTIFY changed)
 
   public:
-    SwipeHintBridge(MainQueue& queue, SettingsStore& settings, const DeviceInfo& device, QObject* parent = nullptr);
+    SwipeHintBridge(MainQueue& queue, SettingsStore& settings, const DeviceInfo& device,
+                    QObject* parent = nullptr);
     ~SwipeHintBridge() override;
 
     bool running() const { return hint_->isRunning(); }

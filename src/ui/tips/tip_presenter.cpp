@@ -40,7 +40,8 @@ void TipPresenter::tick() {
 QStringList TipPresenter::keys() const {
     QStringList out;
     if (const tips::TipScene* s = scene())
-        for (const auto& e : s->elements()) out.append(QString::fromStdString(e.key));
+        for (const auto& e : s->elements())
+            out.append(QString::fromStdString(e.key));
     return out;
 }
 
@@ -63,7 +64,8 @@ QVariantMap TipPresenter::elements() const {
             {QStringLiteral("visible"), !e.view->isHidden()},
             {QStringLiteral("z"), z++},
         };
-        if (const auto& colour = e.view->backgroundColor()) m.insert(QStringLiteral("color"), qt::toQColor(*colour));
+        if (const auto& colour = e.view->backgroundColor())
+            m.insert(QStringLiteral("color"), qt::toQColor(*colour));
         if (!e.picture.empty()) {
             m.insert(QStringLiteral("picture"), QString::fromStdString(e.picture));
             m.insert(QStringLiteral("mirrored"), e.mirrored);

@@ -24,7 +24,8 @@ void TourBridge::setEditor(EditorBridge* editor) {
     if (editor_) {
         connect(editor_, &EditorBridge::controllerCreated, this, &TourBridge::attach);
         // Direct: the tour lets the editor go while it still lives, and leaves nothing scheduled.
-        connect(editor_, &EditorBridge::controllerDestroying, this, &TourBridge::detach, Qt::DirectConnection);
+        connect(editor_, &EditorBridge::controllerDestroying, this, &TourBridge::detach,
+                Qt::DirectConnection);
         // An editor that has reported its outcome is closing: a tour over it stops at once.
         connect(editor_, &EditorBridge::saved, this, &TourBridge::skip);
         connect(editor_, &EditorBridge::cancelled, this, &TourBridge::skip);
@@ -73,12 +74,15 @@ tips::TourLayout TourBridge::layout() const {
     const editor::EditorState& s = editor_->controller()->state();
     if (!s.view) return out;
     out.screen = s.view->bounds().size;
-    out.toolbar = s.bottomToolbar ? s.bottomToolbar->frame() : Rect::make(0, out.screen.height, out.screen.width, 0);
+    out.toolbar =
+        s.bottomToolbar ? s.bottomToolbar->frame() : Rect::make(0, out.screen.height, out.screen.width, 0);
     out.controlsTop = out.toolbar.minY();
-    if (View* catalogue = s.view->viewWithTag(content::kCatalogueViewTag); catalogue && catalogue != s.view.get()) {
+    if (View* catalogue = s.view->viewWithTag(content::kCatalogueViewTag);
+        catalogue && catalogue != s.view.get()) {
         out.controlsTop = std::min(out.controlsTop, catalogue->frame().minY());
         // The wallpapers' side panel: colour, transparent background, import, top to bottom.
-        if (View* panel = catalogue->viewWithTag(content::kCatalogueSidePanelTag); panel && panel->subviews().size() >= 3) {
+        if (View* panel = catalogue->viewWithTag(content::kCatalogueSidePanelTag);
+            panel && panel->subviews().size() >= 3) {
             const View& import = *panel->subviews()[2];
             out.importButton = import.convertPoint(import.bounds().center(), s.view.get());
         }
