@@ -34,6 +34,8 @@ PACKAGES=(
   libplist-dev nlohmann-json3-dev
   # tests, benchmarks, headless runs, PDF checks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
+  # the installed desktop file and AppStream metadata are checked with their validators
+  desktop-file-utils appstream
   # sharing: printing through CUPS (the tests start their own daemon with a PDF printer), mail and the
   # desktop's URL opener through xdg-utils
   cups printer-driver-cups-pdf xdg-utils

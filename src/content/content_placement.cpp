@@ -437,11 +437,11 @@ void ContentPlacement::wasDismissed1(KVBrushSettingsViewController&, bool chosen
 
             if (s_.showFirstTimeInfo) {
                 if (s_.activeTabName == editor::kTabWallpaper) {
-                    if (hooks_.showAnimatedInfoGuide) hooks_.showAnimatedInfoGuide();
+                    if (s_.hooks.showAnimatedInfoGuide) s_.hooks.showAnimatedInfoGuide();
                 } else {
                     showWallpapers();
                     s_.after(kHintsAfterWallpapers, guarded([this] {
-                                 if (hooks_.showAnimatedInfoGuide) hooks_.showAnimatedInfoGuide();
+                                 if (s_.hooks.showAnimatedInfoGuide) s_.hooks.showAnimatedInfoGuide();
                              }));
                 }
                 s_.disarmFirstUseTour();

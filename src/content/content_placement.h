@@ -90,8 +90,8 @@ Size photoSize(Size canvasBounds, const Rect& trim);
 // never the whole of a photo many times larger.
 std::int64_t photoDecodeBudget(Size canvasPixels);
 
-// The parts of other subsystems that the content steps reach: the save menu, the first-use
-// tour, the screen's bars. Unset hooks do nothing.
+// The parts of other subsystems that the content steps reach: the save menu and the screen's bars (the
+// first-use tour is the editor's own hook). Unset hooks do nothing.
 struct ContentHooks {
     std::function<void()> showSaveMenu;
     // The save menu is open (`isRightTabsShowing`).
@@ -99,7 +99,6 @@ struct ContentHooks {
     // Closes the open save menu: clears its flag, slides it and its buttons out by the view's width in
     // 0.3 s, puts the buttons back at their places and then calls `done`.
     std::function<void(std::function<void()> done)> slideSaveMenuOut;
-    std::function<void()> showAnimatedInfoGuide;
     std::function<void(bool hidden)> setStatusAndNavigationBarsHidden;
 };
 

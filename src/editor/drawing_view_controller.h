@@ -85,7 +85,9 @@ class KVDrawingViewController final : public EditorActions {
     void delayedSaveForiPad() { exits_.delayedSaveForiPad(); }
     bool saveCurrentDrawing() { return exits_.saveCurrentDrawing(); }
     void saveCurrentDrawingXA() { exits_.saveCurrentDrawingXA(); }
-    void cancelConfirmation() { exits_.cancelConfirmation(); }
+    void cancelConfirmation(Task left = {}, Task stayed = {}) {
+        exits_.cancelConfirmation(std::move(left), std::move(stayed));
+    }
     void deleteConfirmation() { exits_.deleteConfirmation(); }
     void deleteCurrentDrawing() { exits_.deleteCurrentDrawing(); }
     void clearCacheTemp();

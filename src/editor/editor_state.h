@@ -80,6 +80,8 @@ struct EditorHooks {
     // The screen was laid out anew for another size or device class (the window was resized): whatever
     // other subsystems placed on it follows.
     std::function<void()> screenDidResize;
+    // The first-use tour starts (the first content was applied while it was armed).
+    std::function<void()> showAnimatedInfoGuide;
 };
 
 // The tab whose content is being added; new layers take their kind from its name.

@@ -86,15 +86,21 @@ void ExitPaths::saveCurrentDrawingXA() {
     if (s_.hooks.dismissScreen) s_.hooks.dismissScreen();
 }
 
-void ExitPaths::cancelConfirmation() {
+void ExitPaths::cancelConfirmation(Task left, Task stayed) {
     AlertRequest alert;
     alert.title = "Canceling Changes";
     alert.message = "Are you sure you want to exit without saving?";
     alert.style = AlertStyle::Warning;
-    alert.actions.push_back({"Cancel Changes & Exit", AlertActionStyle::Default, [run = s_.guarded([this] {
-                                 leaveWithoutSaving();
-                             })](const std::vector<std::string>&) { run(); }});
-    alert.actions.push_back({"Cancel", AlertActionStyle::Cancel, {}});
+    alert.actions.push_back({"Cancel Changes & Exit", AlertActionStyle::Default,
+                             [run = s_.guarded([this] { leaveWithoutSaving(); }),
+                              left = std::move(left)](const std::vector<std::string>&) {
+                                 run();
+                                 if (left) left();
+                             }});
+    alert.actions.push_back({"Cancel", AlertActionStyle::Cancel,
+                             [stayed = std::move(stayed)](const std::vector<std::string>&) {
+                                 if (stayed) stayed();
+                             }});
     s_.services.alerts.show(std::move(alert));
 }
 

@@ -28,7 +28,9 @@ class ExitPaths {
     // progress overlay and an alert; a project that failed to load is not written at all.
     bool saveCurrentDrawing();
     void saveCurrentDrawingXA();
-    void cancelConfirmation();
+    // Exit's question. "Cancel Changes & Exit" leaves without saving, then runs `left`; "Cancel" keeps the
+    // editor open and runs `stayed`. Each runs even when the editor went away while the question was up.
+    void cancelConfirmation(Task left = {}, Task stayed = {});
     void deleteConfirmation();
     void deleteCurrentDrawing();
 

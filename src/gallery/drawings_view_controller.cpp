@@ -1,6 +1,7 @@
 #include "gallery/drawings_view_controller.h"
 
 #include "app/settings_keys.h"
+#include "editor/drawing_view_controller.h"
 #include "export/export_size.h"
 #include "platform/log.h"
 #include "storage/premade_templates.h"
@@ -400,7 +401,22 @@ void KVDrawingsViewController::viewControllerDidDeleteDrawing(editor::KVDrawingV
 
 void KVDrawingsViewController::didPickTool(editor::KVDrawingViewController&, const std::string&) {}
 
+void KVDrawingsViewController::editorDidOpen(editor::KVDrawingViewController& editor) {
+    openEditor_ = &editor;
+}
+
+void KVDrawingsViewController::editorDidClose(const editor::KVDrawingViewController& editor) {
+    if (openEditor_ == &editor) openEditor_ = nullptr;
+}
+
+editor::KVDrawingViewController* KVDrawingsViewController::liveEditor() const {
+    if (!openEditor_ || openEditor_->state().isClearingCash) return nullptr;
+    return openEditor_;
+}
+
 void KVDrawingsViewController::didSaveDrawing(editor::KVDrawingViewController* editor) {
+    // The editor has ended its run: it is being closed and is nobody's to act on any more.
+    openEditor_ = nullptr;
     if (hooks_.dismissDrawing) hooks_.dismissDrawing();
     if (delegate_ && editor) delegate_->viewControllerDidSaveDrawing(*editor);
     const int visible = hooks_.visibleItemCount ? hooks_.visibleItemCount() : 0;
@@ -413,6 +429,7 @@ void KVDrawingsViewController::didSaveDrawing(editor::KVDrawingViewController* e
 }
 
 void KVDrawingsViewController::didCancelDrawing(editor::KVDrawingViewController* editor) {
+    openEditor_ = nullptr;
     if (hooks_.dismissDrawing) hooks_.dismissDrawing();
     if (delegate_ && editor) delegate_->viewControllerDidCancelDrawing(*editor);
     s_.progress.dismiss();
@@ -420,6 +437,7 @@ void KVDrawingsViewController::didCancelDrawing(editor::KVDrawingViewController*
 }
 
 void KVDrawingsViewController::didDeleteDrawing(editor::KVDrawingViewController* editor) {
+    openEditor_ = nullptr;
     if (hooks_.dismissDrawing) hooks_.dismissDrawing();
     if (delegate_ && editor) delegate_->viewControllerDidDeleteDrawing(*editor);
     s_.progress.dismiss();

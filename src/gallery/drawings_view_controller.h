@@ -269,6 +269,16 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
     void didCancelDrawing(editor::KVDrawingViewController* editor = nullptr);
     void didDeleteDrawing(editor::KVDrawingViewController* editor = nullptr);
 
+    // --- The open editor ---------------------------------------------------------------------------------
+    // The screen tells the gallery which editor it opened and when that editor is gone. The quick actions
+    // find the open editor here, never by a flag in the settings that a save, an exit or a failure may
+    // have left behind.
+    void editorDidOpen(editor::KVDrawingViewController& editor);
+    void editorDidClose(const editor::KVDrawingViewController& editor);
+    // The editor open now; nothing once it has reported its outcome (saved, cancelled, deleted) or is
+    // being torn down.
+    editor::KVDrawingViewController* liveEditor() const;
+
     unsigned long projectWidthValue() const override { return projectWidthValue_; }
     void setProjectWidthValue(unsigned long width) override { projectWidthValue_ = width; }
     unsigned long projectHeightValue() const override { return projectHeightValue_; }
@@ -290,6 +300,7 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
     GalleryServices s_;
     GalleryHooks hooks_;
     editor::KVDrawingViewControllerDelegate* delegate_ = nullptr;
+    editor::KVDrawingViewController* openEditor_ = nullptr;
     std::vector<std::filesystem::path> drawings_;
     std::array<Color, 12> colorArray_{};
     unsigned long projectWidthValue_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -52,23 +53,37 @@ std::optional<ResourceBundle> ResourceBundle::locate(const ResourceSearch& searc
     if (search.environmentDirectory && isDirectory(*search.environmentDirectory))
         return ResourceBundle(*search.environmentDirectory);
     if (search.executablePath && search.executablePath->has_parent_path()) {
-        const fs::path beside = search.executablePath->parent_path() / ".." / "resources";
-        if (isDirectory(beside)) return ResourceBundle(beside.lexically_normal());
+        const fs::path prefix = search.executablePath->parent_path() / "..";
+        for (const fs::path& beside : {prefix / "share" / "plakio" / "resources", prefix / "resources"})
+            if (isDirectory(beside)) return ResourceBundle(beside.lexically_normal());
     }
     if (search.buildTreeDirectory && isDirectory(*search.buildTreeDirectory))
         return ResourceBundle(*search.buildTreeDirectory);
     return std::nullopt;
 }
 
+ResourceSearch ResourceBundle::searchFor(std::optional<fs::path> environmentDirectory,
+                                        std::optional<fs::path> executable,
+                                        std::optional<fs::path> buildTreeDirectory) {
+    ResourceSearch search{std::move(environmentDirectory), std::move(executable), {}};
+    if (buildTreeDirectory && search.executablePath) {
+        // Inside the build tree: the resources folder's parent is an ancestor of the program.
+        const fs::path tree = buildTreeDirectory->lexically_normal().parent_path();
+        const fs::path program = search.executablePath->lexically_normal();
+        const auto treeEnd = std::mismatch(tree.begin(), tree.end(), program.begin(), program.end()).first;
+        if (treeEnd == tree.end() && !tree.empty()) search.buildTreeDirectory = std::move(buildTreeDirectory);
+    }
+    return search;
+}
+
 std::optional<ResourceBundle> ResourceBundle::forRunningProgram() {
-    ResourceSearch search;
-    if (const char* env = std::getenv("PLAKIO_RESOURCES_DIR"); env && *env)
-        search.environmentDirectory = fs::path(env);
-    search.executablePath = currentExecutablePath();
+    std::optional<fs::path> environment;
+    if (const char* env = std::getenv("PLAKIO_RESOURCES_DIR"); env && *env) environment = fs::path(env);
+    std::optional<fs::path> buildTree;
 #ifdef PLAKIO_BUILD_RESOURCES_DIR
-    search.buildTreeDirectory = fs::path(PLAKIO_BUILD_RESOURCES_DIR);
+    buildTree = fs::path(PLAKIO_BUILD_RESOURCES_DIR);
 #endif
-    return locate(search);
+    return locate(searchFor(std::move(environment), currentExecutablePath(), std::move(buildTree)));
 }
 
 std::optional<fs::path> currentExecutablePath() {

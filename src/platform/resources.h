@@ -8,9 +8,10 @@
 
 namespace plakio {
 
-// Where to look for the bundle, in order: the PLAKIO_RESOURCES_DIR variable, `<executable dir>/../resources`
-// (an installed application), then the build tree's resources (running from the build directory).
-// Each place counts only when it is an existing directory.
+// Where to look for the bundle, in order: the PLAKIO_RESOURCES_DIR variable, `<executable dir>/../share/plakio/
+// resources` (installed under a prefix: bin/plakio beside share/plakio), `<executable dir>/../resources` (the
+// build directory's bin/ beside its resources/), then the build tree's resources. Each place counts only
+// when it is an existing directory.
 struct ResourceSearch {
     std::optional<std::filesystem::path> environmentDirectory; // the value of PLAKIO_RESOURCES_DIR
     std::optional<std::filesystem::path> executablePath;
@@ -38,6 +39,11 @@ class ResourceBundle {
     static std::optional<ResourceBundle> locate(const ResourceSearch& search);
     // `locate` with this process's environment, executable and the build tree this code was built in.
     static std::optional<ResourceBundle> forRunningProgram();
+    // The search of a program at `executable`: the build tree is looked in only by programs inside it (the
+    // tests), so an installed copy never reads the directory it happened to be built in.
+    static ResourceSearch searchFor(std::optional<std::filesystem::path> environmentDirectory,
+                                    std::optional<std::filesystem::path> executable,
+                                    std::optional<std::filesystem::path> buildTreeDirectory);
 
   private:
     std::filesystem::path root_;

@@ -20,8 +20,10 @@
 #include "qml_alert_service.h"
 #include "qml_image_picker.h"
 #include "qml_progress_overlay.h"
+#include "quick_action_server.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
+#include "tips/swipe_hint_bridge.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickStyle>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QStandardPaths>
@@ -108,6 +111,25 @@ Application::Application(LaunchOptions options, QObject* parent)
     });
     // Whatever shows sizes of the class follows it when the window crosses into another class.
     connect(device_, &DeviceProfile::changed, gallery_, &GalleryModel::deviceChanged);
+    swipeHint_ = new SwipeHintBridge(*mainQueue_, *settings_, device_->info(), this);
+    quickActionServer_ = new QuickActionServer(quickActionServerName(locations_),
+                                               [this](const QString& type) { return performQuickAction(type); }, this);
+    // A quick action brings the window to the front ("make key and visible").
+    connect(gallery_, &GalleryModel::windowRaiseRequested, this, [this] {
+        if (QQuickWindow* w = window()) {
+            if (w->visibility() == QWindow::Minimized) w->showNormal();
+            w->raise();
+            w->requestActivate();
+        }
+    });
+}
+
+SettingsStore& Application::settings() const {
+    return *settings_;
+}
+
+bool Application::performQuickAction(const QString& type) {
+    return gallery_ && gallery_->performQuickAction(type);
 }
 
 Application::~Application() {
@@ -117,8 +139,13 @@ Application::~Application() {
     // one queued or running finishes while those queues still exist. What they post is never run (the
     // loop has stopped) and goes with the queues.
     backgroundQueue_->waitForDone();
+    // No later start hands anything over any more.
+    delete quickActionServer_;
+    quickActionServer_ = nullptr;
     // The screens go first: they still hold the bridges; then the gallery, whose logic refers to the stores.
     engine_.reset();
+    delete swipeHint_;
+    swipeHint_ = nullptr;
     // In case tearing the screens down queued anything: nothing may outlive the main queue.
     backgroundQueue_->waitForDone();
     delete gallery_;
@@ -180,6 +207,7 @@ bool Application::start() {
         {QStringLiteral("saveDialog"), QVariant::fromValue(saveDialog_)},
         {QStringLiteral("desktop"), QVariant::fromValue(desktop_)},
         {QStringLiteral("printDialog"), QVariant::fromValue(printDialog_)},
+        {QStringLiteral("swipeHint"), QVariant::fromValue(swipeHint_)},
     });
     // The gallery loads (templates once, the orphan cleanup a few seconds later) and lists the projects.
     std::error_code ec;
@@ -195,6 +223,8 @@ bool Application::start() {
     }
 
     desktop_->show(*window(), startingGeometry_);
+    // Later starts with a quick action hand it to this window.
+    quickActionServer_->listen();
     delegate_->didFinishLaunchingWithOptions({});
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &Application::onApplicationStateChanged);
@@ -229,6 +259,31 @@ void Application::onApplicationStateChanged(Qt::ApplicationState state) {
 QImage Application::grab() const {
     QQuickWindow* w = window();
     return w ? w->grabWindow() : QImage();
+}
+
+void Application::saveScreenshotWhenSettled(const fs::path& file, std::function<void(int)> done) {
+    // Polled: the gallery says when its opening animation has come to rest.
+    auto* poll = new QTimer(this);
+    poll->setInterval(50);
+    auto waited = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [this, poll, waited, file, done = std::move(done)] {
+        constexpr int kPatienceTicks = 600;
+        QQuickWindow* w = window();
+        const QQuickItem* page = w ? w->contentItem()->findChild<QQuickItem*>(QStringLiteral("galleryPage")) : nullptr;
+        if (!(page && page->property("settled").toBool()) && ++*waited < kPatienceTicks) return;
+        poll->stop();
+        poll->deleteLater();
+        const QString path = QString::fromStdString(file.string());
+        if (!grab().save(path, "PNG")) {
+            std::fprintf(stderr, "plakio: could not save %s\n", qPrintable(path));
+            done(1);
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
+        std::fflush(stdout);
+        done(0);
+    });
+    poll->start();
 }
 
 void Application::runDemo(const fs::path& directory, std::function<void(int)> done) {

@@ -21,6 +21,7 @@ class QQuickWindow;
 
 namespace plakio {
 class DesktopTweetComposerKit;
+class SettingsStore;
 class FolderAlbum;
 class FileSettingsStore;
 class KVAppDelegate;
@@ -48,6 +49,8 @@ class QmlImagePicker;
 class QmlPrintDialog;
 class QmlProgressOverlay;
 class QmlSaveDialog;
+class QuickActionServer;
+class SwipeHintBridge;
 
 class Application : public QObject {
     Q_OBJECT
@@ -73,6 +76,12 @@ class Application : public QObject {
     QmlPrintDialog& printDialog() const { return *printDialog_; }
     FolderAlbum& album() const { return *album_; }
     KVAppDelegate& delegate() const { return *delegate_; }
+    SwipeHintBridge& swipeHint() const { return *swipeHint_; }
+    SettingsStore& settings() const;
+    // Where this application takes the quick actions of later starts (listening once `start` succeeded).
+    QuickActionServer& quickActionServer() const { return *quickActionServer_; }
+    // A quick action by its type: false, with nothing changed, for a type that is not one of the four.
+    bool performQuickAction(const QString& type);
     // The artwork written by the build; nothing when it could not be found.
     const std::optional<ResourceBundle>& resources() const { return resources_; }
 
@@ -82,6 +91,10 @@ class Application : public QObject {
     // Runs the scripted demo session (see DemoSession), saving its screenshots into `directory` and
     // printing each path, then calls `done` with the exit status.
     void runDemo(const std::filesystem::path& directory, std::function<void(int)> done);
+
+    // Once the gallery has come to rest (or after a while, whatever shows then), saves the window into
+    // `file` and calls `done` with the exit status (1 when the picture could not be written).
+    void saveScreenshotWhenSettled(const std::filesystem::path& file, std::function<void(int)> done);
 
     // Follows QGuiApplication::applicationStateChanged: becoming active again after having been
     // inactive is a return to the foreground.
@@ -115,6 +128,8 @@ class Application : public QObject {
     QmlImagePicker* picker_ = nullptr;
     QmlSaveDialog* saveDialog_ = nullptr;
     QmlPrintDialog* printDialog_ = nullptr;
+    SwipeHintBridge* swipeHint_ = nullptr;
+    QuickActionServer* quickActionServer_ = nullptr;
     std::unique_ptr<KVAppDelegate> delegate_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     bool hasBeenActive_ = false;

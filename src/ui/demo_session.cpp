@@ -10,6 +10,11 @@
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
 #include "text/text_bridge.h"
+#include "tips/swipe_hint_bridge.h"
+#include "tips/tour_bridge.h"
+
+#include "app/settings_keys.h"
+#include "platform/settings.h"
 
 #include "editor/drawing_view_controller.h"
 #include "storage/drawing_layer.h"
@@ -84,6 +89,11 @@ QObject* DemoSession::editorPage() const {
 QObject* DemoSession::catalogue() const {
     QQuickItem* strip = item(QStringLiteral("catalogueStrip"));
     return strip ? strip->property("bridge").value<QObject*>() : nullptr;
+}
+
+TourBridge* DemoSession::tour() const {
+    QObject* page = editorPage();
+    return page ? page->property("tour").value<TourBridge*>() : nullptr;
 }
 
 void DemoSession::screenshot(const QString& name) {
@@ -185,6 +195,16 @@ void DemoSession::buildScript() {
                  bridge->closeColorPanel();
          }},
         {QStringLiteral("a wallpaper"), always, [this] { click(QStringLiteral("thumbnail_21")); }, 700},
+        // The first content of a first start brings the tour: pictured once it takes taps, then skipped
+        // (Escape) so the session goes on.
+        {QStringLiteral("the first-use tour"),
+         [this] { return !tipsDue_ || (tour() && tour()->takesTouches()); },
+         [this] {
+             if (!tipsDue_ || !tour()) return;
+             screenshot(QStringLiteral("editor-tour"));
+             tour()->skip();
+         },
+         900},
         {QStringLiteral("the wallpaper layer"),
          [this] { return hasLayerNamed(controllerOf(editorPage()), "Wallpaper"); },
          [this] { screenshot(QStringLiteral("editor-wallpaper")); }, 700},
@@ -388,6 +408,25 @@ void DemoSession::buildScript() {
                        },
                        [this] { screenshot(QStringLiteral("editor-save")); }, 200},
                       {QStringLiteral("Save"), always, [this] { click(QStringLiteral("nextButton")); }},
+                      // Back in the gallery after the first editor, the swipe hint runs once: pictured
+                      // while it shows "SHARE", then left to end on its own.
+                      {QStringLiteral("the swipe hint"),
+                       [this] {
+                           if (!tipsDue_) return true;
+                           const QVariantMap hint = app_.swipeHint().elements();
+                           const QVariantMap label = hint.value(QStringLiteral("label")).toMap();
+                           const double width =
+                               hint.value(QStringLiteral("overlay")).toMap().value(QStringLiteral("width")).toDouble();
+                           return app_.swipeHint().running() &&
+                                  label.value(QStringLiteral("text")).toString() == QStringLiteral("SHARE") &&
+                                  label.value(QStringLiteral("x")).toDouble() < width;
+                       },
+                       [this] {
+                           if (tipsDue_) screenshot(QStringLiteral("gallery-swipe-hint"));
+                       },
+                       900},
+                      {QStringLiteral("the end of the swipe hint"), [this] { return !app_.swipeHint().running(); },
+                       [] {}},
                       {QStringLiteral("back in the gallery"),
                        [this] {
                            QQuickItem* stack = item(QStringLiteral("navigationStack"));
@@ -497,6 +536,7 @@ void DemoSession::addSharingSteps() {
 void DemoSession::start() {
     std::error_code ec;
     fs::create_directories(directory_, ec);
+    tipsDue_ = !app_.settings().boolForKey(keys::downloaded);
     buildScript();
     timer_.start();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The unattended demo: a scripted session through the real window, as a person would use it. It starts
-// a 1200 x 628 project from the gallery, puts a wallpaper and a brand design on it, moves the brand
-// design, opens the background panel and the menu, types a headline, looks at the layers panel, saves
-// with "Next" and comes back to the gallery,
-// saving a screenshot at every stop. Each step waits for what the screen shows, never for a fixed time
+// a 1200 x 628 project from the gallery, puts a wallpaper and a brand design on it (on a first start the
+// first-use tour comes up with the wallpaper: it is pictured and skipped), moves the brand design, opens the
+// background panel and the menu, types a headline, looks at the layers panel, saves with "Next" and comes
+// back to the gallery (where the swipe hint then runs once and is pictured), saving a screenshot at every
+// stop. Each step waits for what the screen shows, never for a fixed time
 // alone, so a slow machine only takes longer.
 #include <QObject>
 #include <QPointF>
@@ -20,6 +21,7 @@ class QQuickWindow;
 namespace plakio::ui {
 
 class Application;
+class TourBridge;
 
 class DemoSession : public QObject {
     Q_OBJECT
@@ -49,6 +51,7 @@ class DemoSession : public QObject {
     QQuickItem* item(const QString& name) const;
     QObject* catalogue() const;
     QObject* editorPage() const;
+    TourBridge* tour() const;
     void screenshot(const QString& name);
     void click(const QString& name);
     void clickAt(QPointF at);
@@ -62,6 +65,8 @@ class DemoSession : public QObject {
     int waited_ = 0;
     int failures_ = 0;
     bool settling_ = false;
+    // Whether the first-use tips are due in this run (the data has never seen an editor).
+    bool tipsDue_ = false;
     QTimer timer_;
 };
 

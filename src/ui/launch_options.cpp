@@ -1,5 +1,7 @@
 #include "launch_options.h"
 
+#include "app/quick_action_types.h"
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,13 @@ namespace plakio::ui {
 namespace {
 
 constexpr const char* kDefaultDevice = "phone";
+
+QString quickActionTypes() {
+    QStringList types;
+    for (const QuickAction action : kQuickActions)
+        types << QString::fromStdString(quickActionType(action));
+    return types.join(QStringLiteral(", "));
+}
 
 QString deviceNames() {
     QStringList names;
@@ -56,6 +65,21 @@ LaunchOptionsResult parseLaunchOptions(const QStringList& arguments) {
                 return result;
             }
             o.printToPdf = std::filesystem::path(*value);
+        } else if (name == "--screenshot") {
+            if (!value && i + 1 < rest.size()) value = rest[++i];
+            if (!value || value->empty()) {
+                result.error = QStringLiteral("--screenshot needs a file");
+                return result;
+            }
+            o.screenshot = std::filesystem::path(*value);
+        } else if (name == "--quick-action") {
+            if (!value && i + 1 < rest.size()) value = rest[++i];
+            if (!value || !quickActionForType(*value)) {
+                result.error = QStringLiteral("--quick-action needs one of %1; \"%2\" is not one")
+                                   .arg(quickActionTypes(), QString::fromStdString(value.value_or("")));
+                return result;
+            }
+            o.quickAction = *value;
         } else {
             result.error = QStringLiteral("unknown option %1").arg(QString::fromStdString(rest[i]));
             return result;
@@ -78,8 +102,11 @@ QString launchUsage(const QString& program) {
                "  --demo                 show the gallery, save screenshots and quit\n"
                "  --screenshot-dir DIR   where --demo saves its screenshots (default: screenshots)\n"
                "  --print-to-pdf FILE    print into this PDF file instead of to a printer\n"
+               "  --screenshot FILE      save the gallery into FILE (PNG) once it is shown, and quit\n"
+               "  --quick-action TYPE    start a new project of an ad format, in the Plakio already\n"
+               "                         running if there is one: %3\n"
                "  --help                 show this text\n")
-        .arg(program, deviceNames());
+        .arg(program, deviceNames(), quickActionTypes());
 }
 
 DeviceInfo deviceForOptions(const LaunchOptions& options) {

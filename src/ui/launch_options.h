@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace plakio::ui {
 
@@ -19,6 +20,12 @@ struct LaunchOptions {
     // Printing writes this PDF file through QPrinter instead of using the system's printers: for
     // machines where no print server can run.
     std::optional<std::filesystem::path> printToPdf;
+    // `--quick-action TYPE`: a new project of the action's format, in the running application when there
+    // is one (this start then ends), else in this one. Only the four types are accepted.
+    std::optional<std::string> quickAction;
+    // Saves the window into this PNG file once the gallery has come to rest, and quits: a check that an
+    // installed copy starts and finds its artwork, and a picture for documentation.
+    std::optional<std::filesystem::path> screenshot;
     bool demo = false;
     bool help = false;
 };

@@ -1,7 +1,11 @@
 // plakio: the Qt Quick application.
 #include "application.h"
+#include "quick_action_server.h"
+
+#include "app/quick_action_types.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -64,7 +68,8 @@ int main(int argc, char** argv) {
     if (early.options.common.scale && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", QByteArray::number(*early.options.common.scale));
     if (!hasDisplay()) {
-        if (!early.options.demo) {
+        // The demo and a screenshot draw offscreen as well as anywhere.
+        if (!early.options.demo && !early.options.screenshot) {
             std::fprintf(stderr,
                          "plakio: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                          "Run `plakio --demo` to draw the screens offscreen and save screenshots, or\n"
@@ -77,6 +82,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Plakio"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Plakio"));
+    // The window belongs to the installed desktop file (its name and icon in the desktop's task list).
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(plakio::kApplicationId));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.plakio.Plakio.svg")));
 
     // Qt has taken its own options out; what is left must be ours.
     const LaunchOptionsResult parsed = parseLaunchOptions(QGuiApplication::arguments());
@@ -85,9 +93,26 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (parsed.options.quickAction) {
+        // A Plakio already running on the same data takes the action, and this start ends.
+        const QString type = QString::fromStdString(*parsed.options.quickAction);
+        switch (QuickActionServer::forward(quickActionServerName(locationsForOptions(parsed.options)), type)) {
+        case QuickActionServer::Forwarded::Taken:
+            return 0;
+        case QuickActionServer::Forwarded::Refused:
+            std::fprintf(stderr, "plakio: the running Plakio did not take the quick action %s\n", qPrintable(type));
+            return 2;
+        case QuickActionServer::Forwarded::NoApplication:
+            break;
+        }
+    }
+
     Application plakio(parsed.options);
     if (!plakio.start()) return 1;
-    if (parsed.options.demo) {
+    if (parsed.options.quickAction) plakio.performQuickAction(QString::fromStdString(*parsed.options.quickAction));
+    if (parsed.options.screenshot) {
+        plakio.saveScreenshotWhenSettled(*parsed.options.screenshot, [](int status) { QCoreApplication::exit(status); });
+    } else if (parsed.options.demo) {
         plakio.runDemo(parsed.options.screenshotDir.value_or(std::filesystem::path("screenshots")),
                        [](int status) { QCoreApplication::exit(status); });
     }

@@ -542,7 +542,7 @@ TEST_F(PlacementTest, OpeningACatalogueClosesTheSaveMenuFirst) {
 
 TEST_F(PlacementTest, FirstUseHintsStartWithTheFirstContent) {
     int hints = 0;
-    world.placement->hooks().showAnimatedInfoGuide = [&] { ++hints; };
+    s().hooks.showAnimatedInfoGuide = [&] { ++hints; };
     writeArtwork("brandDesign12.png", opaqueRectIn(60, 60, Rect::make(0, 0, 60, 60)));
     toBrandDesigns();
     s().showFirstTimeInfo = true;

@@ -121,6 +121,43 @@ TEST(ResourceBundleLocateTest, TakesTheFirstPlaceThatExists) {
     }
 }
 
+TEST(ResourceBundleLocateTest, AnInstalledProgramFindsItsShareFolderFirst) {
+    TempDir dir;
+    const fs::path prefix = dir.path / "prefix";
+    const fs::path shared = prefix / "share" / "plakio" / "resources";
+    fs::create_directories(shared);
+    fs::create_directories(prefix / "resources");
+    touch(prefix / "bin" / "plakio");
+    const auto bundle = ResourceBundle::locate({std::nullopt, prefix / "bin" / "plakio", std::nullopt});
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(fs::weakly_canonical(bundle->root()), fs::weakly_canonical(shared));
+}
+
+TEST(ResourceBundleLocateTest, OnlyProgramsInsideTheBuildTreeLookIntoIt) {
+    const fs::path tree = "/src/plakio/build/resources";
+    struct Case {
+        const char* name;
+        fs::path executable;
+        bool looksIntoTheTree;
+    };
+    const Case cases[] = {
+        {"the application in the build tree", "/src/plakio/build/bin/plakio", true},
+        {"a test in the build tree", "/src/plakio/build/tests/ui/ui_tests", true},
+        {"an installed copy", "/usr/local/bin/plakio", false},
+        {"a copy beside the build tree", "/src/plakio/build2/bin/plakio", false},
+        {"the source tree", "/src/plakio/plakio", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ResourceSearch search = ResourceBundle::searchFor(fs::path("/env"), c.executable, tree);
+        EXPECT_EQ(search.environmentDirectory, fs::path("/env"));
+        EXPECT_EQ(search.executablePath, c.executable);
+        EXPECT_EQ(search.buildTreeDirectory.has_value(), c.looksIntoTheTree);
+    }
+    EXPECT_FALSE(ResourceBundle::searchFor(std::nullopt, std::nullopt, tree).buildTreeDirectory)
+        << "a program that cannot tell where it is";
+}
+
 TEST(ResourceBundleLocateTest, RunningProgramHonoursTheVariable) {
     TempDir dir;
     const char* old = std::getenv("PLAKIO_RESOURCES_DIR");

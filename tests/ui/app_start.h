@@ -14,13 +14,17 @@
 
 namespace plakio::ui::testsupport {
 
+// `firstStart` leaves the first-use tips due; otherwise the application is past its first start and no
+// tour comes over the screens a test drives.
 inline std::unique_ptr<Application> startApplication(const std::filesystem::path& dataDir,
-                                                     const std::optional<std::string>& device) {
+                                                     const std::optional<std::string>& device,
+                                                     bool firstStart = false) {
     LaunchOptions options;
     options.common.device = device;
     options.common.dataDir = dataDir;
     FileSettingsStore settings(locationsForOptions(options).settingsFile);
     settings.setBool(keys::CopyPremadeDesignsOneTime, true);
+    settings.setBool(keys::downloaded, !firstStart);
     settings.synchronize();
     auto app = std::make_unique<Application>(options);
     if (!app->start()) return nullptr;

@@ -45,6 +45,8 @@ class ContentSession : public ::testing::TestWithParam<std::string> {
         options.common.dataDir = fs::path(dataDir_.path().toStdString());
         FileSettingsStore settings(locationsForOptions(options).settingsFile);
         settings.setBool(keys::CopyPremadeDesignsOneTime, true);
+        // Past the first start: no first-use tour over the screens these tests drive.
+        settings.setBool(keys::downloaded, true);
         settings.synchronize();
 
         QElapsedTimer clock;

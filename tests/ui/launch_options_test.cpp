@@ -14,13 +14,14 @@ LaunchOptionsResult parse(std::initializer_list<const char*> args) {
 
 TEST(LaunchOptions, ReadsEveryOptionInBothSpellings) {
     const auto r = parse({"--device", "tall-phone", "--scale=3", "--data-dir", "/tmp/x", "--screenshot-dir=shots",
-                          "--demo"});
+                          "--demo", "--screenshot", "gallery.png"});
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     EXPECT_EQ(r.options.common.device, "tall-phone");
     EXPECT_EQ(r.options.common.scale, 3.0);
     EXPECT_EQ(r.options.common.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(r.options.screenshotDir, std::filesystem::path("shots"));
     EXPECT_TRUE(r.options.demo);
+    EXPECT_EQ(r.options.screenshot, std::filesystem::path("gallery.png"));
     EXPECT_FALSE(r.options.help);
 }
 
@@ -34,6 +35,7 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
         {"--data-dir"},          // missing directory
         {"--data-dir="},         // empty directory
         {"--screenshot-dir"},    // missing directory
+        {"--screenshot"},        // missing file
         {"--frobnicate"},        // unknown
         {"stray"},               // not an option
     };
@@ -42,6 +44,28 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
         for (const char* a : c)
             list << QString::fromUtf8(a);
         EXPECT_FALSE(parseLaunchOptions(list).error.isEmpty()) << list.join(' ').toStdString();
+    }
+}
+
+TEST(LaunchOptions, TakesTheFourQuickActionsAndNothingElse) {
+    for (const char* type : {"org.plakio.Plakio.Carousel", "org.plakio.Plakio.Image", "org.plakio.Plakio.Link",
+                             "org.plakio.Plakio.Event"}) {
+        const auto spaced = parse({"--quick-action", type});
+        ASSERT_TRUE(spaced.error.isEmpty()) << spaced.error.toStdString();
+        EXPECT_EQ(spaced.options.quickAction, type);
+        const auto joined = parse({(std::string("--quick-action=") + type).c_str()});
+        EXPECT_EQ(joined.options.quickAction, type);
+        EXPECT_TRUE(launchUsage(QStringLiteral("plakio")).contains(QString::fromLatin1(type))) << type;
+    }
+    EXPECT_FALSE(parse({}).options.quickAction);
+    for (const std::vector<const char*>& c : std::vector<std::vector<const char*>>{
+             {"--quick-action"}, {"--quick-action="}, {"--quick-action", "Link"},
+             {"--quick-action", "org.plakio.Plakio.Story"}, {"--quick-action", "org.plakio.Plakio.link"}}) {
+        QStringList list{QStringLiteral("plakio")};
+        for (const char* a : c) list << QString::fromUtf8(a);
+        const auto r = parseLaunchOptions(list);
+        EXPECT_FALSE(r.error.isEmpty()) << list.join(' ').toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("org.plakio.Plakio.Carousel"))) << "names the types it takes";
     }
 }
 

@@ -63,6 +63,8 @@ class MainWindow : public ::testing::TestWithParam<std::string> {
         // The premade templates count as installed, so that the list holds exactly the projects above.
         FileSettingsStore settings(locationsForOptions(options).settingsFile);
         settings.setBool("CopyPremadeDesignsOneTime", true);
+        // Past the first start: no first-use tour over the screens these tests drive.
+        settings.setBool("downloaded", true);
         settings.synchronize();
         app_ = std::make_unique<Application>(options);
         ASSERT_TRUE(app_->start());

@@ -1,5 +1,7 @@
 #include "bridges/gallery_model.h"
 
+#include "editor/editor_bridge.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -22,9 +24,12 @@ QString fromStd(const std::string& s) {
 } // namespace
 
 GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectImage, QObject* parent)
-    : QAbstractListModel(parent),
-      gallery_(std::make_unique<gallery::KVDrawingsViewController>(std::move(services))),
-      newProjectImage_(std::move(newProjectImage)) {
+    : QAbstractListModel(parent), newProjectImage_(std::move(newProjectImage)) {
+    MainQueue& queue = services.queue;
+    SettingsStore& settings = services.settings;
+    gallery_ = std::make_unique<gallery::KVDrawingsViewController>(std::move(services));
+    quickActions_ = std::make_unique<gallery::QuickActionRouter>(*gallery_, queue, settings);
+    quickActions_->hooks().showWindow = [this] { emit windowRaiseRequested(); };
     items_.push_back(gallery_->itemAtIndex(0));
     thumbnails_.emplace_back();
     auto& h = gallery_->hooks();
@@ -57,7 +62,10 @@ GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectIma
     h.shareTapped = [this] { emit shareRequested(static_cast<int>(gallery_->currentIndexEmoji()) + 1); };
 }
 
-GalleryModel::~GalleryModel() = default;
+GalleryModel::~GalleryModel() {
+    // The router goes first: it reaches into the gallery.
+    quickActions_.reset();
+}
 
 QColor GalleryModel::toQColor(const Color& c) {
     return QColor::fromRgbF(c.red(), c.green(), c.blue(), c.alpha());
@@ -209,6 +217,26 @@ QSizeF GalleryModel::customPreview() const {
 
 void GalleryModel::closePicker() {
     gallery_->closeProjectSizePicker();
+}
+
+void GalleryModel::editorOpened(EditorBridge* editor) {
+    if (!editor || !editor->controller()) return;
+    if (openEditor_) disconnect(openEditor_, nullptr, this, nullptr);
+    openEditor_ = editor;
+    gallery_->editorDidOpen(*editor->controller());
+    // Direct: the gallery forgets the controller before it is destroyed.
+    connect(
+        editor, &EditorBridge::controllerDestroying, this,
+        [this, editor] {
+            if (editor->controller()) gallery_->editorDidClose(*editor->controller());
+        },
+        Qt::DirectConnection);
+}
+
+bool GalleryModel::performQuickAction(const QString& type) {
+    if (!quickActionForType(type.toStdString())) return false;
+    quickActions_->performActionForShortcutItem(type.toStdString());
+    return true;
 }
 
 void GalleryModel::editorSaved() {

@@ -4,11 +4,14 @@
 // by its flat copy on a colour band. Every rule (order, sizes, colours, what a selection does, the return
 // paths from the editor) is the logic's; this class only turns its hooks into signals and its items into
 // roles.
+#include "editor/editor_bridge.h"
 #include "gallery/drawings_view_controller.h"
+#include "gallery/quick_actions.h"
 #include "gallery/swipe_rules.h"
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QPointer>
 #include <QSize>
 #include <QUrl>
 #include <QVariantList>
@@ -92,6 +95,11 @@ class GalleryModel : public QAbstractListModel {
     Q_INVOKABLE void chooseCustomSize();
     QSizeF customPreview() const;
     double customPreviewCenterY() const;
+    // The page of the editor just opened: its controller is the open editor until the page goes.
+    Q_INVOKABLE void editorOpened(EditorBridge* editor);
+    // A quick action by its type ("org.plakio.Plakio.Link"); false, with nothing changed, for a type that
+    // is not one of the four. The action itself may wait for an answer or for the one before it.
+    Q_INVOKABLE bool performQuickAction(const QString& type);
     // The editor's outcomes.
     Q_INVOKABLE void editorSaved();
     Q_INVOKABLE void editorCancelled();
@@ -143,11 +151,15 @@ class GalleryModel : public QAbstractListModel {
     void shareRequested(int index);
     void scrollToItemRequested(int index, int milliseconds);
     void deleteButtonChanged();
+    // A quick action brings the window to the front.
+    void windowRaiseRequested();
 
   private:
     void rebuild();
 
     std::unique_ptr<gallery::KVDrawingsViewController> gallery_;
+    std::unique_ptr<gallery::QuickActionRouter> quickActions_;
+    QPointer<EditorBridge> openEditor_;
     QUrl newProjectImage_;
     std::vector<gallery::CarouselItem> items_;
     std::vector<QUrl> thumbnails_;

@@ -12,40 +12,11 @@
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_renderer.h"
+#include "notifying_queue.h"
 
 #include <QQmlEngine>
 
 namespace plakio::ui {
-
-// The controller's main queue: the application's, with a call after every task it runs, so that what a
-// timer or a delayed step changed reaches the screen.
-class NotifyingQueue final : public MainQueue {
-  public:
-    explicit NotifyingQueue(MainQueue& inner) : inner_(inner) {}
-
-    void setListener(std::function<void()> listener) {
-        listener_ = std::make_shared<std::function<void()>>(std::move(listener));
-    }
-    void dropListener() { listener_.reset(); }
-
-    TimerId post(Task task) override { return inner_.post(wrap(std::move(task))); }
-    TimerId after(double seconds, Task task) override { return inner_.after(seconds, wrap(std::move(task))); }
-    TimerId every(double seconds, Task task) override { return inner_.every(seconds, wrap(std::move(task))); }
-    void cancel(TimerId id) override { inner_.cancel(id); }
-    double now() const override { return inner_.now(); }
-
-  private:
-    Task wrap(Task task) const {
-        std::weak_ptr<std::function<void()>> listener = listener_;
-        return [task = std::move(task), listener] {
-            if (task) task();
-            if (auto notify = listener.lock()) (*notify)();
-        };
-    }
-
-    MainQueue& inner_;
-    std::shared_ptr<std::function<void()>> listener_;
-};
 
 namespace {
 

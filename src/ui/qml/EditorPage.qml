@@ -4,6 +4,7 @@ import Plakio
 import "editor"
 import "export"
 import "text"
+import "tips"
 
 // The editor screen of one project: the canvas drawn by the editor's own renderer, the blue title bar
 // with the tool button and title, the menu button and its drop-down menu, the bottom toolbar with the
@@ -31,12 +32,15 @@ Item {
     property Item tabBar: null
 
     readonly property EditorBridge editor: bridge
+    readonly property TourBridge tour: tourBridge
     readonly property bool loaded: bridge.loaded
     // Item units per point of the editor's screen view (1 when the window is sized like the device).
     readonly property real unit: bridge.screenWidth > 0 ? width / bridge.screenWidth : 1
     readonly property bool active: visible && (page.StackView.view === null || page.StackView.status === StackView.Active)
     // While a label is typed, its text field has the keys (Delete, Escape, Ctrl+Z edit the text).
+    // While the first-use tour runs, the screen below it is not the user's: only Escape (skip) acts.
     readonly property bool shortcutsEnabled: active && !(alerts && alerts.active) && !texts.typing
+                                             && !tourBridge.running
 
     signal saved()
     signal cancelled()
@@ -286,5 +290,27 @@ Item {
         sequences: ["Escape"]
         enabled: page.shortcutsEnabled
         onActivated: layers.escape() || bridge.escape()
+    }
+
+    // The first-use tour: over everything of the page while it runs, taking every press as a tap.
+    TourBridge {
+        id: tourBridge
+        objectName: "tourBridge"
+        editor: bridge
+    }
+    TipOverlay {
+        objectName: "tourOverlay"
+        z: 50
+        anchors.fill: parent
+        running: tourBridge.running
+        keys: tourBridge.keys
+        elements: tourBridge.elements
+        unit: page.unit
+        onPressed: tourBridge.tap()
+    }
+    Shortcut {
+        sequences: ["Escape"]
+        enabled: page.active && tourBridge.running && !(page.alerts && page.alerts.active)
+        onActivated: tourBridge.skip()
     }
 }

@@ -14,6 +14,17 @@ Page {
     required property GalleryModel gallery
     // True once the opening animation has come to rest.
     property bool settled: false
+    // The carousel, and a signal each time it was laid out anew with the projects (the first time once
+    // the opening animation has come to rest, then every time the gallery comes back into view).
+    readonly property Item carousel: list
+    signal carouselLaidOut()
+
+    // What the swipe hint is shown on: the first project when it is laid out (the list may stand several
+    // projects side by side), else the carousel.
+    function swipeHintTarget() {
+        const first = page.gallery.projectCount > 0 ? list.itemAtIndex(1) : null
+        return first ? first : list
+    }
     // Arrow keys show which item Enter would open; a touch or click hides the ring again.
     property bool keyboardMode: false
 
@@ -33,7 +44,12 @@ Page {
     }
 
     // The list is rebuilt every time the gallery comes into view.
-    StackView.onActivated: gallery.reload()
+    StackView.onActivated: {
+        gallery.reload()
+        if (page.settled)
+            page.carouselLaidOut()
+    }
+    onSettledChanged: if (settled) page.carouselLaidOut()
 
     Binding {
         target: page.gallery

@@ -5,6 +5,7 @@ import QtQuick.Dialogs
 import "private"
 import "catalogue"
 import "export"
+import "tips"
 
 // The application's single window: a navigation stack whose first screen is the gallery, with the
 // new-project picker, the progress overlay and the alerts above every screen. The screens fill the window
@@ -21,6 +22,7 @@ ApplicationWindow {
     required property QmlSaveDialog saveDialog
     required property DesktopWindow desktop
     required property QmlPrintDialog printDialog
+    required property SwipeHintBridge swipeHint
 
     minimumWidth: device.minimumWindowWidth
     minimumHeight: device.minimumWindowHeight
@@ -94,6 +96,8 @@ ApplicationWindow {
             tabs.visible = true
             // The content steps take over the editor's catalogue, tabs and "Next".
             strip.bridge.editor = page.editor
+            // The gallery knows its open editor by the page, not by a setting.
+            window.gallery.editorOpened(page.editor)
             page.saved.connect(window.gallery.editorSaved)
             page.cancelled.connect(window.gallery.editorCancelled)
             page.deleted.connect(window.gallery.editorDeleted)
@@ -177,6 +181,28 @@ ApplicationWindow {
                 id: galleryPage
                 device: window.device
                 gallery: window.gallery
+                onCarouselLaidOut: {
+                    const target = swipeHintTarget()
+                    const c = target.mapToItem(stage, target.width / 2, target.height / 2)
+                    window.swipeHint.carouselDidLayout(Qt.size(stage.width, stage.height), c)
+                }
+                StackView.onDeactivating: window.swipeHint.stop()
+            }
+        }
+
+        // The gallery's swipe hint, once, over the whole window.
+        TipOverlay {
+            objectName: "swipeHintOverlay"
+            z: 80
+            anchors.fill: parent
+            running: window.swipeHint.running
+            keys: window.swipeHint.keys
+            elements: window.swipeHint.elements
+        }
+        Connections {
+            target: window.swipeHint
+            function onScrollToFirstRequested(milliseconds) {
+                galleryPage.scrollToTop(milliseconds)
             }
         }
 

@@ -1,0 +1,175 @@
+// The quick actions of the desktop file in the real window: a second start of the real program with
+// `--quick-action` hands the action to the running window and ends, the window opens the new project (or,
+// with unsaved changes, asks Exit's question first), and a type that is not one of the four ends with an
+// error and changes nothing.
+#include "application.h"
+#include "editor/editor_bridge.h"
+#include "qml_alert_service.h"
+#include "quick_action_server.h"
+
+#include "editor/drawing_view_controller.h"
+
+#include "app_start.h"
+#include "quick_items.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+namespace plakio::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::findItem;
+
+class QuickActionStarts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataDir_.isValid());
+        app_ = testsupport::startApplication(dataDir(), "phone");
+        ASSERT_NE(app_, nullptr);
+        window_ = app_->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        ASSERT_TRUE(app_->quickActionServer().isListening());
+    }
+
+    fs::path dataDir() const { return fs::path(dataDir_.path().toStdString()); }
+    QQuickItem* item(const char* name) const {
+        return findItem(window_->contentItem(), QString::fromLatin1(name));
+    }
+    EditorBridge* editor() const {
+        QQuickItem* page = item("editorPage");
+        return page ? page->property("editor").value<EditorBridge*>() : nullptr;
+    }
+    int depth() const { return item("navigationStack")->property("depth").toInt(); }
+
+    // Starts the real program as the desktop's action would, on the same data, and waits for it to end
+    // (this window keeps answering meanwhile). Its exit status, or -1 if it did not end.
+    int secondStart(const QString& type, QString* errors = nullptr) {
+        QProcess second;
+        second.setProgram(QStringLiteral(PLAKIO_APP_BINARY));
+        second.setArguments({QStringLiteral("--device"), QStringLiteral("phone"),
+                             QStringLiteral("--data-dir"), QString::fromStdString(dataDir().string()),
+                             QStringLiteral("--quick-action"), type});
+        second.start();
+        if (!second.waitForStarted(10000)) return -1;
+        const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished();
+            return -1;
+        }
+        if (errors) *errors = QString::fromLocal8Bit(second.readAllStandardError());
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    QTemporaryDir dataDir_;
+    std::unique_ptr<Application> app_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(QuickActionStarts, ASecondStartHandsTheActionToTheRunningWindow) {
+    EXPECT_EQ(secondStart(QStringLiteral("org.plakio.Plakio.Event")), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 5000));
+    EXPECT_EQ(editor()->projectWidth(), 1200);
+    EXPECT_EQ(editor()->projectHeight(), 444);
+
+    // With unsaved changes the editor asks first; keeping it keeps everything as it was.
+    EditorBridge* first = editor();
+    first->controller()->state().didUserMakeChanges = true;
+    EXPECT_EQ(secondStart(QStringLiteral("org.plakio.Plakio.Link")), 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Canceling Changes"); }, 3000));
+    const QVariantList buttons = app_->alerts().buttons();
+    int keep = -1;
+    int leave = -1;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QString title = buttons[i].toMap().value(QStringLiteral("title")).toString();
+        if (title == QStringLiteral("Cancel")) keep = i;
+        if (title == QStringLiteral("Cancel Changes & Exit")) leave = i;
+    }
+    ASSERT_GE(keep, 0);
+    ASSERT_GE(leave, 0);
+    app_->alerts().press(keep);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), first);
+    EXPECT_EQ(editor()->projectHeight(), 444);
+
+    // Asked again, and this time the user lets the editor go: the link project opens.
+    EXPECT_EQ(secondStart(QStringLiteral("org.plakio.Plakio.Link")), 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Canceling Changes"); }, 3000));
+    app_->alerts().press(leave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor() != first && editor()->loaded(); }, 8000));
+    EXPECT_EQ(editor()->projectHeight(), 628);
+}
+
+TEST_F(QuickActionStarts, AStartWithoutARunningWindowPerformsTheActionItself) {
+    // What a start does when nobody took its action: performs it once its window is up.
+    ASSERT_TRUE(app_->performQuickAction(QStringLiteral("org.plakio.Plakio.Carousel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 5000));
+    EXPECT_EQ(editor()->projectWidth(), 1080);
+    EXPECT_EQ(editor()->projectHeight(), 1080);
+    EXPECT_EQ(depth(), 2);
+}
+
+TEST_F(QuickActionStarts, AnUnknownTypeEndsWithAnErrorAndChangesNothing) {
+    QString errors;
+    EXPECT_EQ(secondStart(QStringLiteral("org.plakio.Plakio.Story"), &errors), 2);
+    EXPECT_TRUE(errors.contains(QStringLiteral("org.plakio.Plakio.Link"))) << errors.toStdString();
+    EXPECT_EQ(depth(), 1);
+    EXPECT_FALSE(app_->performQuickAction(QStringLiteral("Link")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(depth(), 1);
+}
+
+TEST(QuickActionServerTest, RefusesWhatIsNotAQuickActionAndOverlongLines) {
+    const QString name = QStringLiteral("plakio-test-%1").arg(QCoreApplication::applicationPid());
+    QStringList taken;
+    QuickActionServer server(name, [&](const QString& type) {
+        taken << type;
+        return type == QStringLiteral("org.plakio.Plakio.Link");
+    });
+    ASSERT_TRUE(server.listen());
+    // A second server under the same name finds the first one answering and stays out of its way.
+    QuickActionServer second(name, [](const QString&) { return true; });
+    EXPECT_FALSE(second.listen());
+
+    struct Case {
+        QString type;
+        QuickActionServer::Forwarded expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("org.plakio.Plakio.Link"), QuickActionServer::Forwarded::Taken},
+        {QStringLiteral("org.plakio.Plakio.Story"), QuickActionServer::Forwarded::Refused},
+        {QString(QuickActionServer::kMaxMessage * 2, QLatin1Char('x')),
+         QuickActionServer::Forwarded::NoApplication},
+    };
+    for (const Case& c : cases) {
+        QuickActionServer::Forwarded result = QuickActionServer::Forwarded::NoApplication;
+        std::atomic<bool> done{false};
+        // The answer needs this thread's event loop: the forwarding runs beside it.
+        std::thread client([&] {
+            result = QuickActionServer::forward(name, c.type, 3000);
+            done = true;
+        });
+        const bool answered = QTest::qWaitFor([&] { return done.load(); }, 10000);
+        client.join();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(result, c.expected) << c.type.left(40).toStdString();
+    }
+    EXPECT_EQ(taken, (QStringList{QStringLiteral("org.plakio.Plakio.Link"),
+                                  QStringLiteral("org.plakio.Plakio.Story")}));
+}
+
+} // namespace
+} // namespace plakio::ui
