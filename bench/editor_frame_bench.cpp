@@ -1,11 +1,13 @@
 // One frame of the editor screen while a finger drags a layer: the pan update in the editor and the
 // paint of the screen's view tree (surround, canvas, 20 image layers, resize frame) at display scale 2
-// into an image, as the canvas item paints it. A 120 Hz screen leaves about 8 ms per frame.
+// into an image, as the canvas item paints it. A 120 Hz screen leaves about 8 ms per frame. Also the
+// layers panel's previews of the same layers, drawn afresh and taken from the cache.
 //
 // Besides the mean that Google Benchmark reports, each benchmark reports the median and the worst
 // frame in milliseconds of wall time ("median_ms", "worst_ms") and of this thread's processor time
 // ("cpu_median_ms", "cpu_worst_ms"), which other programs on a busy machine do not inflate.
 #include "editor/drawing_view_controller.h"
+#include "editor/layer_previews.h"
 #include "editor_bench_support.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -170,6 +172,35 @@ void BM_DragFrameCanvasOnly(benchmark::State& state) {
     dragFrames(state, [](EditorState& s) -> const View& { return s.layerContainerViewMain(); });
 }
 BENCHMARK(BM_DragFrameCanvasOnly)->Unit(benchmark::kMillisecond);
+
+// Opening the layers panel on the same 20 layers: every row's preview drawn from the live views at a
+// tablet's cell size (161 x 109 points) at display scale 2, with nothing kept from before.
+void BM_LayersPanelPreviewsFirstDrawn(benchmark::State& state) {
+    DraggingEditor fixture;
+    EditorState& s = fixture.editor->state();
+    const auto layers = fixture.editor->layers();
+    for (auto _ : state) {
+        LayerPreviews previews(fixture.renderer, s.layerContainerView(), DraggingEditor::kScale);
+        for (const auto& layer : layers)
+            benchmark::DoNotOptimize(previews.previewFor(layer, {161, 109}, 0).pixels.data());
+    }
+    state.counters["layers"] = static_cast<double>(layers.size());
+}
+BENCHMARK(BM_LayersPanelPreviewsFirstDrawn)->Unit(benchmark::kMillisecond);
+
+// The rows read again (a row moved, an eye pressed): the previews come from the cache.
+void BM_LayersPanelPreviewsKept(benchmark::State& state) {
+    DraggingEditor fixture;
+    EditorState& s = fixture.editor->state();
+    const auto layers = fixture.editor->layers();
+    LayerPreviews previews(fixture.renderer, s.layerContainerView(), DraggingEditor::kScale);
+    for (const auto& layer : layers) previews.previewFor(layer, {161, 109}, 0);
+    for (auto _ : state) {
+        for (const auto& layer : layers)
+            benchmark::DoNotOptimize(previews.previewFor(layer, {161, 109}, 0).pixels.data());
+    }
+}
+BENCHMARK(BM_LayersPanelPreviewsKept)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -29,6 +29,11 @@ void KVDrawingViewController::refreshToolTitleAndButton() {
 
 void KVDrawingViewController::toolButtonPressed() {
     if (!s_.view || s_.isClearingCash) return;
+    // A second press puts the panel away as its own close button does.
+    if (const auto& panel = background_.panel()) {
+        panel->closeButtonPressed();
+        return;
+    }
     toolSettingsAction();
 }
 

@@ -67,8 +67,8 @@ class KVDrawingViewController final : public EditorActions {
     void refreshToolTitleAndButton();
     const std::string& toolTitle() const { return toolTitle_; }
     const std::optional<std::string>& toolButtonImageName() const { return toolButtonImage_; }
-    // The tool button opens the tool's settings: the background colour panel, whose colour is the tool
-    // settings' primary colour.
+    // The tool button opens the tool's settings, the background colour panel (its colour is the tool
+    // settings' primary colour), and closes it again.
     void toolButtonPressed();
     // The size of the screen the editor is shown on, in points. Set before the screen loads, it is the size
     // the views are made for (else the device's screen size); set after, the views are laid out anew for

@@ -25,7 +25,8 @@ class SoloViews {
         }
     }
     ~SoloViews() {
-        for (const auto& [view, hidden] : hidden_) view->setHidden(hidden);
+        for (const auto& [view, hidden] : hidden_)
+            view->setHidden(hidden);
         container_.setBackgroundColor(std::move(background_));
     }
     SoloViews(const SoloViews&) = delete;
@@ -39,7 +40,8 @@ class SoloViews {
 
 } // namespace
 
-const Image& LayerPreviews::previewFor(const storage::LayerRef& layer, Size cell, std::uint64_t contentRevision) {
+const Image& LayerPreviews::previewFor(const storage::LayerRef& layer, Size cell,
+                                       std::uint64_t contentRevision) {
     static const Image none;
     if (!layer) return none;
     forgetGoneLayers();

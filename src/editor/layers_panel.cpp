@@ -109,7 +109,7 @@ void KVLayersViewController::leaveEditMode() {
     changed();
 }
 
-void KVLayersViewController::commitDelete(const storage::LayerRef& layer) {
+void KVLayersViewController::commitDelete(storage::LayerRef layer) {
     if (!canDeleteRows()) return;
     const auto row = rowOf(layer);
     if (!row) return;
@@ -125,7 +125,7 @@ void KVLayersViewController::deleteSelectedRow() {
     commitDelete(activeLayer());
 }
 
-void KVLayersViewController::moveRow(const storage::LayerRef& layer, std::size_t toRow) {
+void KVLayersViewController::moveRow(storage::LayerRef layer, std::size_t toRow) {
     if (!canMoveRows()) return;
     const auto from = rowOf(layer);
     if (!from) return;

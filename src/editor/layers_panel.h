@@ -49,7 +49,8 @@ class KVLayersViewControllerDelegate {
     virtual void didActivateLayer(KVLayersViewController& panel, const storage::LayerRef& layer) = 0;
     virtual void didChangeLayerVisibility(KVLayersViewController& panel, const storage::LayerRef& layer) = 0;
     // Declared for a layer settings screen; the panel never sends it.
-    virtual void didChangeLayerTransparency(KVLayersViewController& panel, const storage::LayerRef& layer) = 0;
+    virtual void didChangeLayerTransparency(KVLayersViewController& panel,
+                                            const storage::LayerRef& layer) = 0;
 };
 
 // What a row shows.
@@ -91,12 +92,13 @@ class KVLayersViewController {
     void addTapped();
     // Enters or leaves edit mode; nothing with one layer.
     void editTapped();
-    // Deletes the row that shows `layer` (edit mode, more than one layer).
-    void commitDelete(const storage::LayerRef& layer);
+    // Deletes the row that shows `layer` (edit mode, more than one layer). The record is taken by value:
+    // a reference into the list itself would go with the row.
+    void commitDelete(storage::LayerRef layer);
     // Delete on a keyboard: the selected row, which is the active one, in edit mode.
     void deleteSelectedRow();
     // Moves the row that shows `layer` to `toRow` (edit mode); the others close up.
-    void moveRow(const storage::LayerRef& layer, std::size_t toRow);
+    void moveRow(storage::LayerRef layer, std::size_t toRow);
     // The close button: the editor's `onClose` takes the panel away.
     void doneTapped();
     // A tap beside the panel: closes it, except in edit mode, where the shield takes the tap.

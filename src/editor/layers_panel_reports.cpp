@@ -62,15 +62,18 @@ void LayersPanelReports::restackViews() {
     std::vector<std::shared_ptr<View>> ordered;
     const auto& layers = s_.canvas.layers;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        if (auto view = (*it)->imageView.lock(); view && view->superview() == &container) ordered.push_back(view);
-        if (auto label = (*it)->label.lock(); label && label->superview() == &container) ordered.push_back(label);
+        if (auto view = (*it)->imageView.lock(); view && view->superview() == &container)
+            ordered.push_back(view);
+        if (auto label = (*it)->label.lock(); label && label->superview() == &container)
+            ordered.push_back(label);
     }
     // The places the layers' views hold now, back to front, are given to them again in the list's order.
     std::vector<std::size_t> places;
     const auto& children = container.subviews();
     for (std::size_t i = 0; i < children.size(); ++i)
         if (std::find(ordered.begin(), ordered.end(), children[i]) != ordered.end()) places.push_back(i);
-    for (const auto& view : ordered) view->removeFromSuperview();
+    for (const auto& view : ordered)
+        view->removeFromSuperview();
     for (std::size_t k = 0; k < ordered.size() && k < places.size(); ++k)
         container.insertSubview(ordered[k], places[k]);
 }
@@ -79,8 +82,11 @@ void LayersPanelReports::didActivateLayer(KVLayersViewController&, const storage
     const auto& layers = s_.canvas.layers;
     const auto it = std::find(layers.begin(), layers.end(), layer);
     if (it == layers.end()) return;
-    if (s_.currentlyEditingLabel && s_.currentlyEditingLabel != layer->label.lock()) stopEditingLabel();
-    if (s_.hooks.enableTextSettingsInteraction) s_.hooks.enableTextSettingsInteraction(false);
+    // The text controls stay only for the label they are styling.
+    if (!s_.currentlyEditingLabel || s_.currentlyEditingLabel != layer->label.lock()) {
+        stopEditingLabel();
+        if (s_.hooks.enableTextSettingsInteraction) s_.hooks.enableTextSettingsInteraction(false);
+    }
     s_.activeLayerIndex = static_cast<std::size_t>(it - layers.begin());
     auto view = layer->imageView.lock();
     if (!view || view->superview() != &s_.layerContainerView()) {

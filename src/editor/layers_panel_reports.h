@@ -21,7 +21,8 @@ class LayersPanelReports final : public KVLayersViewControllerDelegate {
 
     void didRenameLayer(KVLayersViewController& panel, const storage::LayerRef& layer) override;
     void didDeleteLayer(KVLayersViewController& panel, const storage::LayerRef& layer) override;
-    void didMoveLayer(KVLayersViewController& panel, const storage::LayerRef& layer, std::size_t toIndex) override;
+    void didMoveLayer(KVLayersViewController& panel, const storage::LayerRef& layer,
+                      std::size_t toIndex) override;
     void didAddLayer(KVLayersViewController& panel, const storage::LayerRef& layer) override;
     void didActivateLayer(KVLayersViewController& panel, const storage::LayerRef& layer) override;
     void didChangeLayerVisibility(KVLayersViewController& panel, const storage::LayerRef& layer) override;

@@ -27,7 +27,8 @@ using harness::RecordingDelegate;
 using harness::setStack;
 using storage::LayerRef;
 
-// --- The panel on a list of its own -------------------------------------------------------------------------
+// --- The panel on a list of its own
+// -------------------------------------------------------------------------
 
 // Notes every report with the record's identifier and, to show that the list had already changed, the
 // list's identifiers at that moment.
@@ -59,7 +60,8 @@ class RecordingPanelDelegate final : public KVLayersViewControllerDelegate {
     void note(const std::string& what, const LayerRef& layer) {
         reports.push_back(what + " " + layer->layerID);
         std::vector<std::string> ids;
-        for (const auto& l : list_) ids.push_back(l->layerID);
+        for (const auto& l : list_)
+            ids.push_back(l->layerID);
         listAtReport.push_back(ids);
     }
     const std::vector<LayerRef>& list_;
@@ -78,7 +80,8 @@ std::vector<LayerRef> recordsNamed(const std::vector<std::string>& ids) {
 
 std::vector<std::string> idsOf(const std::vector<LayerRef>& list) {
     std::vector<std::string> out;
-    for (const auto& l : list) out.push_back(l->layerID);
+    for (const auto& l : list)
+        out.push_back(l->layerID);
     return out;
 }
 
@@ -185,18 +188,17 @@ TEST_P(PanelDeletes, TheActiveLayerStaysTheSameRecordOrGivesWayAndEveryChangeIsR
     EXPECT_EQ(delegate.listAtReport[0].size(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PanelDeletes,
-    ::testing::Values(
-        // The active record moves up a row: the editor hears where it is now.
-        DeleteCase{"AboveTheActiveRow", 3, "A", {"delete A", "activate D"}, "D"},
-        // Nothing changes for the active layer.
-        DeleteCase{"BelowTheActiveRow", 1, "D", {"delete D"}, "B"},
-        // The next layer takes its place, and the editor hears of it.
-        DeleteCase{"TheActiveRow", 2, "C", {"delete C", "activate D"}, "D"},
-        DeleteCase{"TheActiveLastRow", 4, "E", {"delete E", "activate D"}, "D"},
-        DeleteCase{"TheActiveFirstRow", 0, "A", {"delete A", "activate B"}, "B"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PanelDeletes,
+                         ::testing::Values(
+                             // The active record moves up a row: the editor hears where it is now.
+                             DeleteCase{"AboveTheActiveRow", 3, "A", {"delete A", "activate D"}, "D"},
+                             // Nothing changes for the active layer.
+                             DeleteCase{"BelowTheActiveRow", 1, "D", {"delete D"}, "B"},
+                             // The next layer takes its place, and the editor hears of it.
+                             DeleteCase{"TheActiveRow", 2, "C", {"delete C", "activate D"}, "D"},
+                             DeleteCase{"TheActiveLastRow", 4, "E", {"delete E", "activate D"}, "D"},
+                             DeleteCase{"TheActiveFirstRow", 0, "A", {"delete A", "activate B"}, "B"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PanelRules, DeletingDownToOneLayerLeavesEditModeAndOneLayerCannotBeEdited) {
     open({"A", "B"}, 0);
@@ -338,7 +340,8 @@ std::vector<std::string> childOrder(KVDrawingViewController& editor) {
 
 std::vector<std::string> layerIDs(const KVDrawingViewController& editor) {
     std::vector<std::string> out;
-    for (const auto& layer : editor.layers()) out.push_back(layer->layerID);
+    for (const auto& layer : editor.layers())
+        out.push_back(layer->layerID);
     return out;
 }
 
@@ -571,12 +574,37 @@ TEST_F(PanelInTheEditor, HiddenLayersAndTheNewOrderAreSavedAndLoadedBack) {
     auto canvas = storage::DrawingCanvas::withSize({600, 314});
     ASSERT_TRUE(reader.loadDrawingLayers(world.drawings() / *editor->drawingID(), canvas));
     std::vector<std::string> ids;
-    for (const auto& l : canvas.layers) ids.push_back(l->layerID);
+    for (const auto& l : canvas.layers)
+        ids.push_back(l->layerID);
     EXPECT_EQ(ids, (std::vector<std::string>{"Text0", "Wallpaper2", "Brand1"}));
     EXPECT_FALSE(canvas.layers[0]->visible);
     ASSERT_EQ(canvas.labels.size(), 1u);
     EXPECT_TRUE(canvas.labels[0]->isHidden());
     EXPECT_TRUE(canvas.layers[0]->imageView.lock()->isHidden());
+}
+
+TEST_F(PanelInTheEditor, ActivatingAnotherLayerPutsTheTextControlsAwayButNotForTheLabelTheyStyle) {
+    setStack(*editor, {"Text", "Brand"});
+    std::vector<bool> controls;
+    editor->hooks().enableTextSettingsInteraction = [&](bool on) { controls.push_back(on); };
+    editor->state().currentlyEditingLabel = layer("Text0")->label.lock();
+    KVLayersViewController& panel = openPanel();
+    panel.didSelectRow(0);
+    EXPECT_TRUE(controls.empty());
+    EXPECT_NE(editor->state().currentlyEditingLabel, nullptr);
+    panel.didSelectRow(1);
+    EXPECT_EQ(controls, (std::vector<bool>{false}));
+    EXPECT_EQ(editor->state().currentlyEditingLabel, nullptr);
+}
+
+TEST_F(PanelInTheEditor, TheToolButtonOpensAndClosesTheToolsColourPanel) {
+    EXPECT_EQ(editor->toolTitle(), "Brush");
+    EXPECT_EQ(editor->toolButtonImageName(), std::nullopt);
+    editor->toolButtonPressed();
+    ASSERT_NE(editor->canvasBackground().panel(), nullptr);
+    editor->toolButtonPressed();
+    world.clock.advance(1);
+    EXPECT_EQ(editor->canvasBackground().panel(), nullptr);
 }
 
 TEST_F(PanelInTheEditor, TeardownClosesThePanel) {
@@ -586,7 +614,8 @@ TEST_F(PanelInTheEditor, TeardownClosesThePanel) {
     EXPECT_EQ(editor->layerPreviews(), nullptr);
 }
 
-// --- Previews ------------------------------------------------------------------------------------------------
+// --- Previews
+// ------------------------------------------------------------------------------------------------
 
 // Notes which of the container's children would be drawn at each render.
 class ShownChildrenRenderer final : public Renderer {
@@ -616,20 +645,23 @@ TEST_F(PanelInTheEditor, APreviewDrawsItsLayerAloneAtTheCellsSizeAndLeavesTheCan
     View& container = editor->state().layerContainerView();
     container.setBackgroundColor(Color::rgb(1, 0, 0, 1));
     std::vector<bool> hiddenBefore;
-    for (const auto& child : container.subviews()) hiddenBefore.push_back(child->isHidden());
+    for (const auto& child : container.subviews())
+        hiddenBefore.push_back(child->isHidden());
 
     ShownChildrenRenderer renderer;
     LayerPreviews previews(renderer, container, 2);
     const Image& picture = previews.previewFor(text, {59, 91}, 0);
     ASSERT_EQ(renderer.drawn.size(), 1u);
-    EXPECT_EQ(renderer.drawn[0], (std::vector<const View*>{text->imageView.lock().get(), text->label.lock().get()}));
+    EXPECT_EQ(renderer.drawn[0],
+              (std::vector<const View*>{text->imageView.lock().get(), text->label.lock().get()}));
     EXPECT_FALSE(renderer.grounds[0]) << "drawn on a clear ground";
     // The whole canvas (600 x 314 points) fitted into the cell, at the screen's scale.
     EXPECT_EQ(picture.width, 118);
     EXPECT_LE(picture.height, 182);
     EXPECT_NEAR(picture.height, 118 * 314.0 / 600, 1);
     std::vector<bool> hiddenAfter;
-    for (const auto& child : container.subviews()) hiddenAfter.push_back(child->isHidden());
+    for (const auto& child : container.subviews())
+        hiddenAfter.push_back(child->isHidden());
     EXPECT_EQ(hiddenAfter, hiddenBefore);
     EXPECT_EQ(container.backgroundColor(), Color::rgb(1, 0, 0, 1));
 
@@ -647,9 +679,11 @@ TEST_F(PanelInTheEditor, ALayerWithoutAViewOnTheCanvasHasAnEmptyPreviewAndNothin
     setStack(*editor, {"Brand", "Wallpaper"});
     layer("Brand0")->imageView.lock()->removeFromSuperview();
     KVLayersViewController& panel = openPanel();
-    const Image& empty = editor->layerPreviews()->previewFor(layer("Brand0"), {161, 109}, panel.contentRevision());
+    const Image& empty =
+        editor->layerPreviews()->previewFor(layer("Brand0"), {161, 109}, panel.contentRevision());
     ASSERT_FALSE(empty.isNull());
-    EXPECT_TRUE(std::all_of(empty.pixels.begin(), empty.pixels.end(), [](std::uint32_t p) { return p == 0; }));
+    EXPECT_TRUE(
+        std::all_of(empty.pixels.begin(), empty.pixels.end(), [](std::uint32_t p) { return p == 0; }));
     editor->layerPreviews()->previewFor(layer("Wallpaper1"), {161, 109}, panel.contentRevision());
     EXPECT_FALSE(std::filesystem::exists(world.drawings() / "layerPreview"));
 }

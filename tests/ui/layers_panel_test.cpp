@@ -95,7 +95,8 @@ class LayersInTheWindow : public ::testing::TestWithParam<const char*> {
     editor::KVDrawingViewController& controller() const { return *editor()->controller(); }
     std::vector<std::string> kinds() const {
         std::vector<std::string> out;
-        for (const auto& layer : controller().layers()) out.push_back(layer->layerName);
+        for (const auto& layer : controller().layers())
+            out.push_back(layer->layerName);
         return out;
     }
 
@@ -112,7 +113,8 @@ class LayersInTheWindow : public ::testing::TestWithParam<const char*> {
         clickNamed("format_1200 x 628");
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !controller().state().disableTapGestures; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
         pickThumbnail("thumbnail_21", 1);
         clickNamed("tab_1");
         pickThumbnail("thumbnail_11", 2);

@@ -127,17 +127,39 @@ Sheet sheetOf(const EditorBridge* editor) {
 
 } // namespace
 
-double LayersBridge::sheetX() const { return sheetOf(editor_).frame.origin.x; }
-double LayersBridge::sheetY() const { return sheetOf(editor_).frame.origin.y; }
-double LayersBridge::sheetWidth() const { return sheetOf(editor_).frame.size.width; }
-double LayersBridge::sheetHeight() const { return sheetOf(editor_).frame.size.height; }
-double LayersBridge::rowHeight() const { return sheetOf(editor_).metrics.rowHeight; }
-double LayersBridge::previewWidth() const { return sheetOf(editor_).metrics.previewSize.width; }
-double LayersBridge::previewHeight() const { return sheetOf(editor_).metrics.previewSize.height; }
-double LayersBridge::eyeSize() const { return sheetOf(editor_).metrics.eyeSize.width; }
-double LayersBridge::nameFontSize() const { return sheetOf(editor_).metrics.nameFontSize; }
-double LayersBridge::barHeight() const { return sheetOf(editor_).metrics.barHeight; }
-double LayersBridge::headerHeight() const { return sheetOf(editor_).metrics.headerHeight; }
+double LayersBridge::sheetX() const {
+    return sheetOf(editor_).frame.origin.x;
+}
+double LayersBridge::sheetY() const {
+    return sheetOf(editor_).frame.origin.y;
+}
+double LayersBridge::sheetWidth() const {
+    return sheetOf(editor_).frame.size.width;
+}
+double LayersBridge::sheetHeight() const {
+    return sheetOf(editor_).frame.size.height;
+}
+double LayersBridge::rowHeight() const {
+    return sheetOf(editor_).metrics.rowHeight;
+}
+double LayersBridge::previewWidth() const {
+    return sheetOf(editor_).metrics.previewSize.width;
+}
+double LayersBridge::previewHeight() const {
+    return sheetOf(editor_).metrics.previewSize.height;
+}
+double LayersBridge::eyeSize() const {
+    return sheetOf(editor_).metrics.eyeSize.width;
+}
+double LayersBridge::nameFontSize() const {
+    return sheetOf(editor_).metrics.nameFontSize;
+}
+double LayersBridge::barHeight() const {
+    return sheetOf(editor_).metrics.barHeight;
+}
+double LayersBridge::headerHeight() const {
+    return sheetOf(editor_).metrics.headerHeight;
+}
 
 QColor LayersBridge::borderColor() const {
     return qt::toQColor(editor::layersPanelBorderColor());
@@ -158,11 +180,17 @@ QColor LayersBridge::nameColor() const {
 
 // --- Rows and previews -------------------------------------------------------------------------------------
 
-QString LayersBridge::previewKey(const storage::LayerRef& layer, std::uint64_t revision) {
+QString LayersBridge::previewKey(const storage::LayerRef& layer, std::uint64_t revision, Size cell) {
     auto& entry = layerKeys_[layer.get()];
     // A record made where a gone one was is another layer.
     if (entry.first.lock() != layer) entry = {layer, nextLayerKey_++};
-    return QStringLiteral("%1/%2/%3").arg(serial_).arg(entry.second).arg(revision);
+    // The cell's size too: a window resized into another class draws its previews at the new size.
+    return QStringLiteral("%1/%2/%3/%4x%5")
+        .arg(serial_)
+        .arg(entry.second)
+        .arg(revision)
+        .arg(cell.width)
+        .arg(cell.height);
 }
 
 void LayersBridge::dropPreviews() {
@@ -176,7 +204,8 @@ void LayersBridge::publishRows() {
     QVariantList rows;
     shownLayers_.clear();
     editor::KVLayersViewController* p = panel();
-    editor::LayerPreviews* previews = editor_ && editor_->controller() ? editor_->controller()->layerPreviews() : nullptr;
+    editor::LayerPreviews* previews =
+        editor_ && editor_->controller() ? editor_->controller()->layerPreviews() : nullptr;
     EditorEnvironment* environment = editor_ ? editor_->environment() : nullptr;
     if (p && p->contentRevision() != seenContent_) {
         // Drawn again after "RefreshTable": the pictures kept so far are stale.
@@ -188,7 +217,7 @@ void LayersBridge::publishRows() {
         for (const editor::LayerRow& row : p->rows()) {
             QString preview;
             if (previews && environment && row.layer) {
-                const QString key = previewKey(row.layer, p->contentRevision());
+                const QString key = previewKey(row.layer, p->contentRevision(), sheet.metrics.previewSize);
                 if (!environment->layerPreviews().contains(key)) {
                     const Image& image =
                         previews->previewFor(row.layer, sheet.metrics.previewSize, p->contentRevision());

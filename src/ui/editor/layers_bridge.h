@@ -4,6 +4,7 @@
 // next to its editor; rows are named by their position in the `rows` last published, and every action
 // reaches the layer that row showed, whatever happened to the list since.
 #include "editor/layers_panel.h"
+#include "platform/geometry.h"
 
 #include <QColor>
 #include <QObject>
@@ -125,7 +126,7 @@ class LayersBridge : public QObject {
     template <class Change> void act(Change&& change);
     void sync();
     void publishRows();
-    QString previewKey(const storage::LayerRef& layer, std::uint64_t revision);
+    QString previewKey(const storage::LayerRef& layer, std::uint64_t revision, Size cell);
     void dropPreviews();
 
     QPointer<EditorBridge> editor_;
