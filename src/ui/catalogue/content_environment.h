@@ -20,20 +20,12 @@
 
 class QQmlEngine;
 
+#include "bridges/keyed_images.h"
+
 namespace plakio::ui {
 
-// Decoded previews by key; written on the main thread, read by the image provider on QML's loader threads.
-class CatalogueImageStore {
-  public:
-    void put(const QString& key, QImage image);
-    QImage get(const QString& key) const;
-    // Drops every key that starts with `prefix` (a catalogue that closed).
-    void removePrefix(const QString& prefix);
-
-  private:
-    mutable std::mutex mutex_;
-    QHash<QString, QImage> images_;
-};
+// Decoded previews by key ("image://catalogue/KEY").
+using CatalogueImageStore = KeyedImageStore;
 
 struct ContentEnvironmentServices {
     BackgroundQueue& background;

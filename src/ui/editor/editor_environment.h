@@ -20,6 +20,8 @@
 
 class QQmlEngine;
 
+#include "bridges/keyed_images.h"
+
 namespace plakio::ui {
 
 struct EditorEnvironmentServices {
@@ -33,20 +35,8 @@ struct EditorEnvironmentServices {
     Trash* trash = nullptr;
 };
 
-// The layers panel's previews by key ("image://layerpreview/KEY"): written on the main thread, read by the
-// image provider on QML's loader threads.
-class LayerPreviewImages {
-  public:
-    void put(const QString& key, QImage image);
-    QImage get(const QString& key) const;
-    bool contains(const QString& key) const;
-    // Drops every key that starts with `prefix` (a panel closed, or its previews were drawn again).
-    void removePrefix(const QString& prefix);
-
-  private:
-    mutable std::mutex mutex_;
-    QHash<QString, QImage> images_;
-};
+// The layers panel's previews by key ("image://layerpreview/KEY").
+using LayerPreviewImages = KeyedImageStore;
 
 class EditorEnvironment : public QObject {
     Q_OBJECT
