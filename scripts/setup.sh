@@ -32,6 +32,8 @@ PACKAGES=(
   qml6-module-qt-labs-folderlistmodel
   # keyed archives; JSON (settings, credentials, the command line's output)
   libplist-dev nlohmann-json3-dev
+  # the PNG and JPEG encoders our saves and exports use (zlib, libjpeg-turbo)
+  zlib1g-dev libjpeg62-turbo-dev
   # tests, benchmarks, headless runs, PDF checks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
   # sharing: printing through CUPS (the tests start their own daemon with a PDF printer), mail and the
