@@ -300,7 +300,7 @@ PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
     // The chunks, checked for being inside the data; the header first.
     Header h;
     std::size_t at = 8;
-    bool header = false;
+    bool header = false, ended = false;
     while (at + 12 <= data.size()) {
         const std::uint32_t size = be32(data.data() + at);
         if (size > 0x7FFFFFFFu || at + 12 + size > data.size()) return damaged("A chunk runs past the end of the file.");
@@ -325,7 +325,7 @@ PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
             h.idat.push_back(chunk);
             h.compressed += size;
         } else if (type == "IEND") {
-            // (A missing end after complete data is forgiven, as other readers do.)
+            ended = true;
             break;
         } else if (type == kBandIndexChunk && size == 8 && h.idat.empty() && chunk.intact()) {
             h.bandRows = be32(chunk.data);
@@ -342,6 +342,8 @@ PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
     const std::int64_t pixels = std::int64_t{h.width} * h.height;
     if (maxPixels > 0 && pixels > maxPixels) return {};
     if (h.idat.empty()) return damaged("The image has no picture data.");
+    // As the general reader does: a file without its end may have been cut short.
+    if (!ended) return damaged("The image file has no end: it may have been cut short.");
     const std::size_t rowBytes = std::size_t{h.width} * (h.withAlpha ? 4 : 3);
     // Deflate cannot grow data more than about a thousandfold: a header claiming far more rows than the
     // data could hold is refused before anything is allocated for them.
