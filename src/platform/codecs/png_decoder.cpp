@@ -4,11 +4,13 @@
 #include "platform/codecs/work_pool.h"
 #include "platform/large_memory.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace plakio::codecs {
 
@@ -212,55 +214,44 @@ bool decodeBand(const Header& h, std::uint32_t band, Image& image, uLong* adler,
     const std::uint32_t first = band * h.bandRows;
     const std::uint32_t count = std::min(h.bandRows, h.height - first);
     RowWriter rows(image, h.withAlpha);
-    z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK) return false;
-    z.next_in = const_cast<Bytef*>(in);
-    z.avail_in = static_cast<uInt>(size);
-    bool ok = true;
-    int status = Z_OK;
-    *adler = adler32(0L, nullptr, 0);
-    for (std::uint32_t r = 0; r < count && ok; ++r) {
-        std::uint8_t* row = rows.next();
-        z.next_out = row;
-        z.avail_out = static_cast<uInt>(rows.filteredRowBytes());
-        while (z.avail_out > 0) {
-            status = inflate(&z, Z_NO_FLUSH);
-            if (status == Z_STREAM_END) {
-                ok = last && z.avail_out == 0;
-                break;
-            }
-            if (status != Z_OK) {
-                ok = false; // damaged, or the band's data ran out
-                break;
-            }
-        }
+    const std::size_t rowBytes = rows.filteredRowBytes();
+    const std::size_t expected = rowBytes * count;
+    // libdeflate reads a whole stream: a band before the last ends on a flush, not on a final block, so
+    // an empty final block (fixed codes, just the end code) is put after a copy of it.
+    const std::uint8_t* stream = in;
+    std::size_t streamSize = size;
+    std::unique_ptr<std::uint8_t[]> copy;
+    if (!last) {
+        copy.reset(new std::uint8_t[size + 2]);
+        std::memcpy(copy.get(), in, size);
+        copy[size] = 0x03;
+        copy[size + 1] = 0x00;
+        stream = copy.get();
+        streamSize = size + 2;
+    }
+    std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[expected]);
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return false;
+    std::size_t used = 0, produced = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress_ex(inflater, stream, streamSize, filtered.get(),
+                                                                      expected, &used, &produced);
+    libdeflate_free_decompressor(inflater);
+    // Exactly the band's rows; a band before the last used all of its data; the last leaves the checksum.
+    if (result != LIBDEFLATE_SUCCESS || produced != expected) return false;
+    if (!last && used != streamSize) return false;
+    if (last) {
+        if (size - used < 4) return false;
+        *trailer = be32(in + used);
+    }
+    *adler = libdeflate_adler32(1, filtered.get(), expected);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const std::uint8_t* row = filtered.get() + r * rowBytes;
         // The band's first row must not need the band above.
-        if (ok && r == 0 && row[0] > 1) ok = false;
-        if (ok) {
-            *adler = adler32_z(*adler, row, rows.filteredRowBytes());
-            ok = rows.take(static_cast<int>(first + r));
-        }
+        if (r == 0 && row[0] > 1) return false;
+        std::memcpy(rows.next(), row, rowBytes);
+        if (!rows.take(static_cast<int>(first + r))) return false;
     }
-    std::uint8_t spare = 0;
-    if (ok && last) {
-        // The end of the stream, then its checksum.
-        while (status != Z_STREAM_END) {
-            z.next_out = &spare;
-            z.avail_out = 1;
-            status = inflate(&z, Z_NO_FLUSH);
-            if (status != Z_STREAM_END && (status != Z_OK || z.avail_out == 0)) break;
-        }
-        ok = status == Z_STREAM_END && z.avail_in >= 4;
-        if (ok) *trailer = be32(z.next_in);
-    } else if (ok) {
-        // What is left is the flush that ends the band: no more data.
-        z.next_out = &spare;
-        z.avail_out = 1;
-        status = inflate(&z, Z_NO_FLUSH);
-        ok = (status == Z_OK || status == Z_BUF_ERROR) && z.avail_out == 1 && z.avail_in == 0;
-    }
-    inflateEnd(&z);
-    return ok;
+    return true;
 }
 
 bool decodeBands(const Header& h, Image& image) {
