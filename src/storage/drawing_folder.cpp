@@ -137,7 +137,7 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
             if (const auto stamp = stampOfFileInFolder(folder, file.name)) record->add(file.name, file.image, *stamp);
     }
     if (drawFlat) {
-        const auto png = flat.isNull() ? std::nullopt : s_.codec.encodePng(flat);
+        const auto png = s_.codec.encodePng(flat);
         if (!png || !writeFile(folder / kFlatFileName, *png))
             return StorageStatus::failure("Could not write \"flat.png\".");
     }
