@@ -164,13 +164,24 @@ TEST(PngCodec, AFileOfSeveralBandsSaysSoAndReadsWithoutSayingIt) {
     const Image img = picture(600, 2000, false);
     const auto png = encodePng(img);
     ASSERT_TRUE(png);
-    EXPECT_EQ(typesOf(*png), "IHDR plBI IDAT IDAT IDAT IEND");
+    // The index comes before the data and tells its IDAT chunks: rows a band, and bands.
+    const auto chunks = chunksOf(*png);
+    ASSERT_GE(chunks.size(), 5u);
+    ASSERT_EQ(chunks[1].type, "plBI");
+    const std::uint32_t rows = be32(chunks[1].data.data()), bands = be32(chunks[1].data.data() + 4);
+    EXPECT_GE(bands, 2u);
+    EXPECT_EQ(bands, (2000 + rows - 1) / rows);
+    EXPECT_EQ(typesOf(*png), "IHDR plBI" + [&] {
+        std::string idats;
+        for (std::uint32_t b = 0; b < bands; ++b) idats += " IDAT";
+        return idats;
+    }() + " IEND");
     // The index is only a help: without it, or with one that does not hold, the file reads the same.
     std::vector<Chunk> withoutIndex, wrongIndex;
     for (const Chunk& c : chunksOf(*png)) {
         if (c.type != "plBI") withoutIndex.push_back(c);
         Chunk w = c;
-        if (c.type == "plBI") w.data = {0, 0, 0, 7, 0, 0, 0, 3}; // 7 rows a band: not what the data holds
+        if (c.type == "plBI") w.data[3] = 7; // 7 rows a band: not what the data holds
         wrongIndex.push_back(w);
     }
     for (const Bytes& file : {pngOf(withoutIndex), pngOf(wrongIndex)}) {

@@ -18,10 +18,17 @@ void RawBuffer::grow() {
     capacity_ *= 2;
 }
 
-int bandRowsFor(int width) {
+int bandRowsFor(int width, int height) {
     constexpr int kBandBytes = 2 << 20;
-    const int rows = kBandBytes / (std::max(1, width) * 4);
-    return std::max(16, (rows + 15) / 16 * 16);
+    // Below this a band is not worth handing to another thread.
+    constexpr int kSmallestBandBytes = 256 << 10;
+    auto wholeBlocks = [](int rows) { return std::max(16, (rows + 15) / 16 * 16); };
+    const int rowBytes = std::max(1, width) * 4;
+    const int bySize = wholeBlocks(kBandBytes / rowBytes);
+    const int bands = 2 * WorkPool::processors();
+    const int bySpread = std::max(wholeBlocks((std::max(1, height) + bands - 1) / bands),
+                                  wholeBlocks(kSmallestBandBytes / rowBytes));
+    return std::min(bySize, bySpread);
 }
 
 } // namespace plakio::codecs

@@ -34,9 +34,10 @@ private:
     std::size_t size_ = 0;
 };
 
-// Rows per band for a picture `width` pixels wide: about 2 MB of pixels, a multiple of 16 rows (whole
-// JPEG blocks at any sampling).
-int bandRowsFor(int width);
+// Rows per band for a picture of `width` x `height` pixels: at most about 2 MB of pixels, and two bands
+// for each processor where the picture is large enough for bands of a quarter of a megabyte, so that a
+// small picture keeps every processor busy too; a multiple of 16 rows (whole JPEG blocks at any sampling).
+int bandRowsFor(int width, int height);
 
 // `encode` turns band `index` into a result (on a pool thread when there is a pool and more than one
 // band); `emit` takes the results in order on the calling thread. At most the pool's size plus one bands

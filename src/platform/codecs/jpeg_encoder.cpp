@@ -146,7 +146,7 @@ bool writeJpeg(BandSource& source, double quality, ByteSink& sink, WorkPool* poo
     const int q = static_cast<int>(std::lround(std::clamp(std::isfinite(quality) ? quality : 1.0, 0.0, 1.0) * 100));
     // Bands of whole rows of 8 x 8 blocks, one restart interval each (at most 65535 blocks).
     const int blocksPerRow = (width + 7) / 8;
-    const int bandRows = std::max(8, std::min(bandRowsFor(width), 65535 / blocksPerRow * 8));
+    const int bandRows = std::max(8, std::min(bandRowsFor(width, height), 65535 / blocksPerRow * 8));
     const int bands = (height + bandRows - 1) / bandRows;
     const unsigned interval = bands > 1 ? static_cast<unsigned>(blocksPerRow * (bandRows / 8)) : 0;
     std::optional<WorkPool> own;

@@ -182,7 +182,7 @@ bool writePng(BandSource& source, ByteSink& sink, WorkPool* pool) {
     if (!sink.write(signature, sizeof signature) || !writeChunk(sink, "IHDR", {{header, sizeof header}}))
         return false;
 
-    const int bandRows = bandRowsFor(width);
+    const int bandRows = bandRowsFor(width, height);
     const int bands = (height + bandRows - 1) / bandRows;
     if (bands > 1) {
         std::uint8_t index[8];
