@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -54,18 +55,18 @@ ImageRef photo(int side) {
     return std::make_shared<const Image>(std::move(img));
 }
 
-// A round mark with a soft edge on transparency.
+// A square badge with a band across it, soft-edged on transparency, so that its turn shows.
 ImageRef logo(int side) {
     Image img = Image::filled(side, side, 0, 1);
     const double c = side / 2.0;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-            const double d = std::hypot(x + 0.5 - c, y + 0.5 - c) / c;
-            const double a = std::clamp((0.92 - d) * 40, 0.0, 1.0);
+            const double dx = std::abs(x + 0.5 - c) / c, dy = std::abs(y + 0.5 - c) / c;
+            const double a = std::clamp((0.92 - std::max(dx, dy)) * 40, 0.0, 1.0);
             if (a <= 0) continue;
             const auto alpha = static_cast<std::uint32_t>(std::lround(a * 255));
-            const bool ring = d > 0.6 && d < 0.75;
-            const std::uint32_t r = ring ? 0xF1 : 0xE7, g = ring ? 0xC4 : 0x4C, b = ring ? 0x0F : 0x3C;
+            const bool band = dy < 0.18;
+            const std::uint32_t r = band ? 0xF1 : 0xE7, g = band ? 0xC4 : 0x4C, b = band ? 0x0F : 0x3C;
             auto pre = [&](std::uint32_t v) { return (v * alpha + 127) / 255; };
             img.pixels[static_cast<size_t>(y) * side + x] = alpha << 24 | pre(r) << 16 | pre(g) << 8 | pre(b);
         }
