@@ -101,6 +101,23 @@ class WithAlpha final : public BandSource {
     BandSource& inner_;
 };
 
+// Every band composited over opaque white, for JPEG, which cannot leave anything transparent.
+class OnWhite final : public BandSource {
+  public:
+    explicit OnWhite(BandSource& inner) : inner_(inner) {}
+    int width() const override { return inner_.width(); }
+    int height() const override { return inner_.height(); }
+    bool knownOpaque() const override { return true; }
+    std::optional<Image> band(int firstRow, int rowCount) override {
+        auto band = inner_.band(firstRow, rowCount);
+        if (band) *band = flattenedOnWhite(*band);
+        return band;
+    }
+
+  private:
+    BandSource& inner_;
+};
+
 } // namespace
 
 ExportedFile exportPicture(const Image& native, PixelSize nativeSize, ExportFormat format,
@@ -133,8 +150,13 @@ ExportedFile exportBands(BandSource& picture, PixelSize nativeSize, ExportFormat
     bool written = false;
     switch (format) {
     case ExportFormat::Jpeg:
-        // Flattened onto white by the encoder, a band at a time.
-        written = codec.writeJpeg(picture, 1.0, sink);
+        // Flattened onto white a band at a time (an opaque picture is as it is).
+        if (picture.knownOpaque()) {
+            written = codec.writeJpeg(picture, 1.0, sink);
+        } else {
+            OnWhite onWhite(picture);
+            written = codec.writeJpeg(onWhite, 1.0, sink);
+        }
         break;
     case ExportFormat::Png:
         written = codec.writePng(picture, sink);

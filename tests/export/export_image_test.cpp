@@ -56,4 +56,25 @@ TEST(ExportBands, APictureWronglyThoughtOpaqueIsWrittenAgainWithItsAlpha) {
     EXPECT_EQ(file.pictureSize, (PixelSize{30, 20}));
 }
 
+TEST(ExportBands, AJpegIsFlattenedOntoWhiteWhateverTheCodec) {
+    testing::FakeCodec codec; // stores what it is given, transparency and all
+    testing::FakeRenderer renderer;
+    struct Case {
+        const char* what;
+        std::uint32_t pixel, expected;
+    };
+    const Case cases[] = {{"clear", 0x00000000u, 0xFFFFFFFFu},
+                          {"half-transparent red", 0x80800000u, 0xFFFF7F7Fu},
+                          {"opaque blue", 0xFF0000FFu, 0xFF0000FFu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image picture = Image::filled(20, 10, c.pixel);
+        BytesSink sink;
+        ASSERT_TRUE(exportPicture(picture, {20, 10}, ExportFormat::Jpeg, std::nullopt, codec, renderer, sink));
+        const auto stored = codec.decode(sink.bytes);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->pixel(3, 4), c.expected);
+    }
+}
+
 } // namespace plakio::exporting
