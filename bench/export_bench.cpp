@@ -1,5 +1,5 @@
-// What an export costs from the project's view tree to the file's bytes: the canvas render at the
-// project's pixels, then JPG, PNG or PDF. The large case is a 4800 x 4800 project with a full-canvas
+// What an export costs from the project's view tree to the file's bytes: the canvas drawn at the
+// project's pixels a band at a time, encoded as JPG or PNG as the bands come (or gathered for a PDF). The large case is a 4800 x 4800 project with a full-canvas
 // photo and a 1200 x 1200 logo turned by 15 degrees; the everyday case a 1200 x 628 banner.
 #include "export/export_image.h"
 #include "platform/qt/qt_codec.h"
@@ -56,17 +56,34 @@ std::shared_ptr<View> project(int w, int h) {
     return root;
 }
 
+// Counts the bytes of the file without keeping them.
+struct CountingSink final : ByteSink {
+    std::size_t bytes = 0;
+    bool write(const std::uint8_t*, std::size_t size) override {
+        bytes += size;
+        return true;
+    }
+    bool restart() override {
+        bytes = 0;
+        return true;
+    }
+};
+
+// As the app and plakio-cli export: the canvas drawn a band at a time while the bands before are encoded.
 void exportProject(benchmark::State& state, ExportFormat format) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const auto root = project(w, h);
     const qt::QtRenderer renderer;
     const qt::QtImageCodec codec;
     std::size_t bytes = 0;
+    const PixelSize native{static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h)};
     for (auto _ : state) {
         RenderOptions options;
-        const Image picture = renderer.render(*root, options);
-        const ExportedFile file = exportPicture(picture, format, std::nullopt, codec, renderer);
-        bytes = file.data.size();
+        RenderedBands picture(*root, renderer, options);
+        CountingSink sink;
+        const ExportedFile file = exportBands(picture, native, format, codec, renderer, sink);
+        if (!file) state.SkipWithError(file.error.c_str());
+        bytes = sink.bytes;
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;

@@ -1,4 +1,5 @@
-// Save and load of 1080 x 1080 projects through the real codec and renderer, listing a large drawings
+// Save, saving again after moving a layer, and load of 1080 x 1080 projects through the real codec and
+// renderer, listing a large drawings
 // directory (which must not decode any image), and layer lists that name one record many times.
 #include "platform/log.h"
 #include "platform/plist.h"
@@ -71,12 +72,34 @@ void BM_Save(benchmark::State& state) {
     Services s;
     DrawingCanvas canvas = canvasWithLayers(layers);
     for (auto _ : state) {
+        // Every picture encoded, as at a project's first save.
+        canvas.savedLayerFiles().forget();
         auto status = s.format().saveDrawingToDirectory(dir / "drawings" / "P", canvas, true);
         if (!status) state.SkipWithError(status.message.c_str());
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_Save)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saving again after moving one layer: the pictures of the unchanged layers are linked, not encoded again;
+// the state files and the flat copy are written anew.
+void BM_SaveAfterMovingOneLayer(benchmark::State& state) {
+    const int layers = static_cast<int>(state.range(0));
+    const fs::path dir = benchDir("resave");
+    Services s;
+    DrawingCanvas canvas = canvasWithLayers(layers);
+    const fs::path folder = dir / "drawings" / "P";
+    if (!s.format().saveDrawingToDirectory(folder, canvas, true)) state.SkipWithError("the first save failed");
+    double x = 100;
+    for (auto _ : state) {
+        canvas.layers.front()->imageView.lock()->setCenter({x, 120});
+        x = x == 100 ? 101 : 100;
+        auto status = s.format().saveDrawingToDirectory(folder, canvas, true);
+        if (!status) state.SkipWithError(status.message.c_str());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SaveAfterMovingOneLayer)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Load(benchmark::State& state) {
     const int layers = static_cast<int>(state.range(0));

@@ -22,12 +22,14 @@ declare -A CORPUS=(
   [keyed_archive_fuzz]="keyed-archives bplist-edge bplist-bad"
   [text_forms_fuzz]="text-forms"
   [png_header_fuzz]="png"
+  [png_decode_fuzz]="png"
   [project_folder_fuzz]="project-folders"
 )
 # Inputs larger than the defaults (4 KiB) for targets whose files are larger.
 declare -A MAX_LEN=(
   [keyed_archive_fuzz]=65536
   [project_folder_fuzz]=65536
+  [png_decode_fuzz]=65536
 )
 
 targets=()
@@ -38,7 +40,7 @@ while (($#)); do
     *) targets+=("$1"); shift ;;
   esac
 done
-((${#targets[@]})) || targets=(keyed_archive_fuzz text_forms_fuzz png_header_fuzz project_folder_fuzz)
+((${#targets[@]})) || targets=(keyed_archive_fuzz text_forms_fuzz png_header_fuzz png_decode_fuzz project_folder_fuzz)
 
 say() { printf 'fuzz: %s\n' "$*"; }
 

@@ -32,6 +32,9 @@ PACKAGES=(
   qml6-module-qt-labs-folderlistmodel
   # keyed archives; JSON (settings, credentials, the command line's output)
   libplist-dev nlohmann-json3-dev
+  # our PNG and JPEG encoders and PNG reader (zlib, libjpeg-turbo; libdeflate reads the bands of our own
+  # PNG files side by side)
+  zlib1g-dev libjpeg62-turbo-dev libdeflate-dev
   # tests, benchmarks, headless runs, PDF checks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
   # the installed desktop file and AppStream metadata are checked with their validators

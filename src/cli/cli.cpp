@@ -259,12 +259,17 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
     return 0;
 }
 
-// The project's picture as "flat.png" would hold it, rebuilt from its layer files: the canvas measures
-// the project's pixels divided by the scale; without "flat.png" the layers' states are all there is, so
-// the canvas then spans the union of the layers' frames.
-std::optional<Image> renderProject(const fs::path& folder, double scale, const CliServices& services,
-                                   std::string* why, std::optional<exporting::PixelSize> customSize = std::nullopt,
-                                   exporting::PixelSize* nativeSize = nullptr) {
+// A project rebuilt from its layer files, ready to be drawn as "flat.png" would hold it: the canvas
+// measures the project's pixels divided by the scale; without "flat.png" the layers' states are all there
+// is, so the canvas then spans the union of the layers' frames.
+struct LoadedProject {
+    DrawingCanvas canvas;
+    RenderOptions flat;               // the flat copy's drawing
+    exporting::PixelSize native;      // its pixels
+};
+
+std::optional<LoadedProject> loadProject(const fs::path& folder, double scale, const CliServices& services,
+                                         std::string* why) {
     const FlatCopySize flat = flatPixelSize(folder, services);
     if (flat.oversized) {
         *why = flat.problem;
@@ -275,7 +280,8 @@ std::optional<Image> renderProject(const fs::path& folder, double scale, const C
     VirtualTimeQueue clock;
     DrawingFolder format({services.codec, services.renderer, clock, scale});
     Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
-    DrawingCanvas canvas = DrawingCanvas::withSize(points);
+    LoadedProject project{DrawingCanvas::withSize(points), {}, {}};
+    DrawingCanvas& canvas = project.canvas;
     if (auto status = format.loadDrawingLayers(folder, canvas); !status) {
         *why = status.message;
         return std::nullopt;
@@ -299,27 +305,15 @@ std::optional<Image> renderProject(const fs::path& folder, double scale, const C
         *why = "the project has no size to render";
         return std::nullopt;
     }
-    Image picture = format.renderFlatImage(canvas);
-    if (!picture.isNull() && customSize) {
-        // An export of a custom size is drawn at that size, so its text stays sharp however large.
-        const exporting::PixelSize native{static_cast<std::uint64_t>(picture.width),
-                                          static_cast<std::uint64_t>(picture.height)};
-        const exporting::PixelSize target = exporting::exportSize(native, customSize);
-        if (nativeSize) *nativeSize = native;
-        if (target.width <= exporting::kLargestSide && target.height <= exporting::kLargestSide) {
-            RenderOptions options;
-            options.pixelWidth = static_cast<int>(target.width);
-            options.pixelHeight = static_cast<int>(target.height);
-            picture = services.renderer.render(*canvas.layerContainerView, options);
-        }
-    } else if (nativeSize) {
-        *nativeSize = {static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height)};
-    }
-    if (picture.isNull()) {
+    project.flat = format.flatRenderOptions(canvas);
+    const PixelExtent pixels = renderedPixelSize(canvas.layerContainerView->bounds().size, project.flat);
+    if (pixels.width <= 0 || pixels.height <= 0 || pixels.width > limits::kMaxCanvasPixels ||
+        pixels.height > limits::kMaxCanvasPixels) {
         *why = "the canvas could not be drawn";
         return std::nullopt;
     }
-    return picture;
+    project.native = {static_cast<std::uint64_t>(pixels.width), static_cast<std::uint64_t>(pixels.height)};
+    return project;
 }
 
 int render(const Context& ctx, std::ostream& err, const CliServices& services) {
@@ -351,12 +345,23 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
         return 1;
     };
     std::string problem;
-    const std::optional<Image> rendered = renderProject(folder, scale, services, &problem);
-    if (!rendered) return refuse(problem);
-    const Image& picture = *rendered;
-    const auto png = services.codec.encodePng(picture);
-    if (!png) return refuse("the picture could not be encoded as PNG");
-    if (!writeFileAtomically(*output, *png)) {
+    std::optional<LoadedProject> project = loadProject(folder, scale, services, &problem);
+    if (!project) return refuse(problem);
+    AtomicFileWriter file(*output);
+    if (!file.isOpen()) {
+        err << "plakio-cli: could not write " << *output << '\n';
+        return 1;
+    }
+    // Drawn a band at a time while the bands before are compressed and written.
+    RenderedBands picture(*project->canvas.layerContainerView, services.renderer, project->flat);
+    if (!services.codec.writePng(picture, file)) {
+        if (file.failed()) {
+            err << "plakio-cli: could not write " << *output << '\n';
+            return 1;
+        }
+        return refuse("the canvas could not be drawn or encoded as PNG");
+    }
+    if (!file.commit()) {
         err << "plakio-cli: could not write " << *output << '\n';
         return 1;
     }
@@ -427,22 +432,34 @@ int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, cons
         const std::string id = fs::absolute(folder).lexically_normal().filename().string();
         const fs::path file = exporting::withExtension(intoFolder ? target / id : target, *format);
         std::string problem;
-        exporting::PixelSize native;
-        const std::optional<Image> picture = renderProject(folder, 2, services, &problem, size, &native);
+        std::optional<LoadedProject> project = loadProject(folder, 2, services, &problem);
         exporting::ExportedFile exported;
-        if (picture) {
-            exported =
-                exporting::exportPicture(*picture, native, *format, size, services.codec, services.renderer);
+        bool notWritten = false;
+        if (project) {
+            if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+            // The picture is drawn at the file's size, so that text stays sharp however large, a band at
+            // a time while the bands before are compressed and written.
+            RenderOptions options = project->flat;
+            const exporting::PixelSize fitted = exporting::exportSize(project->native, size);
+            if (size) {
+                options.pixelWidth = static_cast<int>(std::min<std::uint64_t>(fitted.width, 1u << 20));
+                options.pixelHeight = static_cast<int>(std::min<std::uint64_t>(fitted.height, 1u << 20));
+            }
+            AtomicFileWriter writer(file);
+            RenderedBands picture(*project->canvas.layerContainerView, services.renderer, options);
+            exported = exporting::exportBands(picture, project->native, *format, services.codec,
+                                              services.renderer, writer);
+            if (exported && !writer.commit()) notWritten = true;
+            if (!exported && (!writer.isOpen() || writer.failed())) notWritten = true;
             if (!exported) problem = exported.error;
         }
-        if (!picture || !exported) {
-            err << "plakio-cli: " << folder.string() << ": " << problem << '\n';
+        if (notWritten) {
+            err << "plakio-cli: could not write " << file.string() << '\n';
             status = 1;
             continue;
         }
-        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-        if (!writeFileAtomically(file, exported.data)) {
-            err << "plakio-cli: could not write " << file.string() << '\n';
+        if (!project || !exported) {
+            err << "plakio-cli: " << folder.string() << ": " << problem << '\n';
             status = 1;
             continue;
         }

@@ -6,11 +6,17 @@
 
 #include <QGuiApplication>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // An export passes bands of a few megabytes from thread to thread. Kept in the heap rather than mapped
+    // afresh for each, their memory is reused instead of being faulted in and cleared again band after band.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     // Text is laid out with real fonts, which needs a GUI application but never a display.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The store's log lines are for the app's console, not for a tool whose output is parsed.

@@ -272,18 +272,19 @@ void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSi
     std::weak_ptr<int> alive = alive_;
     MainQueue& queue = s_.queue;
     s_.background.async([job, alive, &queue, this] {
-        ExportedFile exported =
-            exportPicture(job->picture, job->native, job->format, job->size, *job->codec, *job->renderer);
-        job->picture = {}; // the memory goes back before the write
-        if (!exported) {
+        std::error_code ec;
+        if (job->file.has_parent_path()) fs::create_directories(job->file.parent_path(), ec);
+        // Encoded straight into the file beside the target, which takes its place once complete.
+        AtomicFileWriter writer(job->file);
+        const ExportedFile exported = exportPicture(job->picture, job->native, job->format, job->size, *job->codec,
+                                                    *job->renderer, writer);
+        job->picture = {}; // the memory goes back before the flush
+        const bool written = exported ? writer.commit() : false;
+        if (!written && (exported || !writer.isOpen() || writer.failed()))
+            job->error = "\"" + job->file.filename().string() + "\" could not be written to " +
+                         job->file.parent_path().string() + ".";
+        else if (!exported)
             job->error = exported.error;
-        } else {
-            std::error_code ec;
-            if (job->file.has_parent_path()) fs::create_directories(job->file.parent_path(), ec);
-            if (!writeFileAtomically(job->file, exported.data))
-                job->error = "\"" + job->file.filename().string() + "\" could not be written to " +
-                             job->file.parent_path().string() + ".";
-        }
         queue.post([job, alive, this] {
             if (!alive.expired()) finish(job);
         });

@@ -35,6 +35,18 @@ ExportedFile exportPicture(const Image& picture, PixelSize nativeSize, ExportFor
                            std::optional<PixelSize> customSize, const ImageCodec& codec,
                            const Renderer& renderer);
 
+// The same into a sink (a file being written, for instance): an export of the largest canvas never holds
+// its file in memory.
+ExportedFile exportPicture(const Image& picture, PixelSize nativeSize, ExportFormat format,
+                           std::optional<PixelSize> customSize, const ImageCodec& codec,
+                           const Renderer& renderer, ByteSink& sink);
+
+// Encodes a picture that comes band by band at the export's own size (the canvas drawn a band at a time)
+// into `sink`: only a few bands are held at once, and bands are drawn while the ones before are being
+// compressed. The file's bytes go to the sink; `data` of the result stays empty.
+ExportedFile exportBands(BandSource& picture, PixelSize nativeSize, ExportFormat format, const ImageCodec& codec,
+                         const Renderer& renderer, ByteSink& sink);
+
 // The pixels an export comes out at: the native size, or the largest of its proportions in the custom box.
 PixelSize exportSize(PixelSize nativeSize, std::optional<PixelSize> customSize);
 

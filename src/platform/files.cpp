@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/large_memory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -90,7 +92,8 @@ std::optional<Bytes> readWhole(int fd, const struct stat& st, std::uintmax_t max
         setProblem(problem, FileProblem::TooLarge);
         return std::nullopt;
     }
-    Bytes out(static_cast<std::size_t>(size));
+    Bytes out;
+    resizeLarge(out, static_cast<std::size_t>(size));
     if (!readAt(fd, out.data(), out.size(), 0)) {
         setProblem(problem, FileProblem::Unreadable);
         return std::nullopt;
@@ -133,13 +136,31 @@ EntryKind entryKindInFolder(const fs::path& folder, std::string_view name) {
     return S_ISREG(st.st_mode) ? EntryKind::RegularFile : EntryKind::Other;
 }
 
+namespace {
+FileStamp stampOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+} // namespace
+
+std::optional<FileStamp> stampOfFileInFolder(const fs::path& folder, std::string_view name) {
+    if (!isSafePathComponent(name)) return std::nullopt;
+    struct stat st {};
+    const std::string entry(name);
+    if (::fstatat(AT_FDCWD, (folder / entry).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return stampOf(st);
+}
+
 std::optional<Bytes> readFileInFolder(const fs::path& folder, std::string_view name, std::uintmax_t maxBytes,
-                                      FileProblem* problem) {
+                                      FileProblem* problem, FileStamp* stamp) {
     struct stat st {};
     const int fd = openRegularInFolder(folder, name, &st, problem);
     if (fd < 0) return std::nullopt;
     auto bytes = readWhole(fd, st, maxBytes, problem);
     ::close(fd);
+    if (bytes && stamp) *stamp = stampOf(st);
     return bytes;
 }
 
@@ -176,35 +197,83 @@ bool syncDirectory(const fs::path& directory) {
     return ok;
 }
 
-bool writeFileAtomically(const fs::path& path, const void* data, std::size_t size) {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    fs::path temp = path;
-    temp += ".tmp-" + std::to_string(rng() % 1000000000u);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const auto* p = static_cast<const unsigned char*>(data);
-    std::size_t left = size;
-    bool ok = true;
+namespace {
+
+// Written data is handed to the disk in steps of this size while more is coming.
+constexpr std::uint64_t kWritebackStep = 8u << 20;
+
+bool writeAllTo(int fd, const std::uint8_t* p, std::size_t left) {
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
-            break;
+            return false;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::error_code ec;
-        fs::remove(temp, ec);
+    return true;
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    temp_ = target_;
+    temp_ += ".tmp-" + std::to_string(rng() % 1000000000u);
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    std::error_code ec;
+    fs::remove(temp_, ec);
+}
+
+bool AtomicFileWriter::write(const std::uint8_t* data, std::size_t size) {
+    if (fd_ < 0 || failed_) return false;
+    if (!writeAllTo(fd_, data, size)) {
+        failed_ = true;
         return false;
     }
-    syncDirectory(path.has_parent_path() ? path.parent_path() : fs::path("."));
+    written_ += size;
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (written_ - flushedTo_ >= kWritebackStep) {
+        // Start the disk on what is there; commit() then waits only for the rest.
+        ::sync_file_range(fd_, static_cast<off_t>(flushedTo_), static_cast<off_t>(written_ - flushedTo_),
+                          SYNC_FILE_RANGE_WRITE);
+        flushedTo_ = written_;
+    }
+#endif
     return true;
+}
+
+bool AtomicFileWriter::restart() {
+    if (fd_ < 0) return false;
+    failed_ = ::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0;
+    written_ = flushedTo_ = 0;
+    return !failed_;
+}
+
+bool AtomicFileWriter::commit() {
+    if (fd_ < 0) return false;
+    bool ok = !failed_ && ::fsync(fd_) == 0;
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+    if (!ok) {
+        std::error_code ec;
+        fs::remove(temp_, ec);
+        return false;
+    }
+    syncDirectory(target_.has_parent_path() ? target_.parent_path() : fs::path("."));
+    return true;
+}
+
+bool writeFileAtomically(const fs::path& path, const void* data, std::size_t size) {
+    AtomicFileWriter file(path);
+    return file.write(static_cast<const std::uint8_t*>(data), size) && file.commit();
 }
 
 bool isSafePathComponent(std::string_view name) {

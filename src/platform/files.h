@@ -37,9 +37,23 @@ enum class EntryKind { Missing, RegularFile, Other };
 // What `name` is directly inside `folder`, without following a symbolic link.
 EntryKind entryKindInFolder(const std::filesystem::path& folder, std::string_view name);
 
-// The whole of the regular file `name` directly inside `folder`, at most `maxBytes` long.
+// What tells one version of a file from another without reading it: which file it is (device and
+// inode), its size and when its contents last changed. A file replaced or rewritten has another stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the regular file `name` directly inside `folder` (a link or anything else has none).
+std::optional<FileStamp> stampOfFileInFolder(const std::filesystem::path& folder, std::string_view name);
+
+// The whole of the regular file `name` directly inside `folder`, at most `maxBytes` long; `stamp`
+// receives the stamp of the file that was read.
 std::optional<Bytes> readFileInFolder(const std::filesystem::path& folder, std::string_view name,
-                                      std::uintmax_t maxBytes, FileProblem* problem = nullptr);
+                                      std::uintmax_t maxBytes, FileProblem* problem = nullptr,
+                                      FileStamp* stamp = nullptr);
 
 // The first `headBytes` and the last `tailBytes` of such a file (fewer when it is shorter) and its size,
 // without reading the rest.
@@ -61,6 +75,56 @@ inline bool writeFileAtomically(const std::filesystem::path& path, const Bytes& 
 inline bool writeFileAtomically(const std::filesystem::path& path, std::string_view text) {
     return writeFileAtomically(path, text.data(), text.size());
 }
+// Where bytes go as they are made (by an encoder): a file being written, or memory.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual bool write(const std::uint8_t* data, std::size_t size) = 0;
+    // Forgets everything written so far, for a writer that must start again; false when it cannot.
+    virtual bool restart() = 0;
+};
+
+class BytesSink final : public ByteSink {
+public:
+    bool write(const std::uint8_t* data, std::size_t size) override {
+        bytes.insert(bytes.end(), data, data + size);
+        return true;
+    }
+    bool restart() override {
+        bytes.clear();
+        return true;
+    }
+    Bytes bytes;
+};
+
+// writeFileAtomically for bytes that come piece by piece: they go into a file beside the target, which
+// replaces the target at commit(). The disk starts writing as the pieces come, so the flush at the end
+// has little left to wait for. Dropped without a commit, the file beside is removed.
+class AtomicFileWriter final : public ByteSink {
+public:
+    explicit AtomicFileWriter(std::filesystem::path target);
+    ~AtomicFileWriter() override;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False when the file beside could not be made; every write then fails too.
+    bool isOpen() const { return fd_ >= 0; }
+    // A write has failed (the disk is full, say); nothing written since counts.
+    bool failed() const { return failed_; }
+    bool write(const std::uint8_t* data, std::size_t size) override;
+    bool restart() override;
+    // Flushes to the disk and renames over the target. False on any failure (the target is then as it was).
+    bool commit();
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+    std::uint64_t written_ = 0;
+    std::uint64_t flushedTo_ = 0;
+};
+
 // Flushes a directory's entries (renames, creations) to the disk.
 bool syncDirectory(const std::filesystem::path& directory);
 

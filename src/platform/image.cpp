@@ -1,6 +1,10 @@
 #include "platform/image.h"
 
+#include "platform/content_limits.h"
+#include "platform/view.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace plakio {
 
@@ -26,6 +30,108 @@ Image Image::cropped(int x, int y, int w, int h) const {
         out.pixels.insert(out.pixels.end(), begin + x0, begin + x1);
     }
     return out;
+}
+
+} // namespace plakio
+
+namespace plakio {
+
+bool isOpaque(const Image& image) {
+    std::uint32_t all = 0xFF000000u;
+    for (std::uint32_t p : image.pixels)
+        all &= p;
+    return (all >> 24) == 0xFF;
+}
+
+ImageBands::ImageBands(const Image& image) : image_(image), opaque_(!image.isNull() && isOpaque(image)) {}
+
+std::optional<Image> ImageBands::band(int firstRow, int rowCount) {
+    if (image_.isNull() || firstRow < 0 || rowCount <= 0 || firstRow + rowCount > image_.height)
+        return std::nullopt;
+    Image out;
+    out.width = image_.width;
+    out.height = rowCount;
+    out.scale = image_.scale;
+    const auto begin = image_.pixels.begin() + static_cast<std::ptrdiff_t>(firstRow) * image_.width;
+    out.pixels.assign(begin, begin + static_cast<std::ptrdiff_t>(rowCount) * image_.width);
+    return out;
+}
+
+namespace {
+
+// Gathers every band of a source into one image.
+std::optional<Image> wholePicture(BandSource& source) {
+    if (source.width() <= 0 || source.height() <= 0) return std::nullopt;
+    auto picture = source.band(0, source.height());
+    if (!picture || picture->width != source.width() || picture->height != source.height()) return std::nullopt;
+    return picture;
+}
+
+bool writeAll(ByteSink& sink, const std::optional<Bytes>& bytes) {
+    return bytes && !bytes->empty() && sink.write(bytes->data(), bytes->size());
+}
+
+} // namespace
+
+bool ImageCodec::writePng(BandSource& source, ByteSink& sink) const {
+    const auto picture = wholePicture(source);
+    return picture && writeAll(sink, encodePng(*picture));
+}
+
+bool ImageCodec::writeJpeg(BandSource& source, double quality, ByteSink& sink) const {
+    const auto picture = wholePicture(source);
+    return picture && writeAll(sink, encodeJpeg(*picture, quality));
+}
+
+} // namespace plakio
+
+namespace plakio {
+
+namespace {
+int pixelExtent(double points, double scale) {
+    const double v = points * scale;
+    if (!(v > 0) || !std::isfinite(v)) return 0;
+    if (v > 1e9) return 1'000'000'000;
+    return std::max(0, static_cast<int>(std::ceil(v - 1e-6 * std::max(1.0, v))));
+}
+} // namespace
+
+PixelExtent renderedPixelSize(Size points, const RenderOptions& options) {
+    if (options.pixelWidth > 0 && options.pixelHeight > 0) {
+        if (!(points.width > 0 && points.height > 0)) return {};
+        return {options.pixelWidth, options.pixelHeight};
+    }
+    const double scale = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1.0;
+    return {pixelExtent(points.width, scale), pixelExtent(points.height, scale)};
+}
+
+RenderedBands::RenderedBands(const View& root, const Renderer& renderer, const RenderOptions& options)
+    : root_(root), renderer_(renderer), options_(options) {
+    const Size points = root.bounds().standardized().size;
+    const PixelExtent size = renderedPixelSize(points, options);
+    if (size.width <= 0 || size.height <= 0 || size.width > limits::kMaxCanvasPixels ||
+        size.height > limits::kMaxCanvasPixels)
+        return;
+    width_ = size.width;
+    height_ = size.height;
+    // The root's background covers every pixel whole only where the picture's edges fall on whole pixels.
+    const bool exact = (options.pixelWidth > 0 && options.pixelHeight > 0) ||
+                       (std::abs(points.width * options.scale - width_) < 1e-6 &&
+                        std::abs(points.height * options.scale - height_) < 1e-6);
+    const auto& background = root.backgroundColor();
+    opaque_ = exact && !root.isHidden() && root.alpha() >= 1 && background && background->alpha() >= 1;
+    if (options.background && options.background->alpha() >= 1) opaque_ = exact;
+    if (options.opaque) opaque_ = true; // filled black before anything is drawn
+}
+
+std::optional<Image> RenderedBands::band(int firstRow, int rowCount) {
+    if (width_ <= 0 || firstRow < 0 || rowCount <= 0 || firstRow + rowCount > height_) return std::nullopt;
+    RenderOptions options = options_;
+    options.firstRow = firstRow;
+    options.rowCount = rowCount;
+    Image band = renderer_.render(root_, options);
+    if (band.width != width_ || band.height != rowCount) return std::nullopt;
+    return band;
 }
 
 } // namespace plakio

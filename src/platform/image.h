@@ -41,6 +41,41 @@ struct CodecError {
 // cannot ask for gigabytes.
 constexpr std::int64_t kDefaultMaxDecodePixels = 8192LL * 8192LL;
 
+// A picture handed over in horizontal bands, top to bottom, so that an encoder never needs all of it
+// at once: a big export is drawn a band at a time while the bands before are being compressed.
+class BandSource {
+public:
+    virtual ~BandSource() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Every pixel is known to be opaque (an encoder may then leave out the alpha channel). A source that
+    // cannot tell says false.
+    virtual bool knownOpaque() const { return false; }
+    // Rows [firstRow, firstRow + rowCount) as an image of width() x rowCount; nothing when they could not
+    // be made. Called on one thread, in order.
+    virtual std::optional<Image> band(int firstRow, int rowCount) = 0;
+};
+
+// The bands of an image held whole; knows whether it is opaque by looking.
+class ImageBands final : public BandSource {
+public:
+    explicit ImageBands(const Image& image);
+    int width() const override { return image_.width; }
+    int height() const override { return image_.height; }
+    bool knownOpaque() const override { return opaque_; }
+    std::optional<Image> band(int firstRow, int rowCount) override;
+
+private:
+    const Image& image_;
+    bool opaque_;
+};
+
+class Renderer;
+struct RenderOptions;
+
+// Whether every pixel of `image` is opaque.
+bool isOpaque(const Image& image);
+
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
@@ -51,6 +86,10 @@ public:
     virtual std::optional<Size> pixelSize(const Bytes& data) const = 0;
     virtual std::optional<Bytes> encodePng(const Image& image) const = 0;
     virtual std::optional<Bytes> encodeJpeg(const Image& image, double quality) const = 0;
+    // The same, band by band into a sink. These gather the bands into one image and encode that; codecs
+    // that can encode as the bands come override them.
+    virtual bool writePng(BandSource& source, ByteSink& sink) const;
+    virtual bool writeJpeg(BandSource& source, double quality, ByteSink& sink) const;
 };
 
 struct RenderOptions {
@@ -63,7 +102,20 @@ struct RenderOptions {
     // ratio is only the project's to a pixel.
     int pixelWidth = 0;
     int pixelHeight = 0;
+    // When rowCount is set, only rows [firstRow, firstRow + rowCount) of that picture are drawn, into an
+    // image of that many rows: a picture drawn band by band is the same as one drawn whole.
+    int firstRow = 0;
+    int rowCount = 0;
 };
+
+// The pixels a render of something `points` large comes out at: the options' pixel size, or the size
+// times the scale rounded up (forgiving the rounding error of a division: 628 / 3 * 3 is 628, not 629).
+// Zero for a size that has none.
+struct PixelExtent {
+    int width = 0;
+    int height = 0;
+};
+PixelExtent renderedPixelSize(Size points, const RenderOptions& options);
 
 // Draws a view tree the way the screen shows it: one renderer for the canvas, "flat.png", exports,
 // PDF and print.
@@ -75,6 +127,25 @@ public:
     virtual Image render(const View& root, const RenderOptions& options) const = 0;
     // A one-page PDF of the given page size in points, with `image` drawn to fill the page.
     virtual std::optional<Bytes> onePagePdf(const Image& image, Size pageSize) const = 0;
+};
+
+// A view tree's picture drawn a band at a time, as `options` would draw it whole.
+class RenderedBands final : public BandSource {
+public:
+    RenderedBands(const View& root, const Renderer& renderer, const RenderOptions& options);
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    // Known when the root paints an opaque background over every pixel.
+    bool knownOpaque() const override { return opaque_; }
+    std::optional<Image> band(int firstRow, int rowCount) override;
+
+private:
+    const View& root_;
+    const Renderer& renderer_;
+    RenderOptions options_;
+    int width_ = 0;
+    int height_ = 0;
+    bool opaque_ = false;
 };
 
 } // namespace plakio

@@ -4,6 +4,7 @@
 #include "platform/color.h"
 #include "platform/view.h"
 #include "storage/drawing_layer.h"
+#include "storage/saved_layer_files.h"
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,13 @@ struct DrawingCanvas {
     // A canvas of the given size in points, with the container filling it.
     static DrawingCanvas withSize(Size points);
     void setCanvasColor(const Color& color);
+
+    // Which of the project folder's layer files hold which of these layers' images.
+    SavedLayerFiles& savedLayerFiles() { return savedLayerFiles_; }
+    const SavedLayerFiles& savedLayerFiles() const { return savedLayerFiles_; }
+
+private:
+    SavedLayerFiles savedLayerFiles_;
 };
 
 } // namespace plakio::storage

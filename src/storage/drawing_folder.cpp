@@ -1,5 +1,6 @@
 #include "storage/drawing_folder.h"
 
+#include "platform/codecs/work_pool.h"
 #include "platform/content_limits.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -8,7 +9,10 @@
 #include "storage/save_transaction.h"
 
 #include <fstream>
+#include <future>
 #include <set>
+
+#include <unistd.h>
 
 namespace plakio::storage {
 
@@ -37,32 +41,78 @@ StorageStatus DrawingFolder::saveDrawingToDirectory(const fs::path& folder, Draw
     if (!transaction.begin(&error)) return StorageStatus::failure(error);
     const fs::path& staging = transaction.stagingFolder();
 
-    if (auto status = saveDrawingLayers(staging, canvas); !status) return status;
-    if (!saveDrawingTitle(staging, canvas)) return StorageStatus::failure("Could not write \"title.txt\".");
-    if (saveFlatCopy && !saveFlatDrawing(staging / kFlatFileName, canvas))
-        return StorageStatus::failure("Could not write \"flat.png\".");
+    SavedLayerFiles::Record record(folder);
+    const std::function<Image()> drawFlat = [&] { return renderFlatImage(canvas); };
+    if (auto status = writeLayers(staging, canvas, &folder, &record, true, saveFlatCopy ? drawFlat : nullptr);
+        !status)
+        return status;
     if (!transaction.commit(&error)) return StorageStatus::failure(error);
+    canvas.savedLayerFiles().take(std::move(record));
     return StorageStatus::success();
 }
 
 StorageStatus DrawingFolder::saveDrawingLayers(const fs::path& folder, const DrawingCanvas& canvas) {
+    // Nothing to link from: every layer file is written here.
+    return writeLayers(folder, canvas, nullptr, nullptr, false, nullptr);
+}
+
+namespace {
+
+// A layer's PNG on its way: encoded on the pool, or linked from the project folder unchanged.
+struct LayerImageFile {
+    std::string name;
+    ImageRef image;
+    std::future<std::optional<Bytes>> encoded;
+    bool linked = false;
+};
+
+bool linkUnchanged(const fs::path& from, const fs::path& to) {
+    saveStep("link");
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace
+
+StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCanvas& canvas,
+                                         const fs::path* project, SavedLayerFiles::Record* record, bool withTitle,
+                                         const std::function<Image()>& drawFlat) {
     for (const auto& layer : canvas.layers)
         if (!layer || !isUsableLayerIdentifier(layer->layerID))
             return StorageStatus::failure("A layer has no usable identifier; nothing was saved.");
     if (!writeFile(folder / kLayersFileName, archiveLayerList(canvas.layers)))
         return StorageStatus::failure("Could not write \"layers.txt\".");
 
+    // The layers' pictures are encoded side by side on the pool while the small files are written and the
+    // flat copy is drawn; a picture unchanged since the last save or load is linked, not encoded again.
+    std::optional<codecs::WorkPool> pool;
+    std::vector<LayerImageFile> images;
     const std::vector<LayerRef> layers = canvas.layers;
+    for (const auto& layer : layers) {
+        const auto imageView = layer->imageView.lock();
+        if (!imageView || !imageView->image()) continue;
+        LayerImageFile file{imageFileName(layer->layerID), imageView->image(), {}, false};
+        if (project && canvas.savedLayerFiles().holds(*project, file.name, file.image))
+            file.linked = linkUnchanged(*project / file.name, folder / file.name);
+        if (!file.linked) {
+            if (!pool) pool.emplace();
+            file.encoded = pool->submit([this, image = file.image] { return s_.codec.encodePng(*image); });
+        }
+        images.push_back(std::move(file));
+    }
+    // Whatever happens below, nothing still running may outlive this call.
+    struct Drain {
+        std::vector<LayerImageFile>& images;
+        ~Drain() {
+            for (auto& f : images)
+                if (f.encoded.valid()) f.encoded.wait();
+        }
+    } drain{images};
+
     std::set<const TextStickerView*> claimed;
     for (const auto& layer : layers) {
         const auto imageView = layer->imageView.lock();
         if (!writeImageStateView(imageView.get(), folder / layer->layerID, canvas))
             return StorageStatus::failure("Could not write the state of layer " + quoteName(layer->layerID) + ".");
-        if (imageView && imageView->image()) {
-            auto png = s_.codec.encodePng(*imageView->image());
-            if (!png || !writeFile(folder / imageFileName(layer->layerID), *png))
-                return StorageStatus::failure("Could not write the image of layer " + quoteName(layer->layerID) + ".");
-        }
         // Each label is written once, for its own layer, whatever the layers' centres (two labels left
         // where they were added share a centre).
         const auto label = layer->label.lock();
@@ -71,6 +121,25 @@ StorageStatus DrawingFolder::saveDrawingLayers(const fs::path& folder, const Dra
         claimed.insert(match);
         if (!writeLabelStateView(*match, folder / labelFileName(layer->layerID)))
             return StorageStatus::failure("Could not write the text of layer " + quoteName(layer->layerID) + ".");
+    }
+    if (withTitle && !saveDrawingTitle(folder, canvas))
+        return StorageStatus::failure("Could not write \"title.txt\".");
+    const Image flat = drawFlat ? drawFlat() : Image{};
+
+    for (LayerImageFile& file : images) {
+        if (!file.linked) {
+            const std::optional<Bytes> png = file.encoded.get();
+            if (!png || !writeFile(folder / file.name, *png))
+                return StorageStatus::failure("Could not write the image of layer " +
+                                              quoteName(file.name.substr(0, file.name.size() - 4)) + ".");
+        }
+        if (record)
+            if (const auto stamp = stampOfFileInFolder(folder, file.name)) record->add(file.name, file.image, *stamp);
+    }
+    if (drawFlat) {
+        const auto png = s_.codec.encodePng(flat);
+        if (!png || !writeFile(folder / kFlatFileName, *png))
+            return StorageStatus::failure("Could not write \"flat.png\".");
     }
     return StorageStatus::success();
 }
@@ -91,12 +160,16 @@ bool DrawingFolder::saveDrawingTitle(const fs::path& folder, const DrawingCanvas
     return writeFile(folder / kTitleFileName, Bytes(title.begin(), title.end()));
 }
 
-Image DrawingFolder::renderFlatImage(DrawingCanvas& canvas) const {
+RenderOptions DrawingFolder::flatRenderOptions(DrawingCanvas& canvas) const {
     canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
     RenderOptions options;
     options.scale = s_.screenScale;
     options.opaque = false;
-    return s_.renderer.render(*canvas.layerContainerView, options);
+    return options;
+}
+
+Image DrawingFolder::renderFlatImage(DrawingCanvas& canvas) const {
+    return s_.renderer.render(*canvas.layerContainerView, flatRenderOptions(canvas));
 }
 
 bool DrawingFolder::saveFlatDrawing(const fs::path& file, DrawingCanvas& canvas) {
@@ -141,6 +214,7 @@ struct DecodedLayer {
     std::optional<ImageState> imageState;
     ImageRef image;
     std::optional<LabelState> label;
+    std::optional<FileStamp> imageFile; // the file the image holds all of
 };
 
 } // namespace
@@ -157,13 +231,13 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
     decoded.reserve(records->size());
     std::int64_t pixelBudget = limits::kMaxProjectImagePixels;
     for (const auto& layer : *records) {
-        DecodedLayer d{layer, std::nullopt, nullptr, std::nullopt};
+        DecodedLayer d{layer, std::nullopt, nullptr, std::nullopt, std::nullopt};
         bool present = false;
         auto imageState = readStateFile(folder, layer->layerID, &present, &error);
         if (present && !imageState) return StorageStatus::failure(error);
         if (imageState) d.imageState = ImageState::fromDictionary(*imageState);
 
-        auto image = readLayerImage(folder, layer->layerID, s_.codec, pixelBudget, &present, &error);
+        auto image = readLayerImage(folder, layer->layerID, s_.codec, pixelBudget, &present, &error, &d.imageFile);
         if (present && !image) return StorageStatus::failure(error);
         if (image) d.image = std::make_shared<const Image>(std::move(*image));
 
@@ -174,6 +248,10 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
     }
 
     // Apply, back-most layer first.
+    SavedLayerFiles::Record files(folder);
+    for (const DecodedLayer& d : decoded)
+        if (d.image && d.imageFile) files.add(imageFileName(d.layer->layerID), d.image, *d.imageFile);
+    canvas.savedLayerFiles().take(std::move(files));
     canvas.layers = std::move(*records);
     canvas.layerContainerView->removeAllSubviews();
     canvas.labels.clear();

@@ -47,6 +47,9 @@ public:
     bool saveFlatDrawing(const std::filesystem::path& file, DrawingCanvas& canvas);
     // The canvas as "flat.png" shows it: the layer container on the canvas colour at the screen scale.
     Image renderFlatImage(DrawingCanvas& canvas) const;
+    // What renderFlatImage draws with: it gives the layer container the canvas colour and returns the
+    // options, for drawing the same picture a band at a time (or at another pixel size).
+    RenderOptions flatRenderOptions(DrawingCanvas& canvas) const;
 
     // Loading. Everything is read and decoded first: when "layers.txt" or an existing state or image file
     // cannot be decoded, the load fails naming the file and the canvas is left untouched.
@@ -60,6 +63,12 @@ public:
     static void setupLayerVisibility(KVDrawingLayer& layer);
 
 private:
+    // Everything of a save but the swap into place: into `folder`, linking unchanged layer pictures from
+    // `project` when given, noting what each picture file holds in `record`; "title.txt" when asked, and
+    // the flat copy when there is something to draw it.
+    StorageStatus writeLayers(const std::filesystem::path& folder, const DrawingCanvas& canvas,
+                              const std::filesystem::path* project, SavedLayerFiles::Record* record,
+                              bool withTitle, const std::function<Image()>& drawFlat);
     FormatServices s_;
 };
 

@@ -86,7 +86,8 @@ std::optional<StateDictionary> readStateFile(const fs::path& folder, const std::
 
 std::optional<Image> readLayerImage(const fs::path& folder, const std::string& layerID,
                                     const ImageCodec& codec, std::int64_t& pixelBudget, bool* present,
-                                    std::string* error) {
+                                    std::string* error, std::optional<FileStamp>* wholeFile) {
+    if (wholeFile) wholeFile->reset();
     const std::string name = imageFileName(layerID);
     *present = entryKindInFolder(folder, name) != EntryKind::Missing;
     if (!*present) return std::nullopt;
@@ -95,10 +96,12 @@ std::optional<Image> readLayerImage(const fs::path& folder, const std::string& l
         return std::nullopt;
     };
     FileProblem problem = FileProblem::None;
-    const auto bytes = readFileInFolder(folder, name, limits::kMaxLayerImageBytes, &problem);
+    FileStamp stamp;
+    const auto bytes = readFileInFolder(folder, name, limits::kMaxLayerImageBytes, &problem, &stamp);
     if (!bytes) return fail(quoteName(name) + " could not be read: it " + describe(problem));
     // Images larger than the decode limit come out scaled down to it: that is what they will cost.
-    if (const auto size = codec.pixelSize(*bytes)) {
+    const auto size = codec.pixelSize(*bytes);
+    if (size) {
         const double pixels =
             std::min(size->width * size->height, static_cast<double>(kDefaultMaxDecodePixels));
         if (pixels > static_cast<double>(pixelBudget))
@@ -109,6 +112,7 @@ std::optional<Image> readLayerImage(const fs::path& folder, const std::string& l
     auto image = codec.decode(*bytes, std::min(kDefaultMaxDecodePixels, pixelBudget), &codecError);
     if (!image) return fail(quoteName(name) + " could not be read: " + codecError.message);
     pixelBudget -= static_cast<std::int64_t>(image->width) * image->height;
+    if (wholeFile && size && size->width == image->width && size->height == image->height) *wholeFile = stamp;
     return image;
 }
 

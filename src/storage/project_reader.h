@@ -35,10 +35,11 @@ std::optional<StateDictionary> readStateFile(const std::filesystem::path& folder
 
 // A layer's image, decoded, when its ".png" exists. `pixelBudget` is what the project's images may still
 // take together (limits::kMaxProjectImagePixels at the start of a load); the image's pixels are taken
-// from it. Nothing with the reason in `error` when the file exists but cannot be used.
+// from it. Nothing with the reason in `error` when the file exists but cannot be used. `wholeFile`
+// receives the stamp of the file read when the image holds all of it (not scaled down to the limit).
 std::optional<Image> readLayerImage(const std::filesystem::path& folder, const std::string& layerID,
                                     const ImageCodec& codec, std::int64_t& pixelBudget, bool* present,
-                                    std::string* error);
+                                    std::string* error, std::optional<FileStamp>* wholeFile = nullptr);
 
 // "title.txt", when it is a regular file of at most limits::kMaxTitleBytes.
 std::optional<std::string> readTitle(const std::filesystem::path& folder);

@@ -11,6 +11,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
+#include <atomic>
+#include <thread>
+#include <algorithm>
 
 #ifndef RENAME_EXCHANGE
 #define RENAME_EXCHANGE (1 << 1)
@@ -42,18 +45,37 @@ bool exchangePaths(const fs::path& a, const fs::path& b) {
 #endif
 }
 
-// Flushes every regular file of a folder (one level) and the folder itself.
+bool syncFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Flushes every regular file of a folder (one level) and the folder itself. The files are flushed side by
+// side: the file system then writes their journal in a few commits instead of one commit per file, which
+// on a busy disk is the difference between tens of milliseconds and a few.
 bool syncFolder(const fs::path& folder) {
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool ok = ::fsync(fd) == 0;
-        ::close(fd);
-        if (!ok) return false;
-    }
-    return !ec && syncDirectory(folder);
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    if (ec) return false;
+    std::atomic<bool> ok = true;
+    std::atomic<std::size_t> next = 0;
+    auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++)
+            if (!syncFile(files[i])) ok = false;
+    };
+    constexpr std::size_t kFlushers = 8;
+    std::vector<std::thread> flushers;
+    for (std::size_t t = 1; t < std::min(kFlushers, files.size()); ++t)
+        flushers.emplace_back(work);
+    work();
+    for (std::thread& t : flushers)
+        t.join();
+    return ok && syncDirectory(folder);
 }
 
 std::string describe(const char* what, const fs::path& path) {

@@ -101,3 +101,51 @@ TEST(FolderFilesTest, PlainReadsOfOurOwnFilesNeverBlockOnSpecialFiles) {
     EXPECT_FALSE(readFile(f.folder / "regular", 9));
     EXPECT_EQ(*readTextFile(f.folder / "regular"), "0123456789");
 }
+
+// A file written piece by piece takes the target's place only when committed, whole; dropped or failed,
+// it leaves the target as it was and nothing beside it.
+TEST(AtomicFileWriterTest, TheTargetChangesOnlyAtACommitAndNothingIsLeftBeside) {
+    struct Case {
+        const char* what;
+        bool restartFirst;
+        bool commit;
+        std::string expected; // what the target holds afterwards
+    };
+    const Case cases[] = {
+        {"committed", false, true, "new contents"},
+        {"dropped without a commit", false, false, "old contents"},
+        {"started again, then committed", true, true, "new contents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path target = dir.path / "banner.png";
+        std::ofstream(target) << "old contents";
+        {
+            AtomicFileWriter writer(target);
+            ASSERT_TRUE(writer.isOpen());
+            const std::string first = c.restartFirst ? "a first try that is thrown away" : "";
+            if (c.restartFirst) {
+                ASSERT_TRUE(writer.write(reinterpret_cast<const std::uint8_t*>(first.data()), first.size()));
+                ASSERT_TRUE(writer.restart());
+            }
+            for (const std::string piece : {"new ", "contents"})
+                ASSERT_TRUE(writer.write(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+            EXPECT_EQ(*readTextFile(target), "old contents") << "nothing shows before the commit";
+            if (c.commit) {
+                EXPECT_TRUE(writer.commit());
+            }
+        }
+        EXPECT_EQ(*readTextFile(target), c.expected);
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
+        EXPECT_EQ(entries, 1) << "no file is left beside the target";
+    }
+    // A folder that does not exist: nothing opens, nothing is written.
+    TempDir dir;
+    AtomicFileWriter nowhere(dir.path / "missing" / "banner.png");
+    EXPECT_FALSE(nowhere.isOpen());
+    const std::uint8_t byte = 1;
+    EXPECT_FALSE(nowhere.write(&byte, 1));
+    EXPECT_FALSE(nowhere.commit());
+}

@@ -1,4 +1,8 @@
+#include "platform/codecs/png_decoder.h"
 #include "platform/qt/qt_codec.h"
+#include "platform/qt/qt_image.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -260,4 +264,74 @@ TEST(QtCodecEncode, PngRoundTripsExactlyAndJpegFlattensOntoWhite) {
     for (std::uint32_t px : flat->pixels)
         EXPECT_GE(px & 0xFF, 250u);
     EXPECT_FALSE(codec.encodePng(Image{}));
+}
+
+namespace {
+
+// Every pixel through Qt's own PNG and JPEG readers, premultiplied as ours are.
+Image readWithQt(const Bytes& bytes) {
+    QImage q;
+    q.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
+    return qt::fromQImage(q, 1.0);
+}
+
+Image mixedAlpha(int w, int h) {
+    Image img = stripes(w, h);
+    // Every alpha, premultiplied as the platform does.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x + y) % 3 == 0) {
+                const std::uint32_t a = static_cast<std::uint32_t>((x * 7 + y * 13) % 256);
+                const QRgb p = qPremultiply(qRgba(200, (x * 3) % 256, (y * 5) % 256, static_cast<int>(a)));
+                img.pixels[static_cast<size_t>(y) * w + x] = p;
+            }
+    return img;
+}
+
+} // namespace
+
+TEST(QtCodecEncode, OurFilesReadTheSameThroughQtsReaders) {
+    const qt::QtImageCodec codec;
+    struct Case {
+        const char* what;
+        Image image;
+    };
+    const Case cases[] = {
+        {"every alpha", mixedAlpha(97, 61)},
+        {"opaque, several bands", Image::filled(1300, 1700, 0xFF3366CCu)},
+        {"every alpha, several bands", mixedAlpha(800, 2200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto png = codec.encodePng(c.image);
+        ASSERT_TRUE(png);
+        const Image png2 = readWithQt(*png);
+        ASSERT_EQ(png2.width, c.image.width);
+        ASSERT_EQ(png2.height, c.image.height);
+        EXPECT_TRUE(png2.pixels == c.image.pixels) << "PNG keeps every pixel, transparency included";
+        const auto jpeg = codec.encodeJpeg(c.image, 1.0);
+        ASSERT_TRUE(jpeg);
+        const Image jpeg2 = readWithQt(*jpeg);
+        EXPECT_EQ(jpeg2.width, c.image.width);
+        EXPECT_EQ(jpeg2.height, c.image.height);
+        for (std::uint32_t px : jpeg2.pixels) ASSERT_EQ(px >> 24, 0xFFu);
+    }
+}
+
+TEST(QtCodecPngSuite, OurReaderAgreesWithQtsOnEveryFileItReads) {
+    int compared = 0;
+    for (const auto& path : filesIn(kCorpora / "png", ".png")) {
+        const std::string name = path.filename().string();
+        const Bytes bytes = load(path);
+        const codecs::PngDecoding ours = codecs::decodePng(bytes, kDefaultMaxDecodePixels);
+        if (!ours.handled) continue;
+        QImage q;
+        const bool qtRead = q.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
+        EXPECT_EQ(ours.image.has_value(), qtRead) << name << ": " << ours.error;
+        if (!ours.image || !qtRead) continue;
+        const Image theirs = qt::fromQImage(q, 1.0);
+        EXPECT_TRUE(ours.image->pixels == theirs.pixels) << name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
 }

@@ -709,3 +709,104 @@ TEST(QtRendererText, AZoomedInLabelIsDrawnAtTheZoomNotEnlarged) {
     EXPECT_GE(blends, 0) << "the row reaches the letter";
     EXPECT_LE(blends, 6);
 }
+
+// A picture drawn band by band (as a large export is) has exactly the pixels of one drawn whole, whatever
+// the tree holds: rotated and downscaled images, faded groups, clipping, text with strokes and blurred
+// shadows, at a plain scale and at an exact pixel size. Every band also leaves the rest of the picture
+// alone.
+TEST(QtRendererBands, BandsHaveExactlyThePixelsOfTheWholePicture) {
+    const qt::QtRenderer renderer;
+    auto root = std::make_shared<View>(Rect::make(0, 0, 300, 200));
+    root->setBackgroundColor(Color::rgb(0.9, 0.95, 1));
+    root->setClipsToBounds(true);
+    auto photo = std::make_shared<ImageView>(Rect::make(0, 0, 300, 200));
+    photo->setImage(halves(900, 600)); // drawn smaller than it is
+    root->addSubview(photo);
+    auto logo = std::make_shared<ImageView>(Rect::make(0, 0, 90, 90));
+    logo->setImage(halves(180, 180));
+    logo->setCenter({150, 100});
+    logo->setTransform(AffineTransform::makeRotation(15 * std::numbers::pi / 180));
+    logo->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.6, {6, 9}, 5};
+    root->addSubview(logo);
+    auto faded = plain(Rect::make(20, 120, 80, 70), Color::rgb(0, 0, 1));
+    faded->addSubview(plain(Rect::make(10, 10, 40, 40), Color::rgb(1, 1, 0)));
+    faded->setAlpha(0.5);
+    root->addSubview(faded);
+    auto text = sticker("BIG SALE", Rect::make(120, 130, 170, 60), 30);
+    text->label().textColor = Color::rgb(1, 0, 0);
+    text->label().strokeColor = Color::rgb(0, 0, 0, 0.5);
+    text->label().strokeWidth = -4; // filled and outlined
+    text->label().textShadow = TextShadow{{3, 4}, 3, Color::rgb(0, 0, 0)};
+    text->setTransform(AffineTransform::makeRotation(-0.2));
+    root->addSubview(text);
+
+    struct Case {
+        const char* what;
+        RenderOptions options;
+        int bandRows;
+    };
+    RenderOptions atScale3;
+    atScale3.scale = 3;
+    RenderOptions exact;
+    exact.pixelWidth = 611;
+    exact.pixelHeight = 407;
+    RenderOptions onColour;
+    onColour.scale = 2;
+    onColour.background = Color::rgb(0, 0.5, 0);
+    const Case cases[] = {{"scale 3, bands of 64 rows", atScale3, 64},
+                          {"scale 3, bands of one row", atScale3, 1},
+                          {"exact pixels, bands of 100 rows", exact, 100},
+                          {"scale 2 on a background, bands of 48 rows", onColour, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image whole = renderer.render(*root, c.options);
+        ASSERT_FALSE(whole.isNull());
+        RenderedBands bands(*root, renderer, c.options);
+        ASSERT_EQ(bands.width(), whole.width);
+        ASSERT_EQ(bands.height(), whole.height);
+        int differing = 0;
+        for (int first = 0; first < whole.height; first += c.bandRows) {
+            const int rows = std::min(c.bandRows, whole.height - first);
+            const auto band = bands.band(first, rows);
+            ASSERT_TRUE(band) << "rows from " << first;
+            ASSERT_EQ(band->width, whole.width);
+            ASSERT_EQ(band->height, rows);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < whole.width; ++x)
+                    if (band->pixel(x, y) != whole.pixel(x, first + y)) ++differing;
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(QtRendererBands, OnlyAnOpaqueBackgroundOverWholePixelsIsKnownOpaque) {
+    const qt::QtRenderer renderer;
+    struct Case {
+        const char* what;
+        std::optional<Color> background;
+        double width;
+        double scale;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"opaque canvas colour", Color::rgb(1, 1, 1), 300, 2, true},
+        {"clear canvas", Color::clear(), 300, 2, false},
+        {"no background", std::nullopt, 300, 2, false},
+        {"half-transparent canvas colour", Color::rgb(1, 1, 1, 0.5), 300, 2, false},
+        {"an edge inside a pixel", Color::rgb(1, 1, 1), 300.25, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        View root(Rect::make(0, 0, c.width, 100));
+        if (c.background) root.setBackgroundColor(*c.background);
+        RenderOptions options;
+        options.scale = c.scale;
+        RenderedBands bands(root, renderer, options);
+        EXPECT_EQ(bands.knownOpaque(), c.opaque);
+        const auto all = bands.band(0, bands.height());
+        ASSERT_TRUE(all);
+        if (c.opaque) {
+            EXPECT_TRUE(isOpaque(*all));
+        }
+    }
+}

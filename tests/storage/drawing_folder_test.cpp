@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
 using namespace plakio;
@@ -399,4 +401,87 @@ TEST(SaveRepairTest, LeavesTheStagingAreaAloneWhileAnotherSaveIsInProgress) {
     }
     EXPECT_TRUE(fs::exists(dir.path / "drawings" / "LIVE" / "layers.txt"));
     EXPECT_TRUE(SaveTransaction::repairInterruptedSaves(dir.path));
+}
+
+namespace {
+
+std::uint64_t inodeOf(const fs::path& file) {
+    const auto stamp = stampOfFileInFolder(file.parent_path(), file.filename().string());
+    return stamp ? stamp->inode : 0;
+}
+
+} // namespace
+
+// A save writes only what changed: the picture files of layers whose images are the very images the
+// project folder's files hold (since the last save or load) are linked into the new folder, the others
+// encoded. Whatever was linked decodes to the layer's image.
+TEST(DrawingFolderTest, SavingAgainReusesThePictureFilesOfUnchangedLayers) {
+    struct Case {
+        const char* what;
+        // Changes the canvas (or the folder) after the first save; returns the layers whose files must be new.
+        std::function<std::set<std::string>(Fixture&, DrawingCanvas&)> change;
+    };
+    const Case cases[] = {
+        {"a layer moved",
+         [](Fixture&, DrawingCanvas& c) {
+             c.layers[0]->imageView.lock()->setCenter({300, 200});
+             return std::set<std::string>{};
+         }},
+        {"a layer's picture replaced",
+         [](Fixture&, DrawingCanvas& c) {
+             c.layers[1]->imageView.lock()->setImage(std::make_shared<Image>(Image::filled(4, 3, 0xFF00FF00u)));
+             return std::set<std::string>{c.layers[1]->layerID};
+         }},
+        {"a picture file rewritten behind the project's back",
+         [](Fixture& f, DrawingCanvas& c) {
+             const fs::path file = f.folder() / (c.layers[2]->layerID + ".png");
+             const Bytes bytes = *readFile(file);
+             fs::remove(file);
+             std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+             return std::set<std::string>{c.layers[2]->layerID};
+         }},
+        {"the project loaded from its folder",
+         [](Fixture& f, DrawingCanvas& c) {
+             DrawingCanvas loaded = Fixture::canvas();
+             EXPECT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
+             c = std::move(loaded);
+             return std::set<std::string>{};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        DrawingCanvas canvas = Fixture::canvas();
+        addLayer(canvas, "BACK", kLayerWallpaper, Rect::make(0, 0, 540, 540), 0xFF102030u);
+        addLayer(canvas, "MIDDLE", kLayerBrand, Rect::make(10, 10, 100, 100), 0xFF405060u);
+        addLayer(canvas, "FRONT", kLayerBrand, Rect::make(50, 50, 100, 100), 0x80402010u);
+        ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+        std::map<std::string, std::uint64_t> before;
+        for (const auto& layer : canvas.layers) before[layer->layerID] = inodeOf(f.folder() / (layer->layerID + ".png"));
+        const std::set<std::string> renewed = c.change(f, canvas);
+        ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+        for (const auto& layer : canvas.layers) {
+            const fs::path file = f.folder() / (layer->layerID + ".png");
+            EXPECT_EQ(inodeOf(file) == before[layer->layerID], !renewed.contains(layer->layerID)) << layer->layerID;
+            const auto image = f.codec.decode(*readFile(file));
+            ASSERT_TRUE(image) << layer->layerID;
+            EXPECT_TRUE(image->pixels == layer->imageView.lock()->image()->pixels) << layer->layerID;
+        }
+        EXPECT_EQ(filesIn(f.store.drawingsDirectory()), std::set<std::string>{"P1"});
+    }
+}
+
+TEST(DrawingFolderTest, AnotherProjectFolderGetsFilesOfItsOwn) {
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    addLayer(canvas, "ONLY", kLayerBrand, Rect::make(0, 0, 10, 10), 0xFF000000u);
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder("P1"), canvas, true));
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder("P2"), canvas, true));
+    EXPECT_NE(inodeOf(f.folder("P1") / "ONLY.png"), inodeOf(f.folder("P2") / "ONLY.png"));
+    // Saving the first again: its file is no longer the one remembered, so it is written anew.
+    const std::uint64_t first = inodeOf(f.folder("P1") / "ONLY.png");
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder("P1"), canvas, true));
+    EXPECT_NE(inodeOf(f.folder("P1") / "ONLY.png"), first);
+    EXPECT_TRUE(f.codec.decode(*readFile(f.folder("P1") / "ONLY.png")));
 }

@@ -106,8 +106,72 @@ void killSavesAtEveryStep(bool atomicExchange) {
     setAtomicExchangeEnabled(true);
 }
 
+// Saving again after moving one layer links the unchanged pictures into the new folder: killed at any
+// step of that save, the project loads whole with the layer where it was or where it went.
+void killResavesAtEveryStep(bool atomicExchange) {
+    TempDir dir;
+    ProjectStore store(dir.path);
+    const fs::path folder = *store.photoDirectory("PROJECT");
+    setAtomicExchangeEnabled(atomicExchange);
+    const Point before{100, 100}, after{321, 123};
+    auto moveAndSave = [&](DrawingCanvas& canvas) {
+        canvas.layers[1]->imageView.lock()->setCenter(after);
+        Services s;
+        return s.format().saveDrawingToDirectory(folder, canvas, true);
+    };
+    int steps = 0, links = 0;
+    {
+        Services s;
+        DrawingCanvas canvas = canvasWithLayers(3);
+        canvas.layers[1]->imageView.lock()->setCenter(before);
+        ASSERT_TRUE(s.format().saveDrawingToDirectory(folder, canvas, true));
+        setSaveStepHook([&](const char* step) {
+            ++steps;
+            if (std::string(step) == "link") ++links;
+        });
+        EXPECT_TRUE(moveAndSave(canvas));
+        setSaveStepHook({});
+    }
+    ASSERT_EQ(links, 3) << "every picture is linked, none encoded again";
+    for (int killAt = 1; killAt <= steps + 1; ++killAt) {
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        Services s;
+        DrawingCanvas canvas = canvasWithLayers(3);
+        canvas.layers[1]->imageView.lock()->setCenter(before);
+        ASSERT_TRUE(s.format().saveDrawingToDirectory(folder, canvas, true));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            setSaveStepHook([&](const char*) {
+                if (++step == killAt) _exit(0); // dies without cleaning up, like a crash
+            });
+            moveAndSave(canvas);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(loadAfterRestart(dir.path, folder), 3) << "killed at step " << killAt << " of " << steps;
+        DrawingCanvas loaded = DrawingCanvas::withSize({540, 540});
+        ASSERT_TRUE(s.format().loadDrawingLayers(folder, loaded)) << "killed at step " << killAt;
+        const Point centre = loaded.layers[1]->imageView.lock()->center();
+        EXPECT_TRUE(centre == before || centre == after) << "killed at step " << killAt;
+        if (killAt > steps) {
+            EXPECT_EQ(centre, after) << "an uninterrupted save is complete";
+        }
+        ASSERT_EQ(store.populateDrawings().size(), 1u) << "killed at step " << killAt;
+    }
+    setAtomicExchangeEnabled(true);
+}
+
 } // namespace
 
 TEST(SaveFaultTest, KilledAtAnyStepLeavesTheOldOrTheNewProject) { killSavesAtEveryStep(true); }
 
 TEST(SaveFaultTest, KilledAtAnyStepWithoutAtomicExchange) { killSavesAtEveryStep(false); }
+
+TEST(SaveFaultTest, KilledAtAnyStepOfASaveThatReusesFiles) {
+    killResavesAtEveryStep(true);
+    killResavesAtEveryStep(false);
+}

@@ -1,12 +1,13 @@
 #include "platform/qt/qt_codec.h"
 
+#include "platform/codecs/jpeg_encoder.h"
+#include "platform/codecs/png_decoder.h"
+#include "platform/codecs/png_encoder.h"
 #include "platform/qt/qt_image.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -57,16 +58,6 @@ std::optional<Image> fail(CodecError* error, std::string message) {
     return std::nullopt;
 }
 
-std::optional<Bytes> writeImage(const QImage& image, const char* format, int quality) {
-    QByteArray out;
-    QBuffer buffer(&out);
-    if (!buffer.open(QIODevice::WriteOnly)) return std::nullopt;
-    QImageWriter writer(&buffer, format);
-    if (quality >= 0) writer.setQuality(quality);
-    if (!writer.write(image)) return std::nullopt;
-    return Bytes(out.begin(), out.end());
-}
-
 } // namespace
 
 std::optional<Image> QtImageCodec::decode(const Bytes& data, std::int64_t maxPixels,
@@ -75,6 +66,11 @@ std::optional<Image> QtImageCodec::decode(const Bytes& data, std::int64_t maxPix
     const Format format = sniff(data);
     if (format == Format::Unknown) return fail(error, "The data is neither a PNG nor a JPEG image.");
 
+    if (format == Format::Png) {
+        // The common kinds, as our saves write them, straight into premultiplied pixels.
+        codecs::PngDecoding png = codecs::decodePng(data, maxPixels);
+        if (png.handled) return png.image ? std::move(png.image) : fail(error, std::move(png.error));
+    }
     Reader r(data, format);
     const QSize declared = r.reader.size();
     if (!declared.isValid() || declared.isEmpty())
@@ -110,23 +106,19 @@ std::optional<Size> QtImageCodec::pixelSize(const Bytes& data) const {
 }
 
 std::optional<Bytes> QtImageCodec::encodePng(const Image& image) const {
-    const QImage q = wrapImage(image);
-    if (q.isNull()) return std::nullopt;
-    return writeImage(q, "png", -1);
+    return codecs::encodePng(image);
 }
 
 std::optional<Bytes> QtImageCodec::encodeJpeg(const Image& image, double quality) const {
-    const QImage q = wrapImage(image);
-    if (q.isNull()) return std::nullopt;
-    // Dropping the alpha of premultiplied pixels would turn transparency black; people expect paper white.
-    QImage flat(q.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, q);
-    }
-    const int q100 = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
-    return writeImage(flat, "jpeg", q100);
+    return codecs::encodeJpeg(image, quality);
+}
+
+bool QtImageCodec::writePng(BandSource& source, ByteSink& sink) const {
+    return codecs::writePng(source, sink);
+}
+
+bool QtImageCodec::writeJpeg(BandSource& source, double quality, ByteSink& sink) const {
+    return codecs::writeJpeg(source, quality, sink);
 }
 
 } // namespace plakio::qt

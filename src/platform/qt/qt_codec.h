@@ -1,5 +1,6 @@
 #pragma once
-// PNG and JPEG through Qt's image readers and writers.
+// PNG and JPEG: read through Qt's image readers; written by our own encoders (zlib and libjpeg-turbo,
+// band by band on a few threads), which are several times faster than Qt's writers on large pictures.
 #include "platform/image.h"
 
 namespace plakio::qt {
@@ -12,6 +13,8 @@ class QtImageCodec final : public ImageCodec {
     std::optional<Bytes> encodePng(const Image& image) const override;
     // JPEG has no alpha: transparent pixels are flattened onto white.
     std::optional<Bytes> encodeJpeg(const Image& image, double quality) const override;
+    bool writePng(BandSource& source, ByteSink& sink) const override;
+    bool writeJpeg(BandSource& source, double quality, ByteSink& sink) const override;
 };
 
 } // namespace plakio::qt

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_renderer.h"
 
 #include "platform/content_limits.h"
+#include "platform/large_memory.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_label_layout.h"
 #include "platform/qt/qt_shadow_blur.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QGlyphRun>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -26,6 +28,8 @@
 #include <new>
 #include <tuple>
 #include <unordered_map>
+
+#include <sys/mman.h>
 
 namespace plakio::qt {
 
@@ -97,6 +101,25 @@ bool visible(const Color& c) {
 bool hasLayerShadow(const View& v) {
     const LayerShadow& s = v.layerShadow();
     return s.opacity > 0 && visible(s.color);
+}
+
+// A band of a picture being drawn on this thread: the picture's image and the rows the engine lets
+// through. Work that cannot reach those rows (an offscreen picture of a view elsewhere) is left out.
+struct BandDevice {
+    const QPaintDevice* device = nullptr;
+    QRect band;
+};
+thread_local BandDevice tBand;
+
+// Whether what is drawn within `local` (the painter's coordinates), and a shadow thrown up to `reach`
+// from it, can show in the band being drawn. Always true outside a band.
+bool mayReachBand(const QPainter& p, const QRectF& local, double reach) {
+    if (p.device() != tBand.device) return true;
+    const QTransform dt = p.deviceTransform();
+    const double grow = reach * linearScale(dt) + 2;
+    const QRectF device = dt.mapRect(local).adjusted(-grow, -grow, grow, grow);
+    if (!std::isfinite(device.top()) || !std::isfinite(device.bottom())) return true;
+    return device.bottom() >= tBand.band.top() && device.top() <= tBand.band.bottom() + 1;
 }
 
 QRect deviceRect(const QPainter& p) {
@@ -738,6 +761,7 @@ class TreePainter {
         }
         const LayerShadow& s = v.layerShadow();
         const QPointF offset = shadowOffset(s.offset);
+        if (!mayReachBand(p, extent(v), shadow ? shadowReach(offset, layerShadowSigma(s)) : 0)) return;
         auto shadowColor = [&] {
             QColor color = toQColor(s.color);
             color.setAlphaF(static_cast<float>(color.alphaF() * std::clamp(s.opacity, 0.0, 1.0)));
@@ -881,9 +905,11 @@ class TreePainter {
         if (label.textShadow) {
             const TextShadow& s = *label.textShadow;
             const QColor color = textShadowColor(s);
-            if (color.alpha() > 0) {
+            const double grow = style.strokeWidth / 2 + 1;
+            if (color.alpha() > 0 &&
+                mayReachBand(p, layout->ink.adjusted(-grow, -grow, grow, grow),
+                             shadowReach(shadowOffset(s.offset), textShadowSigma(s)))) {
                 const QPointF offset = shadowOffset(s.offset);
-                const double grow = style.strokeWidth / 2 + 1;
                 QRect area = reachableRect(p);
                 const int r = pixelReach(
                     shadowReach(offset, textShadowSigma(s)) * linearScale(p.deviceTransform()), area);
@@ -993,12 +1019,6 @@ class TreePainter {
     }
 };
 
-int pixelExtent(double points, double scale) {
-    // 628 / 3 * 3 must give 628, not 629: forgive the rounding error of the division.
-    const double v = points * scale;
-    return std::max(0, static_cast<int>(std::ceil(v - 1e-6 * std::max(1.0, v))));
-}
-
 } // namespace
 
 QtRenderer::QtRenderer() : caches_(std::make_unique<RendererCaches>()) {}
@@ -1040,22 +1060,83 @@ Image QtRenderer::render(const View& root, const RenderOptions& options) const {
         scaleY = h / size.height;
     } else {
         if (!(size.width * scaleX <= side + 1 && size.height * scaleY <= side + 1)) return result;
-        w = pixelExtent(size.width, scaleX);
-        h = pixelExtent(size.height, scaleY);
+        const PixelExtent extent = renderedPixelSize(size, options);
+        w = extent.width;
+        h = extent.height;
     }
     if (w <= 0 || h <= 0 || w > limits::kMaxCanvasPixels || h > limits::kMaxCanvasPixels) return result;
     if (!std::isfinite(scaleX) || !std::isfinite(scaleY)) return result;
     result.scale = scaleX;
-    QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
-    if (target.isNull()) return result;
-    target.fill(options.opaque ? Qt::black : Qt::transparent);
+    if (options.rowCount > 0) return renderBand(root, options, w, h, scaleX, scaleY);
+    result.width = w;
+    result.height = h;
+    try {
+        resizeLarge(result.pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
+        if (options.opaque) std::fill(result.pixels.begin(), result.pixels.end(), 0xFF000000u);
+    } catch (const std::bad_alloc&) {
+        return Image{};
+    }
+    // Drawn straight into the result's pixels: a picture of the largest canvas is 92 MB, never twice.
+    QImage target(reinterpret_cast<uchar*>(result.pixels.data()), w, h, static_cast<qsizetype>(w) * 4,
+                  QImage::Format_ARGB32_Premultiplied);
+    if (target.isNull()) return Image{};
     {
         QPainter painter(&target);
         if (options.background) painter.fillRect(target.rect(), toQColor(*options.background));
         painter.scale(scaleX, scaleY);
         paint(painter, root);
     }
-    return fromQImage(target, scaleX);
+    return result;
+}
+
+Image QtRenderer::renderBand(const View& root, const RenderOptions& options, int w, int h, double scaleX,
+                             double scaleY) const {
+    const int firstRow = std::clamp(options.firstRow, 0, h);
+    const int rows = std::min(options.rowCount, h - firstRow);
+    if (rows <= 0) return Image{};
+    // The band is drawn into the whole picture, with everything outside its rows clipped away by the
+    // engine: every coordinate, sample and decision is the whole picture's, so the band's pixels are
+    // exactly those of a picture drawn whole. Only the band's pages of the picture's address space are
+    // ever touched, so it costs the band's memory, not the picture's.
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    const std::size_t bytes = stride * static_cast<std::size_t>(h);
+    void* space = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (space == MAP_FAILED) return Image{};
+    preferLargePages(space, bytes);
+    struct Unmap {
+        void* at;
+        std::size_t size;
+        ~Unmap() { ::munmap(at, size); }
+    } unmap{space, bytes};
+    auto* picture = static_cast<std::uint32_t*>(space);
+    std::uint32_t* band = picture + static_cast<std::size_t>(firstRow) * w;
+    if (options.opaque) std::fill(band, band + static_cast<std::size_t>(rows) * w, 0xFF000000u);
+    QImage target(reinterpret_cast<uchar*>(space), w, h, static_cast<qsizetype>(stride),
+                  QImage::Format_ARGB32_Premultiplied);
+    if (target.isNull()) return Image{};
+    QPaintEngine* engine = target.paintEngine();
+    if (!engine) return Image{};
+    engine->setSystemClip(QRegion(0, firstRow, w, rows));
+    {
+        const BandDevice outer = tBand;
+        tBand = {&target, QRect(0, firstRow, w, rows)};
+        QPainter painter(&target);
+        if (options.background) painter.fillRect(target.rect(), toQColor(*options.background));
+        painter.scale(scaleX, scaleY);
+        paint(painter, root);
+        painter.end();
+        tBand = outer;
+    }
+    Image result;
+    result.scale = scaleX;
+    result.width = w;
+    result.height = rows;
+    try {
+        result.pixels.assign(band, band + static_cast<std::size_t>(rows) * w);
+    } catch (const std::bad_alloc&) {
+        return Image{};
+    }
+    return result;
 }
 
 std::optional<Bytes> QtRenderer::onePagePdf(const Image& image, Size pageSize) const {

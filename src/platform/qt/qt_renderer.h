@@ -29,6 +29,8 @@ class QtRenderer final : public Renderer {
     void clearCaches() const;
 
   private:
+    Image renderBand(const View& root, const RenderOptions& options, int w, int h, double scaleX,
+                     double scaleY) const;
     std::unique_ptr<RendererCaches> caches_;
 };
 

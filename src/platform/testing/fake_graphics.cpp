@@ -67,6 +67,11 @@ Image FakeRenderer::render(const View& root, const RenderOptions& options) const
     if (options.background) fill = options.background->argb32();
     else if (root.backgroundColor()) fill = root.backgroundColor()->argb32();
     const double scale = exact && root.bounds().size.width > 0 ? w / root.bounds().size.width : options.scale;
+    if (options.rowCount > 0) {
+        // A band of that picture.
+        const int first = std::clamp(options.firstRow, 0, std::max(0, h));
+        return Image::filled(w, std::max(0, std::min(options.rowCount, h - first)), fill, scale);
+    }
     return Image::filled(w, h, fill, scale);
 }
 

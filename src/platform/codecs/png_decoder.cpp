@@ -1,0 +1,364 @@
+#include "platform/codecs/png_decoder.h"
+
+#include "platform/codecs/png_encoder.h"
+#include "platform/codecs/work_pool.h"
+#include "platform/large_memory.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace plakio::codecs {
+
+namespace {
+
+std::uint32_t be32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+struct Chunk {
+    const std::uint8_t* data;
+    std::uint32_t size;
+    char type[5];
+    // Whether the chunk's checksum matches (checked where the chunk is decoded, on that thread).
+    bool intact() const {
+        return crc32_z(crc32(0L, data - 4, 4), data, size) == be32(data + size);
+    }
+};
+
+PngDecoding damaged(std::string why) {
+    PngDecoding d;
+    d.handled = true;
+    d.error = std::move(why);
+    return d;
+}
+
+std::uint8_t paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
+    return static_cast<std::uint8_t>(pb <= pc ? b : c);
+}
+
+// Undoes a row's filter in place; `above` is the row before it, unfiltered (zeros for the first).
+bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::size_t bpp) {
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (std::size_t i = bpp; i < size; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        return true;
+    case 2:
+        for (std::size_t i = 0; i < size; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
+        return true;
+    case 3:
+        for (std::size_t i = 0; i < bpp; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + (above[i] >> 1));
+        for (std::size_t i = bpp; i < size; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - bpp] + above[i]) >> 1));
+        return true;
+    case 4:
+        for (std::size_t i = 0; i < bpp; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
+        for (std::size_t i = bpp; i < size; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - bpp], above[i], above[i - bpp]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Straight RGB or RGBA bytes to premultiplied 0xAARRGGBB, rounding as the platform's drawing does.
+void premultiplyRow(const std::uint8_t* in, int width, bool withAlpha, std::uint32_t* out) {
+    if (!withAlpha) {
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+        return;
+    }
+    for (int x = 0; x < width; ++x, in += 4) {
+        const std::uint32_t a = in[3];
+        if (a == 255) {
+            out[x] = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+            continue;
+        }
+        auto times = [a](std::uint32_t c) {
+            const std::uint32_t t = c * a;
+            return (t + (t >> 8) + 0x80) >> 8;
+        };
+        out[x] = a << 24 | times(in[0]) << 16 | times(in[1]) << 8 | times(in[2]);
+    }
+}
+
+// Turns filtered rows into the picture's rows: the row above is kept for the filters that look at it.
+class RowWriter {
+  public:
+    RowWriter(Image& image, bool withAlpha)
+        : image_(image), withAlpha_(withAlpha), channels_(withAlpha ? 4 : 3),
+          rowBytes_(static_cast<std::size_t>(image.width) * channels_),
+          rows_(2 * (rowBytes_ + 1), 0) {}
+
+    std::size_t filteredRowBytes() const { return rowBytes_ + 1; }
+    // Where the next filtered row is to be put.
+    std::uint8_t* next() { return current(); }
+    // Takes the row put at next() as row `y`; false for an unknown filter.
+    bool take(int y) {
+        std::uint8_t* row = current();
+        if (!unfilter(row[0], row + 1, previous() + 1, rowBytes_, channels_)) return false;
+        premultiplyRow(row + 1, image_.width, withAlpha_, image_.pixels.data() + static_cast<std::size_t>(y) * image_.width);
+        flip_ = !flip_;
+        return true;
+    }
+
+  private:
+    std::uint8_t* current() { return rows_.data() + (flip_ ? rowBytes_ + 1 : 0); }
+    std::uint8_t* previous() { return rows_.data() + (flip_ ? 0 : rowBytes_ + 1); }
+    Image& image_;
+    bool withAlpha_;
+    std::size_t channels_;
+    std::size_t rowBytes_;
+    std::vector<std::uint8_t> rows_;
+    bool flip_ = false;
+};
+
+struct Header {
+    std::uint32_t width = 0, height = 0;
+    bool withAlpha = false;
+    std::vector<Chunk> idat;
+    std::size_t compressed = 0;
+    // Our own index: every IDAT chunk holds `bandRows` rows compressed on their own, the first row of each
+    // not looking at the row above.
+    std::uint32_t bandRows = 0, bands = 0;
+};
+
+// Decodes all rows through one zlib stream, from the first IDAT chunk to the last.
+std::string decodeSequentially(const Header& h, Image& image) {
+    RowWriter rows(image, h.withAlpha);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return "The image could not be decoded.";
+    std::size_t next = 0;
+    std::string problem;
+    int status = Z_OK;
+    bool intact = true;
+    auto feed = [&] {
+        if (z.avail_in > 0 || next == h.idat.size()) return;
+        intact = intact && h.idat[next].intact();
+        z.next_in = const_cast<Bytef*>(h.idat[next].data);
+        z.avail_in = h.idat[next].size;
+        ++next;
+    };
+    for (std::uint32_t y = 0; y < h.height && problem.empty(); ++y) {
+        z.next_out = rows.next();
+        z.avail_out = static_cast<uInt>(rows.filteredRowBytes());
+        while (z.avail_out > 0) {
+            feed();
+            if (z.avail_in == 0 && next == h.idat.size()) {
+                problem = "The image data ends before its last row.";
+                break;
+            }
+            status = inflate(&z, Z_NO_FLUSH);
+            if (status == Z_STREAM_END && z.avail_out > 0) {
+                problem = "The image data ends before its last row.";
+                break;
+            }
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+                problem = "The image data is damaged.";
+                break;
+            }
+        }
+        if (problem.empty() && !rows.take(static_cast<int>(y))) problem = "A row of the image has an unknown filter.";
+    }
+    // The stream's checksum comes after the last row; data beyond the rows is passed over, as other
+    // readers do.
+    if (problem.empty() && status != Z_STREAM_END) {
+        std::uint8_t spare[4096];
+        for (;;) {
+            feed();
+            z.next_out = spare;
+            z.avail_out = sizeof spare;
+            status = inflate(&z, Z_NO_FLUSH);
+            if (status == Z_STREAM_END) break;
+            if (status == Z_OK) continue;
+            problem = status == Z_BUF_ERROR ? "The image data ends before its checksum."
+                                            : "The image data is damaged.";
+            break;
+        }
+    }
+    inflateEnd(&z);
+    if (problem.empty() && !intact) problem = "The image data is damaged (a checksum does not match).";
+    return problem;
+}
+
+// One band of a file with our index, on its own: true when it held exactly its rows, with no row
+// looking above the band. `adler` is the checksum of its filtered bytes.
+bool decodeBand(const Header& h, std::uint32_t band, Image& image, uLong* adler, std::uint32_t* trailer) {
+    const Chunk& chunk = h.idat[band];
+    if (!chunk.intact()) return false;
+    const std::uint8_t* in = chunk.data;
+    std::size_t size = chunk.size;
+    if (band == 0) {
+        // The zlib header: deflate, no preset dictionary.
+        if (size < 2 || (in[0] & 0x0F) != 8 || (in[0] >> 4) > 7 || ((in[0] << 8) | in[1]) % 31 != 0 ||
+            (in[1] & 0x20))
+            return false;
+        in += 2;
+        size -= 2;
+    }
+    const bool last = band + 1 == h.bands;
+    const std::uint32_t first = band * h.bandRows;
+    const std::uint32_t count = std::min(h.bandRows, h.height - first);
+    RowWriter rows(image, h.withAlpha);
+    const std::size_t rowBytes = rows.filteredRowBytes();
+    const std::size_t expected = rowBytes * count;
+    // libdeflate reads a whole stream: a band before the last ends on a flush, not on a final block, so
+    // an empty final block (fixed codes, just the end code) is put after a copy of it.
+    const std::uint8_t* stream = in;
+    std::size_t streamSize = size;
+    std::unique_ptr<std::uint8_t[]> copy;
+    if (!last) {
+        copy.reset(new std::uint8_t[size + 2]);
+        std::memcpy(copy.get(), in, size);
+        copy[size] = 0x03;
+        copy[size + 1] = 0x00;
+        stream = copy.get();
+        streamSize = size + 2;
+    }
+    std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[expected]);
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return false;
+    std::size_t used = 0, produced = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress_ex(inflater, stream, streamSize, filtered.get(),
+                                                                      expected, &used, &produced);
+    libdeflate_free_decompressor(inflater);
+    // Exactly the band's rows; a band before the last used all of its data; the last leaves the checksum.
+    if (result != LIBDEFLATE_SUCCESS || produced != expected) return false;
+    if (!last && used != streamSize) return false;
+    if (last) {
+        if (size - used < 4) return false;
+        *trailer = be32(in + used);
+    }
+    *adler = libdeflate_adler32(1, filtered.get(), expected);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const std::uint8_t* row = filtered.get() + r * rowBytes;
+        // The band's first row must not need the band above.
+        if (r == 0 && row[0] > 1) return false;
+        std::memcpy(rows.next(), row, rowBytes);
+        if (!rows.take(static_cast<int>(first + r))) return false;
+    }
+    return true;
+}
+
+bool decodeBands(const Header& h, Image& image) {
+    WorkPool pool(std::min<int>(static_cast<int>(h.bands), std::min(4, WorkPool::processors())));
+    struct Result {
+        bool ok = false;
+        uLong adler = 0;
+        std::uint32_t trailer = 0;
+    };
+    std::vector<std::future<Result>> results;
+    results.reserve(h.bands);
+    for (std::uint32_t b = 0; b < h.bands; ++b)
+        results.push_back(pool.submit([&h, &image, b] {
+            Result r;
+            r.ok = decodeBand(h, b, image, &r.adler, &r.trailer);
+            return r;
+        }));
+    bool ok = true;
+    uLong adler = 1;
+    std::uint32_t trailer = 0;
+    for (std::uint32_t b = 0; b < h.bands; ++b) {
+        const Result r = results[b].get();
+        ok = ok && r.ok;
+        const std::uint32_t rows = std::min(h.bandRows, h.height - b * h.bandRows);
+        const auto length = static_cast<z_off_t>(rows * (static_cast<std::size_t>(h.width) * (h.withAlpha ? 4 : 3) + 1));
+        adler = b == 0 ? r.adler : adler32_combine(adler, r.adler, length);
+        if (b + 1 == h.bands) trailer = r.trailer;
+    }
+    return ok && adler == trailer;
+}
+
+} // namespace
+
+PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (data.size() < 8 + 25 || std::memcmp(data.data(), signature, 8) != 0) return {};
+    // The chunks, checked for being inside the data; the header first.
+    Header h;
+    std::size_t at = 8;
+    bool header = false, ended = false;
+    while (at + 12 <= data.size()) {
+        const std::uint32_t size = be32(data.data() + at);
+        if (size > 0x7FFFFFFFu || at + 12 + size > data.size()) return damaged("A chunk runs past the end of the file.");
+        Chunk chunk{data.data() + at + 8, size, {}};
+        std::memcpy(chunk.type, data.data() + at + 4, 4);
+        chunk.type[4] = '\0';
+        const std::string type(chunk.type);
+        const bool critical = (chunk.type[0] & 0x20) == 0;
+        if (!header) {
+            if (type != "IHDR" || size != 13) return {};
+            // The header decides everything after it.
+            if (!chunk.intact()) return damaged("The image header is damaged.");
+            h.width = be32(chunk.data);
+            h.height = be32(chunk.data + 4);
+            const std::uint8_t depth = chunk.data[8], colour = chunk.data[9];
+            if (depth != 8 || (colour != 2 && colour != 6) || chunk.data[10] != 0 || chunk.data[11] != 0 ||
+                chunk.data[12] != 0)
+                return {};
+            h.withAlpha = colour == 6;
+            header = true;
+        } else if (type == "IDAT") {
+            h.idat.push_back(chunk);
+            h.compressed += size;
+        } else if (type == "IEND") {
+            ended = true;
+            break;
+        } else if (type == kBandIndexChunk && size == 8 && h.idat.empty() && chunk.intact()) {
+            h.bandRows = be32(chunk.data);
+            h.bands = be32(chunk.data + 4);
+        } else if (type == "tRNS" || type == "PLTE" || critical) {
+            // A colour key, or a chunk this reader does not know that the picture depends on.
+            return {};
+        }
+        at += 12 + size;
+    }
+    if (!header) return {};
+    if (h.width == 0 || h.height == 0 || h.width > 0x7FFFFFFFu || h.height > 0x7FFFFFFFu)
+        return damaged("The image header gives no usable size.");
+    const std::int64_t pixels = std::int64_t{h.width} * h.height;
+    if (maxPixels > 0 && pixels > maxPixels) return {};
+    if (h.idat.empty()) return damaged("The image has no picture data.");
+    // As the general reader does: a file without its end may have been cut short.
+    if (!ended) return damaged("The image file has no end: it may have been cut short.");
+    const std::size_t rowBytes = std::size_t{h.width} * (h.withAlpha ? 4 : 3);
+    // Deflate cannot grow data more than about a thousandfold: a header claiming far more rows than the
+    // data could hold is refused before anything is allocated for them.
+    if (static_cast<double>(rowBytes + 1) * h.height > 1100.0 * static_cast<double>(h.compressed) + 1024)
+        return damaged("The image data is too short for its size.");
+
+    Image image;
+    image.width = static_cast<int>(h.width);
+    image.height = static_cast<int>(h.height);
+    try {
+        resizeLarge(image.pixels, static_cast<std::size_t>(pixels));
+    } catch (const std::bad_alloc&) {
+        return damaged("The image is too large to decode.");
+    }
+    // A file of our own bands decodes them side by side; should the index not hold, it is read through.
+    const bool indexed = h.bands > 1 && h.bandRows > 0 && h.bands == h.idat.size() &&
+                         (h.height + h.bandRows - 1) / h.bandRows == h.bands && WorkPool::processors() > 1;
+    std::string problem;
+    if (!indexed || !decodeBands(h, image)) problem = decodeSequentially(h, image);
+    if (!problem.empty()) return damaged(problem);
+    PngDecoding d;
+    d.handled = true;
+    d.image = std::move(image);
+    return d;
+}
+
+} // namespace plakio::codecs
