@@ -5,10 +5,10 @@
 // Uses the generated artwork of the build tree when it is there; otherwise stand-in JPEGs of the same
 // sizes are written to a temporary folder first.
 #include "content/ad_formats.h"
-#include "content/brush_settings_view_controller.h"
+#include "content/content_catalogue.h"
 #include "content/content_placement.h"
 #include "content/resource_lookup.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/animator.h"
 #include "platform/files.h"
 #include "platform/qt/qt_codec.h"
@@ -132,9 +132,9 @@ Artwork& artwork() {
     return instance;
 }
 
-class NoCatalogueDelegate final : public KVBrushSettingsViewControllerDelegate {
+class NoCatalogueDelegate final : public ContentCatalogueDelegate {
   public:
-    void wasDismissed1(KVBrushSettingsViewController&, bool) override {}
+    void catalogueWasDismissed(ContentCatalogue&, bool) override {}
     void toolSettingsAction() override {}
     void setTransparentBackground() override {}
     void importAction() override {}
@@ -156,7 +156,7 @@ void BM_FourFormatPreviews(benchmark::State& state) {
     BackgroundQueue& background = pool ? static_cast<BackgroundQueue&>(threadPool) : oneThread;
 
     for (auto _ : state) {
-        KVBrushSettingsViewController catalogue(
+        ContentCatalogue catalogue(
             CatalogueServices{main, background, animator, settings, overlay, device, codec, resources});
         catalogue.tabName = kWallpaperTab;
         catalogue.userProjectSize = {800, 600};
@@ -184,12 +184,12 @@ BENCHMARK(BM_FourFormatPreviews)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-class Delegate final : public editor::KVDrawingViewControllerDelegate {
+class Delegate final : public editor::ProjectEditorDelegate {
   public:
-    void viewControllerDidSaveDrawing(editor::KVDrawingViewController&) override {}
-    void viewControllerDidCancelDrawing(editor::KVDrawingViewController&) override {}
-    void viewControllerDidDeleteDrawing(editor::KVDrawingViewController&) override {}
-    void didPickTool(editor::KVDrawingViewController&, const std::string&) override {}
+    void viewControllerDidSaveDrawing(editor::ProjectEditor&) override {}
+    void viewControllerDidCancelDrawing(editor::ProjectEditor&) override {}
+    void viewControllerDidDeleteDrawing(editor::ProjectEditor&) override {}
+    void didPickTool(editor::ProjectEditor&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return 1200; }
     void setProjectWidthValue(unsigned long) override {}
     unsigned long projectHeightValue() const override { return 628; }
@@ -214,7 +214,7 @@ void BM_ApplyWallpaper(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("plakio-content-bench-docs-" + std::to_string(::getpid()));
     Delegate delegate;
 
-    auto editor = std::make_unique<editor::KVDrawingViewController>(editor::EditorServices{
+    auto editor = std::make_unique<editor::ProjectEditor>(editor::EditorServices{
         clock, animator, settings, alerts, overlay, device, codec, renderer, documents});
     auto placement =
         std::make_unique<ContentPlacement>(*editor, ContentServices{background, resources, picker});
@@ -223,7 +223,7 @@ void BM_ApplyWallpaper(benchmark::State& state) {
     editor->viewWillAppear();
     editor->viewDidAppear();
     clock.advance(1);
-    KVBrushSettingsViewController& catalogue = *placement->catalogue();
+    ContentCatalogue& catalogue = *placement->catalogue();
     const long wallpaperOne = selectionCode(2, 0);
 
     for (auto _ : state) {

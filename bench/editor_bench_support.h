@@ -1,18 +1,18 @@
 #pragma once
 // What the editor benchmarks share: a delegate that only answers the project's size.
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 
 #include <string>
 
 namespace plakio::bench {
 
-class FixedSizeDelegate final : public editor::KVDrawingViewControllerDelegate {
+class FixedSizeDelegate final : public editor::ProjectEditorDelegate {
   public:
     FixedSizeDelegate(unsigned long width, unsigned long height) : width_(width), height_(height) {}
-    void viewControllerDidSaveDrawing(editor::KVDrawingViewController&) override {}
-    void viewControllerDidCancelDrawing(editor::KVDrawingViewController&) override {}
-    void viewControllerDidDeleteDrawing(editor::KVDrawingViewController&) override {}
-    void didPickTool(editor::KVDrawingViewController&, const std::string&) override {}
+    void viewControllerDidSaveDrawing(editor::ProjectEditor&) override {}
+    void viewControllerDidCancelDrawing(editor::ProjectEditor&) override {}
+    void viewControllerDidDeleteDrawing(editor::ProjectEditor&) override {}
+    void didPickTool(editor::ProjectEditor&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return width_; }
     void setProjectWidthValue(unsigned long) override {}
     unsigned long projectHeightValue() const override { return height_; }

@@ -6,7 +6,7 @@
 // Besides the mean that Google Benchmark reports, each benchmark reports the median and the worst
 // frame in milliseconds of wall time ("median_ms", "worst_ms") and of this thread's processor time
 // ("cpu_median_ms", "cpu_worst_ms"), which other programs on a busy machine do not inflate.
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/layer_previews.h"
 #include "editor_bench_support.h"
 #include "platform/animator.h"
@@ -58,7 +58,7 @@ ImageRef layerPicture(int n, int width, int height) {
 struct DraggingEditor {
     DraggingEditor() {
         setLogSink([](const std::string&) {});
-        editor = std::make_unique<KVDrawingViewController>(
+        editor = std::make_unique<ProjectEditor>(
             EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer,
                            std::filesystem::temp_directory_path() / "plakio-frame-bench"});
         editor->setDelegate(&delegate);
@@ -115,7 +115,7 @@ struct DraggingEditor {
     qt::QtImageCodec codec;
     qt::QtRenderer renderer;
     bench::FixedSizeDelegate delegate{1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor;
+    std::unique_ptr<ProjectEditor> editor;
     PanGestureRecognizer* pan = nullptr;
     QImage target;
 };

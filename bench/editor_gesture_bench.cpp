@@ -1,6 +1,6 @@
 // The editor's hot path while a finger moves: one "changed" update of a pan (and of a pinch) on the
 // active layer of a 20-layer canvas, logic only (no drawing).
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor_bench_support.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -24,7 +24,7 @@ using namespace plakio::editor;
 struct TwentyLayerEditor {
     TwentyLayerEditor() {
         setLogSink([](const std::string&) {});
-        editor = std::make_unique<KVDrawingViewController>(
+        editor = std::make_unique<ProjectEditor>(
             EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer,
                            std::filesystem::temp_directory_path() / "plakio-editor-bench"});
         editor->setDelegate(&delegate);
@@ -54,7 +54,7 @@ struct TwentyLayerEditor {
     testing::FakeCodec codec;
     testing::FakeRenderer renderer;
     bench::FixedSizeDelegate delegate{1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor;
+    std::unique_ptr<ProjectEditor> editor;
 };
 
 void BM_PanChangedOnTwentyLayers(benchmark::State& state) {

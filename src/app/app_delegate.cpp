@@ -15,9 +15,9 @@ constexpr std::int64_t kMoreAppsForegroundCount = 10;
 constexpr std::int64_t kMoreAppsLaunchCount = 11;
 } // namespace
 
-KVAppDelegate::KVAppDelegate(AppDelegateServices services) : services_(std::move(services)) {}
+AppDelegate::AppDelegate(AppDelegateServices services) : services_(std::move(services)) {}
 
-bool KVAppDelegate::didFinishLaunchingWithOptions(const LaunchOptions&) {
+bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions&) {
     resetBrushTag();
     seedFirstRun();
     loadScreenLayout();
@@ -27,12 +27,12 @@ bool KVAppDelegate::didFinishLaunchingWithOptions(const LaunchOptions&) {
     return true;
 }
 
-void KVAppDelegate::resetBrushTag() {
+void AppDelegate::resetBrushTag() {
     if (services_.settings.integerForKey(keys::BrushTagValue) != 0)
         services_.settings.setInteger(keys::BrushTagValue, 0);
 }
 
-void KVAppDelegate::seedFirstRun() {
+void AppDelegate::seedFirstRun() {
     SettingsStore& settings = services_.settings;
     if (settings.boolForKey(keys::HasLaunchedOnce)) return;
     // The marker goes to disk on its own first, so an interrupted first launch is not repeated.
@@ -45,7 +45,7 @@ void KVAppDelegate::seedFirstRun() {
     settings.synchronize();
 }
 
-void KVAppDelegate::loadScreenLayout() {
+void AppDelegate::loadScreenLayout() {
     screenLayout_ = chooseScreenLayout(services_.device.idiom, services_.device.screenSize);
     // The default layout leaves the window with the main interface it was created with.
     if (screenLayout_ == ScreenLayout::Default || !services_.instantiateInitialScreen) return;
@@ -53,7 +53,7 @@ void KVAppDelegate::loadScreenLayout() {
     services_.window.makeKeyAndVisible();
 }
 
-void KVAppDelegate::countLaunchForRating() {
+void AppDelegate::countLaunchForRating() {
     SettingsStore& settings = services_.settings;
     settings.setInteger(keys::rateValueCounter, settings.integerForKey(keys::rateValueCounter) + 1);
     if (settings.integerForKey(keys::rateValueCounter) == kRatingPromptCount) {
@@ -62,7 +62,7 @@ void KVAppDelegate::countLaunchForRating() {
     }
 }
 
-void KVAppDelegate::countLaunchForMoreApps() {
+void AppDelegate::countLaunchForMoreApps() {
     SettingsStore& settings = services_.settings;
     const std::int64_t count = settings.integerForKey(keys::moreAppsValue);
     if (count == kMoreAppsLaunchCount) {
@@ -73,7 +73,7 @@ void KVAppDelegate::countLaunchForMoreApps() {
     settings.synchronize();
 }
 
-void KVAppDelegate::startTweetKit() {
+void AppDelegate::startTweetKit() {
     if (!services_.tweetCredentials) {
         plakioLog("Tweet composer kit not started: no consumer key and secret");
         return;
@@ -82,11 +82,11 @@ void KVAppDelegate::startTweetKit() {
                              services_.tweetCredentials->consumerSecret);
 }
 
-bool KVAppDelegate::openURL(const std::string& url, const OpenUrlOptions& options) {
+bool AppDelegate::openURL(const std::string& url, const OpenUrlOptions& options) {
     return services_.tweetKit.handleOpenURL(url, options);
 }
 
-void KVAppDelegate::applicationWillEnterForeground() {
+void AppDelegate::applicationWillEnterForeground() {
     SettingsStore& settings = services_.settings;
 
     const std::int64_t moreApps = settings.integerForKey(keys::moreAppsValue);

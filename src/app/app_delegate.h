@@ -38,11 +38,11 @@ struct AppDelegateServices {
     std::optional<TweetKitCredentials> tweetCredentials;
 };
 
-class KVAppDelegate {
+class AppDelegate {
   public:
-    explicit KVAppDelegate(AppDelegateServices services);
-    KVAppDelegate(const KVAppDelegate&) = delete;
-    KVAppDelegate& operator=(const KVAppDelegate&) = delete;
+    explicit AppDelegate(AppDelegateServices services);
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
 
     // --- Called by the platform -----------------------------------------------------------------
     // Runs the launch sequence; always true.

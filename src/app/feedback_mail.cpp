@@ -6,7 +6,7 @@
 
 namespace plakio {
 
-void KVAppDelegate::mailIt(const std::string&) {
+void AppDelegate::mailIt(const std::string&) {
     services_.window.setNavigationBarTint(Color::rgb(0, 0, 0));
     // Without a mail account no composer can be made, and the user sees nothing.
     if (!services_.mail.canSendMail()) return;
@@ -24,7 +24,7 @@ void KVAppDelegate::mailIt(const std::string&) {
     });
 }
 
-void KVAppDelegate::mailComposeControllerDidFinish(MailResult result, const std::string& error) {
+void AppDelegate::mailComposeControllerDidFinish(MailResult result, const std::string& error) {
     switch (result) {
     case MailResult::Cancelled:
         plakioLog("Mail cancelled");
@@ -48,7 +48,7 @@ void KVAppDelegate::mailComposeControllerDidFinish(MailResult result, const std:
     }
 }
 
-Screen* KVAppDelegate::topMostController() const {
+Screen* AppDelegate::topMostController() const {
     return topMostScreen(services_.window);
 }
 

@@ -10,7 +10,7 @@ constexpr double kPromptDelaySeconds = 1.0;
 constexpr std::int64_t kAnsweredCount = 11;
 } // namespace
 
-void KVAppDelegate::infoButtonMethodSeeMore() {
+void AppDelegate::infoButtonMethodSeeMore() {
     services_.settings.setInteger(keys::moreAppsValue, 0);
     services_.mainQueue.after(kPromptDelaySeconds, [this] {
         AlertRequest alert;
@@ -34,13 +34,13 @@ void KVAppDelegate::infoButtonMethodSeeMore() {
     });
 }
 
-void KVAppDelegate::answerMoreApps() {
+void AppDelegate::answerMoreApps() {
     services_.settings.setBool(keys::ShowMoreApps, true);
     services_.settings.setInteger(keys::moreAppsValue, kAnsweredCount);
     services_.settings.synchronize();
 }
 
-void KVAppDelegate::moreApps() {
+void AppDelegate::moreApps() {
     services_.urls.open(stringSettingOrDefault(services_.settings, keys::MoreAppsPageAddress));
 }
 

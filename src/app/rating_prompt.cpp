@@ -4,7 +4,7 @@
 
 namespace plakio {
 
-void KVAppDelegate::DisplayReviewController() {
+void AppDelegate::DisplayReviewController() {
     AlertRequest alert;
     alert.title = "Your opinion matters";
     alert.message = "Do you like our app? Want to send a feedback?";
@@ -16,7 +16,7 @@ void KVAppDelegate::DisplayReviewController() {
     services_.alerts.show(std::move(alert));
 }
 
-void KVAppDelegate::DisplayReviewControllerShow() {
+void AppDelegate::DisplayReviewControllerShow() {
     if (services_.review.isAvailable()) services_.review.requestReview();
 }
 

@@ -95,11 +95,11 @@ std::int64_t photoDecodeBudget(Size canvasPixels) {
 // --- Construction
 // -------------------------------------------------------------------------------------------
 
-ContentPlacement::ContentPlacement(editor::KVDrawingViewController& editor, ContentServices services)
+ContentPlacement::ContentPlacement(editor::ProjectEditor& editor, ContentServices services)
     : editor_(editor), s_(editor.state()), services_(services),
       tabBarImages_(tabBarImagesFor(editor::kTabWallpaper)) {
     editor::EditorHooks& hooks = editor_.hooks();
-    hooks.openContentPicker = [this](const std::string& tabName) { showEmojiPicker(tabName); };
+    hooks.openContentPicker = [this](const std::string& tabName) { showCatalogue(tabName); };
     hooks.showCameraPrompt = [this] { showCameraPrompt(); };
     hooks.screenDidResize = [this] { screenDidResize(); };
 }
@@ -126,14 +126,14 @@ void ContentPlacement::showWallpapers() {
     slideOutAndOpen(editor::kTabWallpaper, editor::ContentStep::Wallpapers, kWallpaperTab);
 }
 
-void ContentPlacement::showbrandDesigns() {
+void ContentPlacement::showBrandDesigns() {
     slideOutAndOpen(editor::kTabBrand, editor::ContentStep::BrandDesigns, kBrandDesignTab);
 }
 
 void ContentPlacement::slideOutAndOpen(const std::string& tabName, editor::ContentStep step,
                                        const std::string& catalogueName) {
     if (s_.activeTabName == tabName) {
-        updateEmojiTabImagesWithActiveTab(s_.activeTabName);
+        updateTabImagesWithActiveTab(s_.activeTabName);
         return;
     }
     leaveTextTab();
@@ -155,16 +155,16 @@ void ContentPlacement::slideOutAndOpen(const std::string& tabName, editor::Conte
             if (token.expired()) return;
             if (ImageView* active = editor_.activeImageView()) active->setUserInteractionEnabled(false);
             s_.enterStep(step);
-            showEmojiPicker(catalogueName);
-            updateEmojiTabImagesWithActiveTab(s_.activeTabName);
+            showCatalogue(catalogueName);
+            updateTabImagesWithActiveTab(s_.activeTabName);
         });
 }
 
-void ContentPlacement::showEmojiPicker(const std::string& tabName) {
+void ContentPlacement::showCatalogue(const std::string& tabName) {
     if (isChildViewShowing_) {
         isChildViewShowing_ = false;
         removeCatalogue();
-        showEmojiPicker(tabName);
+        showCatalogue(tabName);
         return;
     }
     if (hooks_.isRightTabsShowing && hooks_.isRightTabsShowing()) {
@@ -218,7 +218,7 @@ void ContentPlacement::insertCatalogue(const std::string& tabName) {
     CatalogueServices services{s_.services.queue,    services_.background, s_.services.animator,
                                s_.services.settings, s_.services.progress, device,
                                s_.services.codec,    services_.resources};
-    auto catalogue = std::make_unique<KVBrushSettingsViewController>(services);
+    auto catalogue = std::make_unique<ContentCatalogue>(services);
     catalogue->tabName = tabName;
     if (s_.delegate)
         catalogue->userProjectSize = {static_cast<double>(s_.delegate->projectWidthValue()),
@@ -254,10 +254,10 @@ void ContentPlacement::insertCatalogue(const std::string& tabName) {
     catalogue_->viewDidAppear();
 }
 
-void ContentPlacement::nextMemeScreen() {
+void ContentPlacement::nextStep() {
     switch (s_.activeStep) {
     case editor::ContentStep::Wallpapers:
-        showbrandDesigns();
+        showBrandDesigns();
         break;
     case editor::ContentStep::BrandDesigns:
         showTextStep();
@@ -267,7 +267,7 @@ void ContentPlacement::nextMemeScreen() {
         break;
     case editor::ContentStep::Save:
         s_.services.progress.showProgress("");
-        s_.after(kSaveDelay, guarded([this] { editor_.deleyedSaveView(); }));
+        s_.after(kSaveDelay, guarded([this] { editor_.delayedSaveView(); }));
         break;
     case editor::ContentStep::None:
         break;
@@ -280,12 +280,12 @@ void ContentPlacement::leaveTextTab() {
 
 void ContentPlacement::showTextStep() {
     if (s_.activeTabName == editor::kTabText) {
-        updateEmojiTabImagesWithActiveTab(s_.activeTabName);
+        updateTabImagesWithActiveTab(s_.activeTabName);
         return;
     }
     isChildViewShowing_ = false;
     removeCatalogue();
-    updateEmojiTabImagesWithActiveTab(editor::kTabText);
+    updateTabImagesWithActiveTab(editor::kTabText);
     // The text tool takes the tab and the step over; without one, the step is still taken.
     if (s_.hooks.showTextTab) {
         s_.hooks.showTextTab();
@@ -301,7 +301,7 @@ void ContentPlacement::showSaveStep() {
     s_.enterTab(kTabSave);
     isChildViewShowing_ = false;
     removeCatalogue();
-    updateEmojiTabImagesWithActiveTab(kTabSave);
+    updateTabImagesWithActiveTab(kTabSave);
     changeNextTitle();
 }
 
@@ -311,7 +311,7 @@ void ContentPlacement::openTab(editor::ContentStep step) {
         showWallpapers();
         break;
     case editor::ContentStep::BrandDesigns:
-        showbrandDesigns();
+        showBrandDesigns();
         break;
     case editor::ContentStep::Save:
         if (hooks_.showSaveMenu) hooks_.showSaveMenu();
@@ -343,19 +343,19 @@ void ContentPlacement::resumeOnLoadedEditor() {
     if (!s_.view || isChildViewShowing_) return;
     if (s_.activeTabName.empty()) s_.enterTab(editor::kTabWallpaper);
     if (s_.activeStep == editor::ContentStep::Text) {
-        updateEmojiTabImagesWithActiveTab(editor::kTabText);
+        updateTabImagesWithActiveTab(editor::kTabText);
         return;
     }
     if (s_.activeStep == editor::ContentStep::None || s_.activeStep == editor::ContentStep::Save)
         s_.enterStep(editor::ContentStep::Wallpapers);
-    showEmojiPicker(s_.activeTabName == editor::kTabBrand ? kBrandDesignTab : kWallpaperTab);
+    showCatalogue(s_.activeTabName == editor::kTabBrand ? kBrandDesignTab : kWallpaperTab);
 }
 
 void ContentPlacement::changeNextTitle() {
     nextButtonTitle_ = kSaveTitle;
 }
 
-void ContentPlacement::updateEmojiTabImagesWithActiveTab(const std::string& tabName) {
+void ContentPlacement::updateTabImagesWithActiveTab(const std::string& tabName) {
     if (nextButtonTitle_ == kSaveTitle) nextButtonTitle_ = kNextTitle;
     s_.after(kTabImagesDelay, guarded([this, tabName] { tabBarImages_ = tabBarImagesFor(tabName); }));
 }
@@ -410,7 +410,7 @@ std::optional<Image> ContentPlacement::loadChosenArtwork() {
     return image;
 }
 
-void ContentPlacement::wasDismissed1(KVBrushSettingsViewController&, bool chosen) {
+void ContentPlacement::catalogueWasDismissed(ContentCatalogue&, bool chosen) {
     // A choice reaching us from a catalogue that is no longer the open step's (a tap landing while the
     // strip was leaving) applies nothing: artwork belongs to the wallpaper and brand-design steps only.
     if (!editor::stepPlacesArtwork(s_.activeStep)) chosen = false;

@@ -7,9 +7,9 @@
 //
 // One `ContentPlacement` belongs to one editor. Create it before the editor's view loads: it takes over
 // the editor's hooks for opening the content picker and the camera prompt. Destroy it before the editor.
-#include "content/brush_settings_view_controller.h"
+#include "content/content_catalogue.h"
 #include "content/resource_lookup.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/device.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
@@ -108,9 +108,9 @@ struct ContentServices {
     ImagePicker& picker;
 };
 
-class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, public ImagePickerDelegate {
+class ContentPlacement final : public ContentCatalogueDelegate, public ImagePickerDelegate {
   public:
-    ContentPlacement(editor::KVDrawingViewController& editor, ContentServices services);
+    ContentPlacement(editor::ProjectEditor& editor, ContentServices services);
     ~ContentPlacement() override;
     ContentPlacement(const ContentPlacement&) = delete;
     ContentPlacement& operator=(const ContentPlacement&) = delete;
@@ -119,16 +119,16 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
 
     // --- Tabs and "Next" --------------------------------------------------------------------------------
     void showWallpapers();
-    void showbrandDesigns();
+    void showBrandDesigns();
     // Inserts a catalogue for "brandWallpaper" or "brandDesign" in the band below the canvas.
-    void showEmojiPicker(const std::string& tabName);
-    void nextMemeScreen();
+    void showCatalogue(const std::string& tabName);
+    void nextStep();
     // The save menu opened: "Next" now reads "Save".
     void changeNextTitle();
     // The save step without a menu of its own: the catalogue closes (nothing can be applied outside the
     // step it belongs to), the tab bar lights "Save" and "Next" reads "Save".
     void showSaveStep();
-    void updateEmojiTabImagesWithActiveTab(const std::string& tabName);
+    void updateTabImagesWithActiveTab(const std::string& tabName);
     // The text step: the catalogue closes and the text tool opens its tab.
     void showTextStep();
     // The tab bar's buttons, by the step each one stands for: wallpapers and brand designs open their
@@ -146,10 +146,10 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
     const std::array<std::string, 4>& tabBarImages() const { return tabBarImages_; }
     bool isChildViewShowing() const { return isChildViewShowing_; }
     // The inserted catalogue, if any.
-    KVBrushSettingsViewController* catalogue() const { return catalogue_.get(); }
+    ContentCatalogue* catalogue() const { return catalogue_.get(); }
 
     // --- The catalogue's delegate ----------------------------------------------------------------------
-    void wasDismissed1(KVBrushSettingsViewController& catalogue, bool chosen) override;
+    void catalogueWasDismissed(ContentCatalogue& catalogue, bool chosen) override;
     void toolSettingsAction() override;
     void setTransparentBackground() override;
     void importAction() override;
@@ -188,15 +188,15 @@ class ContentPlacement final : public KVBrushSettingsViewControllerDelegate, pub
     void showContentError(const std::string& title, const std::string& message);
     Task guarded(Task task) const;
 
-    editor::KVDrawingViewController& editor_;
+    editor::ProjectEditor& editor_;
     editor::EditorState& s_;
     ContentServices services_;
     ContentHooks hooks_;
-    std::unique_ptr<KVBrushSettingsViewController> catalogue_;
+    std::unique_ptr<ContentCatalogue> catalogue_;
     // The class the open catalogue was built for.
     CatalogueDevice catalogueBuiltFor_ = CatalogueDevice::Phone;
     // A catalogue replaced while one of its own calls may still be on the stack; dropped a turn later.
-    std::unique_ptr<KVBrushSettingsViewController> retired_;
+    std::unique_ptr<ContentCatalogue> retired_;
     bool isChildViewShowing_ = false;
     std::string nextButtonTitle_ = kNextTitle;
     std::array<std::string, 4> tabBarImages_;

@@ -2,7 +2,7 @@
 
 #include "app/settings_keys.h"
 #include "editor/canvas_zoom.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/editor_metrics.h"
 #include "editor/editor_views.h"
 #include "editor/exit_paths.h"
@@ -17,7 +17,7 @@
 namespace plakio::editor {
 
 void EditorLoad::viewDidLoad() {
-    if (s_.isClearingCash) return;
+    if (s_.isClearingCache) return;
     // The screen's views come first, with the canvas at the project's size, so that the layers made
     // below are created at the canvas's bounds.
     buildEditorViews(s_, editor_.screenSize());
@@ -32,7 +32,7 @@ void EditorLoad::viewDidLoad() {
     editor_.hideResizeBorder();
     editor_.initializeLayers();
     editor_.initializeTools();
-    s_.toolSettings = std::make_shared<KVToolSettings>();
+    s_.toolSettings = std::make_shared<ToolSettings>();
     s_.toolSettings->loadFromUserDefaults(s_.services.settings);
     editor_.setupViewBackground();
     initializeDrawing();
@@ -88,7 +88,7 @@ void EditorLoad::finishLayout() {
     applyZoomLimits(s_);
     zoomCanvasToFit(s_);
     s_.after(kUnlockTapsDelay, [this] {
-        if (s_.isClearingCash) return;
+        if (s_.isClearingCache) return;
         frameCheckerboardToCanvas(s_);
         s_.disableTapGestures = false;
         // From now on only the zoom buttons zoom the canvas: two fingers act on the layers.

@@ -7,13 +7,13 @@
 
 namespace plakio::editor {
 
-class KVDrawingViewController;
+class ProjectEditor;
 
 inline constexpr const char* kWallpaperCatalogue = "brandWallpaper";
 
 class EditorLoad {
   public:
-    EditorLoad(EditorState& state, KVDrawingViewController& editor, GestureRegistry& gestures)
+    EditorLoad(EditorState& state, ProjectEditor& editor, GestureRegistry& gestures)
         : s_(state), editor_(editor), gestures_(gestures) {}
 
     void viewDidLoad();
@@ -39,7 +39,7 @@ class EditorLoad {
     void finishLayout();
 
     EditorState& s_;
-    KVDrawingViewController& editor_;
+    ProjectEditor& editor_;
     GestureRegistry& gestures_;
 };
 

@@ -24,20 +24,20 @@
 
 namespace plakio::editor {
 
-class KVDrawingViewController;
+class ProjectEditor;
 class UndoManager;
-class KVToolSettings;
+class ToolSettings;
 class ScrollView;
 
 // What the editor tells its owner (the gallery) and asks of it.
-class KVDrawingViewControllerDelegate {
+class ProjectEditorDelegate {
   public:
-    virtual ~KVDrawingViewControllerDelegate() = default;
-    virtual void viewControllerDidSaveDrawing(KVDrawingViewController& editor) = 0;
-    virtual void viewControllerDidCancelDrawing(KVDrawingViewController& editor) = 0;
-    virtual void viewControllerDidDeleteDrawing(KVDrawingViewController& editor) = 0;
+    virtual ~ProjectEditorDelegate() = default;
+    virtual void viewControllerDidSaveDrawing(ProjectEditor& editor) = 0;
+    virtual void viewControllerDidCancelDrawing(ProjectEditor& editor) = 0;
+    virtual void viewControllerDidDeleteDrawing(ProjectEditor& editor) = 0;
     // Declared for handing a tool over; the editor never sends it.
-    virtual void didPickTool(KVDrawingViewController& editor, const std::string& tool) = 0;
+    virtual void didPickTool(ProjectEditor& editor, const std::string& tool) = 0;
     // The project's size in pixels; for a stored project, the size of its flat copy.
     virtual unsigned long projectWidthValue() const = 0;
     virtual void setProjectWidthValue(unsigned long width) = 0;
@@ -99,7 +99,7 @@ struct EditorState {
 
     EditorServices services;
     EditorHooks hooks;
-    KVDrawingViewControllerDelegate* delegate = nullptr;
+    ProjectEditorDelegate* delegate = nullptr;
 
     // --- Inputs -----------------------------------------------------------------------------------
     std::optional<std::string> drawingID;
@@ -140,7 +140,7 @@ struct EditorState {
     // --- Flags ------------------------------------------------------------------------------------
     bool isNewDrawing = false;
     bool didUserMakeChanges = false;
-    bool isClearingCash = false;
+    bool isClearingCache = false;
     bool disableResizeGestures = false;
     bool disableTapGestures = true;
     bool disableGestures = false;
@@ -179,7 +179,7 @@ struct EditorState {
     bool defaultDropDownMenuExpanding = false;
 
     // --- Owned parts, created at load and dropped at teardown ---------------------------------------
-    std::shared_ptr<KVToolSettings> toolSettings;
+    std::shared_ptr<ToolSettings> toolSettings;
     std::shared_ptr<UndoManager> undoManager;
 
     // --- What the editor's neighbours (content placement, the text tool) change, by name ---------------

@@ -20,7 +20,7 @@ void removeAfterLayerViewDismiss(EditorState& state) {
 }
 
 void clearCacheTemp(EditorState& state, GestureRegistry& gestures) {
-    state.isClearingCash = true;
+    state.isClearingCache = true;
     auto& layers = state.canvas.layers;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it)
         if (auto view = (*it)->imageView.lock()) view->setImage(nullptr);

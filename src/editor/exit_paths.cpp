@@ -2,7 +2,7 @@
 
 #include "app/settings_keys.h"
 #include "editor/canvas_zoom.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/editor_metrics.h"
 #include "editor/project_persistence.h"
 #include "storage/project_trash.h"
@@ -12,7 +12,7 @@ namespace plakio::editor {
 void ExitPaths::menuSave() {
     s_.services.settings.setBool(keys::isStartedEditing, false);
     s_.services.progress.showProgress("");
-    s_.after(kMenuSaveDelay, [this] { deleyedSaveView(); });
+    s_.after(kMenuSaveDelay, [this] { delayedSaveView(); });
 }
 
 void ExitPaths::leaveWithoutSaving() {
@@ -21,7 +21,7 @@ void ExitPaths::leaveWithoutSaving() {
     s_.after(kTeardownAfterLeaving, [this] { editor_.clearCacheTemp(); });
 }
 
-void ExitPaths::deleyedSaveView() {
+void ExitPaths::delayedSaveView() {
     editor_.hideResizeBorder();
     if (!s_.didUserMakeChanges) {
         leaveWithoutSaving();
@@ -32,7 +32,7 @@ void ExitPaths::deleyedSaveView() {
         if (!saveCurrentDrawing()) return;
         const SaveTimings timings = saveTimings(s_.services.device);
         if (s_.services.device.idiom == Idiom::Pad) {
-            s_.after(timings.tellDelegateAfter, [this] { delayedSaveForiPad(); });
+            s_.after(timings.tellDelegateAfter, [this] { delayedSaveForTablet(); });
             return;
         }
         if (s_.delegate) s_.delegate->viewControllerDidSaveDrawing(editor_);
@@ -40,7 +40,7 @@ void ExitPaths::deleyedSaveView() {
     });
 }
 
-void ExitPaths::delayedSaveForiPad() {
+void ExitPaths::delayedSaveForTablet() {
     editor_.hideResizeBorder();
     if (s_.delegate) s_.delegate->viewControllerDidSaveDrawing(editor_);
     s_.after(saveTimings(s_.services.device).teardownAfter, [this] { editor_.clearCacheTemp(); });
@@ -76,7 +76,7 @@ bool ExitPaths::saveCurrentDrawing() {
     return true;
 }
 
-void ExitPaths::saveCurrentDrawingXA() {
+void ExitPaths::leaveForQuickAction() {
     s_.services.settings.setBool(keys::isStartedEditing, false);
     s_.post([this] {
         if (s_.isNewDrawing) s_.after(kQuickActionDeleteDelay, [this] { deleteCurrentDrawing(); });

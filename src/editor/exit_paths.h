@@ -9,7 +9,7 @@
 
 namespace plakio::editor {
 
-class KVDrawingViewController;
+class ProjectEditor;
 
 inline constexpr const char* kSaveErrorTitle = "Saving Error";
 inline constexpr const char* kNotSavedText = "Not saved";
@@ -18,16 +18,16 @@ inline constexpr const char* kAlertCloseButton = "Ok";
 
 class ExitPaths {
   public:
-    ExitPaths(EditorState& state, KVDrawingViewController& editor) : s_(state), editor_(editor) {}
+    ExitPaths(EditorState& state, ProjectEditor& editor) : s_(state), editor_(editor) {}
 
     // The menu's "Save": "isStartedEditing" NO, the progress overlay, and the save decision 0.01 s later.
     void menuSave();
-    void deleyedSaveView();
-    void delayedSaveForiPad();
+    void delayedSaveView();
+    void delayedSaveForTablet();
     // Hides the resize frame and writes the folder with its flat copy. Reports a failure through the
     // progress overlay and an alert; a project that failed to load is not written at all.
     bool saveCurrentDrawing();
-    void saveCurrentDrawingXA();
+    void leaveForQuickAction();
     // Exit's question. "Cancel Changes & Exit" leaves without saving, then runs `left`; "Cancel" keeps the
     // editor open and runs `stayed`. Each runs even when the editor went away while the question was up.
     void cancelConfirmation(Task left = {}, Task stayed = {});
@@ -43,7 +43,7 @@ class ExitPaths {
     void leaveWithoutSaving();
 
     EditorState& s_;
-    KVDrawingViewController& editor_;
+    ProjectEditor& editor_;
     // Lives as long as these paths: answers to the deletion's question come back only while it does.
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };

@@ -159,7 +159,7 @@ void LayerStack::removeActiveLayer() {
 }
 
 void LayerStack::checkIfAnyLayerPresent() {
-    if (s_.isClearingCash || !s_.canvas.layers.empty()) return;
+    if (s_.isClearingCache || !s_.canvas.layers.empty()) return;
     addNewLayer();
     actions_.hideResizeBorder();
     s_.didUserMakeChanges = false;

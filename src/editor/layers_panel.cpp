@@ -4,37 +4,37 @@
 
 namespace plakio::editor {
 
-void KVLayersViewController::setLayers(std::vector<storage::LayerRef>& layers) {
+void LayersPanel::setLayers(std::vector<storage::LayerRef>& layers) {
     layers_ = &layers;
     changed();
 }
 
-void KVLayersViewController::setActiveLayerIndex(std::size_t index) {
+void LayersPanel::setActiveLayerIndex(std::size_t index) {
     reportedRow_ = index;
     active_.reset();
     if (layers_ && index < layers_->size()) active_ = (*layers_)[index];
     changed();
 }
 
-std::optional<std::size_t> KVLayersViewController::rowOf(const storage::LayerRef& layer) const {
+std::optional<std::size_t> LayersPanel::rowOf(const storage::LayerRef& layer) const {
     if (!layers_ || !layer) return std::nullopt;
     const auto it = std::find(layers_->begin(), layers_->end(), layer);
     if (it == layers_->end()) return std::nullopt;
     return static_cast<std::size_t>(it - layers_->begin());
 }
 
-std::size_t KVLayersViewController::activeLayerIndex() const {
+std::size_t LayersPanel::activeLayerIndex() const {
     if (auto row = rowOf(active_.lock())) return *row;
     const std::size_t count = numberOfRows();
     return count == 0 ? 0 : std::min(reportedRow_, count - 1);
 }
 
-storage::LayerRef KVLayersViewController::activeLayer() const {
+storage::LayerRef LayersPanel::activeLayer() const {
     if (!layers_ || layers_->empty()) return nullptr;
     return (*layers_)[activeLayerIndex()];
 }
 
-std::vector<LayerRow> KVLayersViewController::rows() const {
+std::vector<LayerRow> LayersPanel::rows() const {
     std::vector<LayerRow> out;
     if (!layers_) return out;
     const std::size_t active = activeLayerIndex();
@@ -52,14 +52,14 @@ std::vector<LayerRow> KVLayersViewController::rows() const {
     return out;
 }
 
-void KVLayersViewController::reportActive() {
+void LayersPanel::reportActive() {
     const auto layer = activeLayer();
     reportedRow_ = activeLayerIndex();
     active_ = layer;
     if (delegate_ && layer) delegate_->didActivateLayer(*this, layer);
 }
 
-void KVLayersViewController::settleActive(std::optional<std::size_t> fallbackRow) {
+void LayersPanel::settleActive(std::optional<std::size_t> fallbackRow) {
     if (!layers_ || layers_->empty()) return;
     const auto before = active_.lock();
     const std::size_t beforeRow = reportedRow_;
@@ -71,21 +71,21 @@ void KVLayersViewController::settleActive(std::optional<std::size_t> fallbackRow
     if (active_.lock() != before || activeLayerIndex() != beforeRow) reportActive();
 }
 
-void KVLayersViewController::didSelectRow(std::size_t row) {
+void LayersPanel::didSelectRow(std::size_t row) {
     if (!layers_ || row >= layers_->size()) return;
     active_ = (*layers_)[row];
     changed();
     reportActive();
 }
 
-void KVLayersViewController::changeVisibility(const storage::LayerRef& layer) {
+void LayersPanel::changeVisibility(const storage::LayerRef& layer) {
     if (!rowOf(layer)) return;
     layer->visible = !layer->visible;
     changed();
     if (delegate_) delegate_->didChangeLayerVisibility(*this, layer);
 }
 
-void KVLayersViewController::addTapped() {
+void LayersPanel::addTapped() {
     if (!layers_ || !isAddEnabled()) return;
     auto layer = std::make_shared<storage::KVDrawingLayer>();
     layers_->insert(layers_->begin(), layer);
@@ -97,19 +97,19 @@ void KVLayersViewController::addTapped() {
     reportActive();
 }
 
-void KVLayersViewController::editTapped() {
+void LayersPanel::editTapped() {
     if (numberOfRows() <= 1) return;
     editing_ = !editing_;
     changed();
 }
 
-void KVLayersViewController::leaveEditMode() {
+void LayersPanel::leaveEditMode() {
     if (!editing_) return;
     editing_ = false;
     changed();
 }
 
-void KVLayersViewController::commitDelete(storage::LayerRef layer) {
+void LayersPanel::commitDelete(storage::LayerRef layer) {
     if (!canDeleteRows()) return;
     const auto row = rowOf(layer);
     if (!row) return;
@@ -120,12 +120,12 @@ void KVLayersViewController::commitDelete(storage::LayerRef layer) {
     if (numberOfRows() == 1) leaveEditMode();
 }
 
-void KVLayersViewController::deleteSelectedRow() {
+void LayersPanel::deleteSelectedRow() {
     if (!canDeleteRows()) return;
     commitDelete(activeLayer());
 }
 
-void KVLayersViewController::moveRow(storage::LayerRef layer, std::size_t toRow) {
+void LayersPanel::moveRow(storage::LayerRef layer, std::size_t toRow) {
     if (!canMoveRows()) return;
     const auto from = rowOf(layer);
     if (!from) return;
@@ -138,17 +138,17 @@ void KVLayersViewController::moveRow(storage::LayerRef layer, std::size_t toRow)
     settleActive(std::nullopt);
 }
 
-void KVLayersViewController::doneTapped() {
+void LayersPanel::doneTapped() {
     // Whoever presented the panel may destroy it here: nothing of it is touched after.
     if (auto close = onClose) close();
 }
 
-void KVLayersViewController::tapOutside() {
+void LayersPanel::tapOutside() {
     if (shieldShown()) return;
     doneTapped();
 }
 
-void KVLayersViewController::escapePressed() {
+void LayersPanel::escapePressed() {
     if (editing_) {
         editTapped();
         return;
@@ -156,7 +156,7 @@ void KVLayersViewController::escapePressed() {
     doneTapped();
 }
 
-void KVLayersViewController::refreshTable() {
+void LayersPanel::refreshTable() {
     if (reloadPending_) return;
     reloadPending_ = true;
     std::weak_ptr<int> alive = alive_;

@@ -22,7 +22,7 @@
 
 namespace plakio::editor {
 
-class KVLayersViewController;
+class LayersPanel;
 
 // The notification the panel listens for: the layers changed elsewhere (an undo, a gesture), so the rows
 // and their previews are drawn again.
@@ -35,21 +35,21 @@ inline constexpr const char* kEyeVisibleImageName = "eyeVisable";
 inline constexpr const char* kEyeHiddenImageName = "eyeHidden";
 inline constexpr const char* kActiveLayerMarkImageName = "activeLayerIndicator";
 
-class KVLayersViewControllerDelegate {
+class LayersPanelDelegate {
   public:
-    virtual ~KVLayersViewControllerDelegate() = default;
+    virtual ~LayersPanelDelegate() = default;
     // Declared for a rename screen; the panel never sends it.
-    virtual void didRenameLayer(KVLayersViewController& panel, const storage::LayerRef& layer) = 0;
-    virtual void didDeleteLayer(KVLayersViewController& panel, const storage::LayerRef& layer) = 0;
-    virtual void didMoveLayer(KVLayersViewController& panel, const storage::LayerRef& layer,
+    virtual void didRenameLayer(LayersPanel& panel, const storage::LayerRef& layer) = 0;
+    virtual void didDeleteLayer(LayersPanel& panel, const storage::LayerRef& layer) = 0;
+    virtual void didMoveLayer(LayersPanel& panel, const storage::LayerRef& layer,
                               std::size_t toIndex) = 0;
     // The record is empty (no identifier, no kind, no view): the receiver makes it a layer.
-    virtual void didAddLayer(KVLayersViewController& panel, const storage::LayerRef& layer) = 0;
+    virtual void didAddLayer(LayersPanel& panel, const storage::LayerRef& layer) = 0;
     // The active layer changed, or moved to another row; `layer` is the active record.
-    virtual void didActivateLayer(KVLayersViewController& panel, const storage::LayerRef& layer) = 0;
-    virtual void didChangeLayerVisibility(KVLayersViewController& panel, const storage::LayerRef& layer) = 0;
+    virtual void didActivateLayer(LayersPanel& panel, const storage::LayerRef& layer) = 0;
+    virtual void didChangeLayerVisibility(LayersPanel& panel, const storage::LayerRef& layer) = 0;
     // Declared for a layer settings screen; the panel never sends it.
-    virtual void didChangeLayerTransparency(KVLayersViewController& panel,
+    virtual void didChangeLayerTransparency(LayersPanel& panel,
                                             const storage::LayerRef& layer) = 0;
 };
 
@@ -63,17 +63,17 @@ struct LayerRow {
     std::string eyeImageName;
 };
 
-class KVLayersViewController {
+class LayersPanel {
   public:
-    explicit KVLayersViewController(MainQueue& queue) : queue_(queue) {}
-    KVLayersViewController(const KVLayersViewController&) = delete;
-    KVLayersViewController& operator=(const KVLayersViewController&) = delete;
+    explicit LayersPanel(MainQueue& queue) : queue_(queue) {}
+    LayersPanel(const LayersPanel&) = delete;
+    LayersPanel& operator=(const LayersPanel&) = delete;
 
     // --- Opening: the list, then the active index, then the delegate, so the first activation is not
     // reported.
     void setLayers(std::vector<storage::LayerRef>& layers);
     void setActiveLayerIndex(std::size_t index);
-    void setDelegate(KVLayersViewControllerDelegate* delegate) { delegate_ = delegate; }
+    void setDelegate(LayersPanelDelegate* delegate) { delegate_ = delegate; }
 
     // --- Rows --------------------------------------------------------------------------------------
     std::size_t numberOfRows() const { return layers_ ? layers_->size() : 0; }
@@ -141,7 +141,7 @@ class KVLayersViewController {
 
     MainQueue& queue_;
     std::vector<storage::LayerRef>* layers_ = nullptr;
-    KVLayersViewControllerDelegate* delegate_ = nullptr;
+    LayersPanelDelegate* delegate_ = nullptr;
     std::weak_ptr<storage::KVDrawingLayer> active_;
     // The row the editor last heard the active record is on.
     std::size_t reportedRow_ = 0;

@@ -19,17 +19,17 @@ void LayersPanelReports::stopEditingLabel() {
     s_.currentlyEditingLabel.reset();
 }
 
-void LayersPanelReports::didRenameLayer(KVLayersViewController&, const storage::LayerRef&) {
+void LayersPanelReports::didRenameLayer(LayersPanel&, const storage::LayerRef&) {
     s_.didUserMakeChanges = true;
 }
 
-void LayersPanelReports::didChangeLayerTransparency(KVLayersViewController&, const storage::LayerRef& layer) {
+void LayersPanelReports::didChangeLayerTransparency(LayersPanel&, const storage::LayerRef& layer) {
     if (!layer) return;
     applyVisibility(*layer);
     s_.didUserMakeChanges = true;
 }
 
-void LayersPanelReports::didAddLayer(KVLayersViewController&, const storage::LayerRef& layer) {
+void LayersPanelReports::didAddLayer(LayersPanel&, const storage::LayerRef& layer) {
     if (!layer) return;
     actions_.initializeNewLayer(layer);
     layer->layerName = panelLayerKindForTab(s_.activeTabName);
@@ -37,7 +37,7 @@ void LayersPanelReports::didAddLayer(KVLayersViewController&, const storage::Lay
     actions_.updateLayerTapGestures();
 }
 
-void LayersPanelReports::didDeleteLayer(KVLayersViewController&, const storage::LayerRef& layer) {
+void LayersPanelReports::didDeleteLayer(LayersPanel&, const storage::LayerRef& layer) {
     if (!layer) return;
     if (auto view = layer->imageView.lock()) view->removeFromSuperview();
     // A text layer's words go with it: left behind they would stay on the canvas with no row to reach
@@ -51,7 +51,7 @@ void LayersPanelReports::didDeleteLayer(KVLayersViewController&, const storage::
     actions_.updateLayerTapGestures();
 }
 
-void LayersPanelReports::didMoveLayer(KVLayersViewController&, const storage::LayerRef&, std::size_t) {
+void LayersPanelReports::didMoveLayer(LayersPanel&, const storage::LayerRef&, std::size_t) {
     restackViews();
     s_.didUserMakeChanges = true;
     actions_.updateLayerTapGestures();
@@ -78,7 +78,7 @@ void LayersPanelReports::restackViews() {
         container.insertSubview(ordered[k], places[k]);
 }
 
-void LayersPanelReports::didActivateLayer(KVLayersViewController&, const storage::LayerRef& layer) {
+void LayersPanelReports::didActivateLayer(LayersPanel&, const storage::LayerRef& layer) {
     const auto& layers = s_.canvas.layers;
     const auto it = std::find(layers.begin(), layers.end(), layer);
     if (it == layers.end()) return;
@@ -106,7 +106,7 @@ void LayersPanelReports::applyVisibility(const storage::KVDrawingLayer& layer) {
     if (auto label = layer.label.lock()) label->setHidden(!layer.visible || isParked(*label));
 }
 
-void LayersPanelReports::didChangeLayerVisibility(KVLayersViewController&, const storage::LayerRef& layer) {
+void LayersPanelReports::didChangeLayerVisibility(LayersPanel&, const storage::LayerRef& layer) {
     if (!layer) return;
     applyVisibility(*layer);
     s_.didUserMakeChanges = true;

@@ -15,18 +15,18 @@ namespace plakio::editor {
 // that an empty layer is never "Text", which stands for a layer with a label.
 std::string panelLayerKindForTab(const std::string& activeTabName);
 
-class LayersPanelReports final : public KVLayersViewControllerDelegate {
+class LayersPanelReports final : public LayersPanelDelegate {
   public:
     LayersPanelReports(EditorState& state, EditorActions& actions) : s_(state), actions_(actions) {}
 
-    void didRenameLayer(KVLayersViewController& panel, const storage::LayerRef& layer) override;
-    void didDeleteLayer(KVLayersViewController& panel, const storage::LayerRef& layer) override;
-    void didMoveLayer(KVLayersViewController& panel, const storage::LayerRef& layer,
+    void didRenameLayer(LayersPanel& panel, const storage::LayerRef& layer) override;
+    void didDeleteLayer(LayersPanel& panel, const storage::LayerRef& layer) override;
+    void didMoveLayer(LayersPanel& panel, const storage::LayerRef& layer,
                       std::size_t toIndex) override;
-    void didAddLayer(KVLayersViewController& panel, const storage::LayerRef& layer) override;
-    void didActivateLayer(KVLayersViewController& panel, const storage::LayerRef& layer) override;
-    void didChangeLayerVisibility(KVLayersViewController& panel, const storage::LayerRef& layer) override;
-    void didChangeLayerTransparency(KVLayersViewController& panel, const storage::LayerRef& layer) override;
+    void didAddLayer(LayersPanel& panel, const storage::LayerRef& layer) override;
+    void didActivateLayer(LayersPanel& panel, const storage::LayerRef& layer) override;
+    void didChangeLayerVisibility(LayersPanel& panel, const storage::LayerRef& layer) override;
+    void didChangeLayerTransparency(LayersPanel& panel, const storage::LayerRef& layer) override;
 
     // Puts the layer container's views in the order of the list: back-most layer first, each label
     // directly in front of its layer's image view. Views of no layer keep their places.

@@ -1,6 +1,6 @@
 #include "editor/save_menu.h"
 
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/log.h"
 
 namespace plakio::editor {
@@ -58,7 +58,7 @@ void SaveMenu::close(std::function<void()> done) {
 void SaveMenu::saveMenuActionSave() {
     plakioLog("Save");
     s_.services.progress.showProgress("");
-    s_.after(ExitPaths::kMenuSaveDelay, [this] { editor_.deleyedSaveView(); });
+    s_.after(ExitPaths::kMenuSaveDelay, [this] { editor_.delayedSaveView(); });
 }
 
 void SaveMenu::saveMenuActionShare() {

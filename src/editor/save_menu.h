@@ -11,7 +11,7 @@
 
 namespace plakio::editor {
 
-class KVDrawingViewController;
+class ProjectEditor;
 
 inline constexpr const char* kSaveMenuTitle = "Save Options";
 
@@ -43,7 +43,7 @@ struct SaveMenuHooks {
 
 class SaveMenu {
   public:
-    SaveMenu(EditorState& state, KVDrawingViewController& editor) : s_(state), editor_(editor) {}
+    SaveMenu(EditorState& state, ProjectEditor& editor) : s_(state), editor_(editor) {}
 
     SaveMenuHooks& hooks() { return hooks_; }
 
@@ -71,7 +71,7 @@ class SaveMenu {
     void open();
 
     EditorState& s_;
-    KVDrawingViewController& editor_;
+    ProjectEditor& editor_;
     SaveMenuHooks hooks_;
     bool open_ = false;
     bool settled_ = false;

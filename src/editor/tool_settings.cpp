@@ -40,7 +40,7 @@ unsigned loadUnsigned(const SettingsStore& store, const char* key, unsigned fall
 
 } // namespace
 
-void KVToolSettings::loadFromUserDefaults(const SettingsStore& store) {
+void ToolSettings::loadFromUserDefaults(const SettingsStore& store) {
     primaryColor = loadColor(store, kPrimaryKeys, Color::defaultWhite());
     secondaryColor = loadColor(store, kSecondaryKeys, Color::rgb(1, 0, 0, 1));
     lineWidth = loadUnsigned(store, keys::DRAWING_LINE_WIDTH, 80);
@@ -54,7 +54,7 @@ void KVToolSettings::loadFromUserDefaults(const SettingsStore& store) {
     }
 }
 
-void KVToolSettings::saveToUserDefaults(SettingsStore& store) const {
+void ToolSettings::saveToUserDefaults(SettingsStore& store) const {
     saveColor(store, kPrimaryKeys, primaryColor);
     saveColor(store, kSecondaryKeys, secondaryColor);
     store.setInteger(keys::DRAWING_LINE_WIDTH, lineWidth);
@@ -80,12 +80,12 @@ const ToolEntry* activeToolFor(const std::vector<ToolEntry>& tools, const std::s
     return nullptr;
 }
 
-std::string updateDrawingToolTitle(const KVToolSettings& settings) {
+std::string updateDrawingToolTitle(const ToolSettings& settings) {
     return settings.drawingTool;
 }
 
 std::optional<std::string> updateDrawingToolButton(const std::vector<ToolEntry>& tools,
-                                                   const KVToolSettings& settings) {
+                                                   const ToolSettings& settings) {
     const ToolEntry* active = activeToolFor(tools, settings.drawingTool);
     if (!active) return std::nullopt;
     return active->iconImageName;

@@ -11,7 +11,7 @@
 
 namespace plakio::editor {
 
-class KVToolSettings {
+class ToolSettings {
   public:
     std::string drawingTool = "Pen";
     unsigned lineWidth = 80;
@@ -37,10 +37,10 @@ const std::vector<ToolEntry>& defaultToolList();
 const ToolEntry* activeToolFor(const std::vector<ToolEntry>& tools, const std::string& drawingTool);
 
 // What the tool title label shows.
-std::string updateDrawingToolTitle(const KVToolSettings& settings);
+std::string updateDrawingToolTitle(const ToolSettings& settings);
 // The image name of the tool button: the active tool's icon, nothing for a tool without one ("Brush")
 // or when no tool matches.
 std::optional<std::string> updateDrawingToolButton(const std::vector<ToolEntry>& tools,
-                                                   const KVToolSettings& settings);
+                                                   const ToolSettings& settings);
 
 } // namespace plakio::editor

@@ -1,12 +1,12 @@
 #include "gallery/quick_actions.h"
 
 #include "app/settings_keys.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/log.h"
 
 namespace plakio::gallery {
 
-QuickActionRouter::QuickActionRouter(KVDrawingsViewController& gallery, MainQueue& queue,
+QuickActionRouter::QuickActionRouter(ProjectGallery& gallery, MainQueue& queue,
                                      SettingsStore& settings, std::string bundleIdentifier)
     : gallery_(gallery), queue_(queue), settings_(settings), bundleIdentifier_(std::move(bundleIdentifier)) {}
 
@@ -39,7 +39,7 @@ void QuickActionRouter::runNext() {
     Request request = std::move(waiting_.front());
     waiting_.pop_front();
 
-    editor::KVDrawingViewController* editor = gallery_.liveEditor();
+    editor::ProjectEditor* editor = gallery_.liveEditor();
     if (!editor) {
         open(std::move(request));
         return;
@@ -58,7 +58,7 @@ void QuickActionRouter::runNext() {
         return;
     }
     settings_.setBool(keys::isStartedEditing, false);
-    editor->saveCurrentDrawingXA();
+    editor->leaveForQuickAction();
     queue_.after(kQuickActionAfterEditorClosed, guarded([this, afterClosing] { open(*afterClosing); }));
 }
 

@@ -11,7 +11,7 @@
 //   first one opened and closes it in its turn.
 // - The action goes to the gallery object itself, never to "the screen on top".
 #include "app/quick_action_types.h"
-#include "gallery/drawings_view_controller.h"
+#include "gallery/project_gallery.h"
 #include "platform/queue.h"
 #include "platform/settings.h"
 
@@ -32,7 +32,7 @@ struct QuickActionHooks {
 
 class QuickActionRouter {
   public:
-    QuickActionRouter(KVDrawingsViewController& gallery, MainQueue& queue, SettingsStore& settings,
+    QuickActionRouter(ProjectGallery& gallery, MainQueue& queue, SettingsStore& settings,
                       std::string bundleIdentifier = kApplicationId);
     ~QuickActionRouter();
     QuickActionRouter(const QuickActionRouter&) = delete;
@@ -63,7 +63,7 @@ class QuickActionRouter {
     void finish(const Request& request, bool handled);
     Task guarded(Task task) const;
 
-    KVDrawingsViewController& gallery_;
+    ProjectGallery& gallery_;
     MainQueue& queue_;
     SettingsStore& settings_;
     std::string bundleIdentifier_;

@@ -43,7 +43,7 @@ double newLabelSide(double containerFrameWidth, const DeviceInfo& device) {
     return side;
 }
 
-TextTool::TextTool(editor::KVDrawingViewController& editor, TextServices services)
+TextTool::TextTool(editor::ProjectEditor& editor, TextServices services)
     : editor_(editor), s_(editor.state()), services_(std::move(services)) {
     controls_.alignmentImages = alignmentImagesFor(style_.alignment());
     controls_.underlineImages = underlineImagesFor(style_.underlineStyle());

@@ -6,7 +6,7 @@
 // A label is a text sticker in the layer container plus a "Text" layer record linked to it; the record's
 // image view follows the label's geometry so that selection, the resize frame and undo treat it like
 // any other layer.
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/text_measurer.h"
 #include "text/text_controls.h"
 #include "text/text_style_memory.h"
@@ -43,7 +43,7 @@ double newLabelSide(double containerFrameWidth, const DeviceInfo& device);
 
 class TextTool {
   public:
-    TextTool(editor::KVDrawingViewController& editor, TextServices services);
+    TextTool(editor::ProjectEditor& editor, TextServices services);
     ~TextTool();
     TextTool(const TextTool&) = delete;
     TextTool& operator=(const TextTool&) = delete;
@@ -108,7 +108,7 @@ class TextTool {
     void restyled();
     void changed() { ++revision_; }
 
-    editor::KVDrawingViewController& editor_;
+    editor::ProjectEditor& editor_;
     editor::EditorState& s_;
     TextServices services_;
     TextStyleMemory style_;

@@ -95,7 +95,7 @@ Application::Application(LaunchOptions options, QObject* parent)
                                                          resourceRoot},
                                 newProjectImage, this);
 
-    delegate_ = std::make_unique<KVAppDelegate>(AppDelegateServices{
+    delegate_ = std::make_unique<AppDelegate>(AppDelegateServices{
         *settings_,
         *mainQueue_,
         *alerts_,

@@ -24,7 +24,7 @@ class DesktopTweetComposerKit;
 class SettingsStore;
 class FolderAlbum;
 class FileSettingsStore;
-class KVAppDelegate;
+class AppDelegate;
 class Window;
 namespace qt {
 class QtBackgroundQueue;
@@ -75,7 +75,7 @@ class Application : public QObject {
     QmlSaveDialog& saveDialog() const { return *saveDialog_; }
     QmlPrintDialog& printDialog() const { return *printDialog_; }
     FolderAlbum& album() const { return *album_; }
-    KVAppDelegate& delegate() const { return *delegate_; }
+    AppDelegate& delegate() const { return *delegate_; }
     SwipeHintBridge& swipeHint() const { return *swipeHint_; }
     SettingsStore& settings() const;
     // Where this application takes the quick actions of later starts (listening once `start` succeeded).
@@ -130,7 +130,7 @@ class Application : public QObject {
     QmlPrintDialog* printDialog_ = nullptr;
     SwipeHintBridge* swipeHint_ = nullptr;
     QuickActionServer* quickActionServer_ = nullptr;
-    std::unique_ptr<KVAppDelegate> delegate_;
+    std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     bool hasBeenActive_ = false;
     // Hidden, suspended or minimised since the last time the app was active: only that is a return to the

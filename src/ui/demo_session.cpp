@@ -16,7 +16,7 @@
 #include "app/settings_keys.h"
 #include "platform/settings.h"
 
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "storage/drawing_layer.h"
 
 #include <QCoreApplication>
@@ -54,12 +54,12 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-editor::KVDrawingViewController* controllerOf(QObject* page) {
+editor::ProjectEditor* controllerOf(QObject* page) {
     auto* bridge = page ? page->property("editor").value<EditorBridge*>() : nullptr;
     return bridge ? bridge->controller() : nullptr;
 }
 
-bool hasLayerNamed(editor::KVDrawingViewController* c, const std::string& name) {
+bool hasLayerNamed(editor::ProjectEditor* c, const std::string& name) {
     if (!c) return false;
     for (const auto& layer : c->layers())
         if (layer->layerName == name) return true;
@@ -215,7 +215,7 @@ void DemoSession::buildScript() {
         {QStringLiteral("the brand layer"),
          [this] { return hasLayerNamed(controllerOf(editorPage()), "Brand"); },
          [this] {
-             editor::KVDrawingViewController* c = controllerOf(editorPage());
+             editor::ProjectEditor* c = controllerOf(editorPage());
              ImageView* active = c ? c->activeImageView() : nullptr;
              if (!active) return;
              const Point p = c->state().layerContainerView().convertPoint(active->center(), nullptr);

@@ -86,9 +86,9 @@ struct AppHarness {
         "kEyKeYkEyKeYkEyKeYkEyKeY1", "sEcReTsEcReTsEcReTsEcReTsEcReTsEcReTsEcReTsEcReT12"};
     std::vector<ScreenLayout> loadedLayouts;
 
-    KVAppDelegate& app() {
+    AppDelegate& app() {
         if (!delegate_)
-            delegate_ = std::make_unique<KVAppDelegate>(
+            delegate_ = std::make_unique<AppDelegate>(
                 AppDelegateServices{settings, clock, alerts, mail, review, urls, device, window, tweetKit,
                                     [this](ScreenLayout layout) {
                                         loadedLayouts.push_back(layout);
@@ -127,7 +127,7 @@ struct AppHarness {
     std::int64_t moreAppsCounter() const { return settings.integerForKey("moreAppsValue"); }
 
   private:
-    std::unique_ptr<KVAppDelegate> delegate_;
+    std::unique_ptr<AppDelegate> delegate_;
 };
 
 } // namespace plakio::testing

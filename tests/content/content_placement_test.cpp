@@ -22,7 +22,7 @@ using testsupport::ContentWorld;
 using testsupport::opaqueRectIn;
 using testsupport::writeImage;
 
-std::vector<std::string> layerNames(const editor::KVDrawingViewController& editor) {
+std::vector<std::string> layerNames(const editor::ProjectEditor& editor) {
     std::vector<std::string> names;
     for (const auto& layer : editor.layers())
         names.push_back(layer->layerName);
@@ -128,7 +128,7 @@ class PlacementTest : public ::testing::Test {
 
     // Opens the brand designs the way the tab button does.
     void toBrandDesigns() {
-        world.placement->showbrandDesigns();
+        world.placement->showBrandDesigns();
         world.clock.advance(kTabSlideDuration + kTabImagesDelay);
     }
 
@@ -344,7 +344,7 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     world.choose(26);
 
-    world.placement->nextMemeScreen();
+    world.placement->nextStep();
     EXPECT_EQ(s().activeTabName, "Brand");
     world.clock.advance(kTabSlideDuration);
     EXPECT_EQ(s().activeStep, editor::ContentStep::BrandDesigns);
@@ -353,14 +353,14 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     world.clock.advance(kTabImagesDelay);
     EXPECT_EQ(world.placement->tabBarImages()[1], "MemeIcon-mini-active");
 
-    world.placement->nextMemeScreen();
+    world.placement->nextStep();
     EXPECT_EQ(world.placement->catalogue(), nullptr) << "the text step has no catalogue";
-    world.placement->nextMemeScreen();
+    world.placement->nextStep();
     EXPECT_EQ(steps, (std::vector<std::string>{"text", "save menu"}));
     EXPECT_EQ(world.placement->nextButtonTitle(), "Save");
 
     world.overlay.events.clear();
-    world.placement->nextMemeScreen();
+    world.placement->nextStep();
     ASSERT_FALSE(world.overlay.events.empty());
     EXPECT_EQ(world.overlay.events.front().kind, "progress");
     EXPECT_TRUE(world.delegate.calls.empty());
@@ -373,18 +373,18 @@ TEST_F(PlacementTest, WithoutATextToolTheTextStepStillTakesItsTurnBeforeTheSaveS
     world.placement->useSaveStepForSaveMenu();
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     world.choose(26);
-    world.placement->nextMemeScreen();
+    world.placement->nextStep();
     world.clock.advance(kTabSlideDuration);
     EXPECT_EQ(s().activeStep, editor::ContentStep::BrandDesigns);
-    world.placement->nextMemeScreen();
+    world.placement->nextStep();
     EXPECT_EQ(s().activeStep, editor::ContentStep::Text);
     EXPECT_EQ(s().activeTabName, editor::kTabText);
     EXPECT_EQ(world.placement->catalogue(), nullptr);
-    world.placement->nextMemeScreen();
+    world.placement->nextStep();
     EXPECT_EQ(s().activeStep, editor::ContentStep::Save);
     EXPECT_EQ(world.placement->catalogue(), nullptr);
     EXPECT_EQ(world.placement->nextButtonTitle(), "Save");
-    world.placement->nextMemeScreen();
+    world.placement->nextStep();
     world.clock.advance(kSaveDelay);
     world.clock.runPending();
     EXPECT_EQ(world.delegate.calls, (std::vector<std::string>{"save"}));
@@ -436,7 +436,7 @@ TEST(ContentPlacementResume, TakenOnAfterTheLoadItOpensTheCatalogueOfTheStep) {
         ContentWorld world;
         world.open();
         if (c.brandFirst) {
-            world.placement->showbrandDesigns();
+            world.placement->showBrandDesigns();
             world.clock.advance(kTabSlideDuration + kTabImagesDelay);
         }
         if (c.saveStepFirst) world.placement->showSaveStep();
@@ -451,7 +451,7 @@ TEST(ContentPlacementResume, TakenOnAfterTheLoadItOpensTheCatalogueOfTheStep) {
         EXPECT_EQ(world.catalogue().tabName, c.catalogue) << c.what;
         EXPECT_EQ(world.state().activeStep, c.step) << c.what;
         // A second call while the catalogue shows changes nothing.
-        KVBrushSettingsViewController* shown = world.placement->catalogue();
+        ContentCatalogue* shown = world.placement->catalogue();
         world.placement->resumeOnLoadedEditor();
         EXPECT_EQ(world.placement->catalogue(), shown) << c.what;
     }
@@ -460,10 +460,10 @@ TEST(ContentPlacementResume, TakenOnAfterTheLoadItOpensTheCatalogueOfTheStep) {
 TEST_F(PlacementTest, TheSaveStepClosesTheCatalogueAndAppliesNothing) {
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     world.placement->hooks().showSaveMenu = [&] { world.placement->showSaveStep(); };
-    world.placement->nextMemeScreen(); // brand designs
+    world.placement->nextStep(); // brand designs
     world.clock.advance(kTabSlideDuration);
-    world.placement->nextMemeScreen(); // text
-    world.placement->nextMemeScreen(); // the save step
+    world.placement->nextStep(); // text
+    world.placement->nextStep(); // the save step
     EXPECT_EQ(s().activeStep, editor::ContentStep::Save);
     EXPECT_EQ(s().activeTabName, kTabSave);
     EXPECT_EQ(world.placement->nextButtonTitle(), "Save");
@@ -482,7 +482,7 @@ TEST_F(PlacementTest, TheSaveStepClosesTheCatalogueAndAppliesNothing) {
 
     // A tap landing in the same turn as the step change (the strip is still on its way out) applies
     // nothing and says nothing.
-    KVBrushSettingsViewController& leaving = world.catalogue();
+    ContentCatalogue& leaving = world.catalogue();
     world.placement->showSaveStep();
     leaving.buttonPressed(26);
     world.clock.advance(1.0);
@@ -492,12 +492,12 @@ TEST_F(PlacementTest, TheSaveStepClosesTheCatalogueAndAppliesNothing) {
 }
 
 TEST_F(PlacementTest, SwitchingTabsSlidesTheOldCatalogueOutAndReplacesIt) {
-    KVBrushSettingsViewController* wallpapers = world.placement->catalogue();
+    ContentCatalogue* wallpapers = world.placement->catalogue();
     const Point stripCenter = wallpapers->strip()->center();
     const double stripWidth = wallpapers->strip()->bounds().size.width;
     world.overlay.events.clear();
 
-    world.placement->showbrandDesigns();
+    world.placement->showBrandDesigns();
     EXPECT_EQ(world.overlay.events.front().kind, "progress");
     EXPECT_EQ(wallpapers->strip()->center(), (Point{-stripCenter.x - stripWidth, stripCenter.y}));
     EXPECT_EQ(wallpapers->leftOptions()->center().x, -wallpapers->leftOptions()->bounds().size.width);
@@ -512,9 +512,9 @@ TEST_F(PlacementTest, SwitchingTabsSlidesTheOldCatalogueOutAndReplacesIt) {
     EXPECT_EQ(world.overlay.events.back().kind, "dismiss");
 
     // The same tab again only redraws the tab bar.
-    KVBrushSettingsViewController* brands = world.placement->catalogue();
+    ContentCatalogue* brands = world.placement->catalogue();
     world.overlay.events.clear();
-    world.placement->showbrandDesigns();
+    world.placement->showBrandDesigns();
     world.clock.advance(1);
     EXPECT_EQ(world.placement->catalogue(), brands);
     EXPECT_TRUE(world.overlay.events.empty());
@@ -531,7 +531,7 @@ TEST_F(PlacementTest, OpeningACatalogueClosesTheSaveMenuFirst) {
     bool textControls = true;
     s().hooks.enableTextSettingsInteraction = [&](bool on) { textControls = on; };
 
-    world.placement->showEmojiPicker(kBrandDesignTab);
+    world.placement->showCatalogue(kBrandDesignTab);
     EXPECT_FALSE(textControls);
     EXPECT_EQ(world.placement->catalogue(), nullptr);
     ASSERT_TRUE(whenOut);
@@ -570,7 +570,7 @@ TEST_F(PlacementTest, EveryChoiceRefreshesTheResizeFrameHalfASecondLater) {
     ASSERT_TRUE(s().resizingBorderView->isHidden());
     ASSERT_TRUE(s().resizeDeleteButton->isHidden());
 
-    world.placement->wasDismissed1(world.catalogue(), false);
+    world.placement->catalogueWasDismissed(world.catalogue(), false);
     world.clock.advance(kRefreshAfterChoice - 0.01);
     EXPECT_TRUE(s().resizingBorderView->isHidden());
     world.clock.advance(0.01);
@@ -764,16 +764,16 @@ TEST(CatalogueOnAResizedScreen, KeepsItsBandAndItsTab) {
         SCOPED_TRACE(c.what);
         ContentWorld world(phone());
         world.open();
-        world.placement->showbrandDesigns();
+        world.placement->showBrandDesigns();
         world.clock.advance(kTabSlideDuration + kTabImagesDelay + 1);
-        const KVBrushSettingsViewController* before = world.placement->catalogue();
+        const ContentCatalogue* before = world.placement->catalogue();
         ASSERT_NE(before, nullptr);
         const double along = before->alongOffset();
 
         world.device = c.to;
         world.editor->viewWillTransitionToSize(c.window);
         world.clock.advance(1);
-        const KVBrushSettingsViewController& after = world.catalogue();
+        const ContentCatalogue& after = world.catalogue();
         EXPECT_EQ(&after == before, !c.rebuilt);
         EXPECT_EQ(after.tabName, kBrandDesignTab);
         EXPECT_EQ(after.catalogueDevice(), catalogueDeviceFor(c.to));

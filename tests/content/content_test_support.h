@@ -1,11 +1,11 @@
 #pragma once
 // Fixtures of the content tests: a folder of resource files made with the stand-in codec, a catalogue
 // delegate that notes what it was told, and a whole editor with its content placement in virtual time.
-#include "content/brush_settings_view_controller.h"
+#include "content/content_catalogue.h"
 #include "content/content_placement.h"
 #include "content/image_ops.h"
 #include "content/resource_lookup.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/animator.h"
 #include "platform/device.h"
 #include "platform/files.h"
@@ -113,10 +113,10 @@ class LogCapture {
     LogSink previous_;
 };
 
-class RecordingCatalogueDelegate final : public KVBrushSettingsViewControllerDelegate {
+class RecordingCatalogueDelegate final : public ContentCatalogueDelegate {
   public:
     explicit RecordingCatalogueDelegate(const SettingsStore& settings) : settings_(settings) {}
-    void wasDismissed1(KVBrushSettingsViewController&, bool chosen) override {
+    void catalogueWasDismissed(ContentCatalogue&, bool chosen) override {
         // What the editor would read when told.
         calls.push_back(std::string(chosen ? "chosen " : "dismissed ") +
                         settings_.stringForKey("BRUSH_PATTERN_IMAGE_NAME").value_or("<none>"));
@@ -146,17 +146,17 @@ inline DeviceInfo largeTablet() {
     return {Idiom::Pad, {1024, 1366}, 2, 20, false};
 }
 
-class SizeDelegate final : public editor::KVDrawingViewControllerDelegate {
+class SizeDelegate final : public editor::ProjectEditorDelegate {
   public:
     SizeDelegate(unsigned long width, unsigned long height) : width_(width), height_(height) {}
-    void viewControllerDidSaveDrawing(editor::KVDrawingViewController&) override { calls.push_back("save"); }
-    void viewControllerDidCancelDrawing(editor::KVDrawingViewController&) override {
+    void viewControllerDidSaveDrawing(editor::ProjectEditor&) override { calls.push_back("save"); }
+    void viewControllerDidCancelDrawing(editor::ProjectEditor&) override {
         calls.push_back("cancel");
     }
-    void viewControllerDidDeleteDrawing(editor::KVDrawingViewController&) override {
+    void viewControllerDidDeleteDrawing(editor::ProjectEditor&) override {
         calls.push_back("delete");
     }
-    void didPickTool(editor::KVDrawingViewController&, const std::string&) override {}
+    void didPickTool(editor::ProjectEditor&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return width_; }
     void setProjectWidthValue(unsigned long w) override { width_ = w; }
     unsigned long projectHeightValue() const override { return height_; }
@@ -213,7 +213,7 @@ class ContentWorld {
 
     // Loads and shows the editor; the catalogue of wallpapers opens as part of the load.
     void open() {
-        editor = std::make_unique<editor::KVDrawingViewController>(services());
+        editor = std::make_unique<editor::ProjectEditor>(services());
         placement =
             std::make_unique<ContentPlacement>(*editor, ContentServices{background, resources, picker});
         editor->setDelegate(&delegate);
@@ -224,7 +224,7 @@ class ContentWorld {
     }
 
     editor::EditorState& state() { return editor->state(); }
-    KVBrushSettingsViewController& catalogue() { return *placement->catalogue(); }
+    ContentCatalogue& catalogue() { return *placement->catalogue(); }
 
     // Chooses a catalogue item the way a tap does, then lets the next turn of the main queue run.
     void choose(long tag) {
@@ -247,7 +247,7 @@ class ContentWorld {
     RecordingResources resources;
     SizeDelegate delegate;
     LogCapture log;
-    std::unique_ptr<editor::KVDrawingViewController> editor;
+    std::unique_ptr<editor::ProjectEditor> editor;
     // Declared after the editor so that it goes first: it hands the editor's hooks back.
     std::unique_ptr<ContentPlacement> placement;
 };

@@ -77,12 +77,12 @@ struct ScratchDir {
     ScratchDir& operator=(const ScratchDir&) = delete;
 };
 
-class SizeOnlyDelegate final : public KVDrawingViewControllerDelegate {
+class SizeOnlyDelegate final : public ProjectEditorDelegate {
   public:
-    void viewControllerDidSaveDrawing(KVDrawingViewController&) override {}
-    void viewControllerDidCancelDrawing(KVDrawingViewController&) override {}
-    void viewControllerDidDeleteDrawing(KVDrawingViewController&) override {}
-    void didPickTool(KVDrawingViewController&, const std::string&) override {}
+    void viewControllerDidSaveDrawing(ProjectEditor&) override {}
+    void viewControllerDidCancelDrawing(ProjectEditor&) override {}
+    void viewControllerDidDeleteDrawing(ProjectEditor&) override {}
+    void didPickTool(ProjectEditor&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return width; }
     void setProjectWidthValue(unsigned long w) override { width = w; }
     unsigned long projectHeightValue() const override { return height; }
@@ -138,7 +138,7 @@ struct CanvasHarness {
         s.titleBar = std::make_shared<View>(Rect::make(0, 0, screen.width, kTitleBarHeight));
         s.view->addSubview(s.textOverlayView);
         s.view->addSubview(s.titleBar);
-        s.toolSettings = std::make_shared<KVToolSettings>();
+        s.toolSettings = std::make_shared<ToolSettings>();
         s.toolSettings->loadFromUserDefaults(settings);
         // As the load does for a new project: the canvas starts white.
         s.setCanvasColor(Color::defaultWhite());

@@ -1,7 +1,7 @@
 #pragma once
 // A whole editor in virtual time: recording services, a delegate that notes when it was told what, a
 // documents directory of its own, captured log lines, and drivers for taps and gestures.
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/editor_state.h"
 #include "editor/scroll_view.h"
 #include "editor/undo_manager.h"
@@ -29,7 +29,7 @@
 
 namespace plakio::editor::harness {
 
-class RecordingDelegate final : public KVDrawingViewControllerDelegate {
+class RecordingDelegate final : public ProjectEditorDelegate {
   public:
     struct Call {
         std::string what;
@@ -38,16 +38,16 @@ class RecordingDelegate final : public KVDrawingViewControllerDelegate {
     RecordingDelegate(const MainQueue& clock, unsigned long width, unsigned long height)
         : clock_(clock), width_(width), height_(height) {}
 
-    void viewControllerDidSaveDrawing(KVDrawingViewController&) override {
+    void viewControllerDidSaveDrawing(ProjectEditor&) override {
         calls.push_back({"save", clock_.now()});
     }
-    void viewControllerDidCancelDrawing(KVDrawingViewController&) override {
+    void viewControllerDidCancelDrawing(ProjectEditor&) override {
         calls.push_back({"cancel", clock_.now()});
     }
-    void viewControllerDidDeleteDrawing(KVDrawingViewController&) override {
+    void viewControllerDidDeleteDrawing(ProjectEditor&) override {
         calls.push_back({"delete", clock_.now()});
     }
-    void didPickTool(KVDrawingViewController&, const std::string&) override {
+    void didPickTool(ProjectEditor&, const std::string&) override {
         calls.push_back({"tool", clock_.now()});
     }
     unsigned long projectWidthValue() const override { return width_; }
@@ -99,9 +99,9 @@ class EditorWorld {
     }
 
     // An editor as the gallery opens it: inputs set, loaded, shown, and the load's delayed steps run.
-    std::unique_ptr<KVDrawingViewController> open(RecordingDelegate& delegate,
+    std::unique_ptr<ProjectEditor> open(RecordingDelegate& delegate,
                                                   std::optional<std::string> drawingID = std::nullopt) {
-        auto editor = std::make_unique<KVDrawingViewController>(services());
+        auto editor = std::make_unique<ProjectEditor>(services());
         editor->setDrawingID(std::move(drawingID));
         editor->setDelegate(&delegate);
         editor->viewDidLoad();
@@ -140,7 +140,7 @@ inline ImageRef solidImage(int w = 4, int h = 4, std::uint32_t argb = 0xFF336699
 
 // Puts content into a new layer of the tab's kind the way the catalogue does: an image at a frame in the
 // layer container, one undo step that parks it at the delete location, the frame shown on it.
-inline ImageView& placeContent(KVDrawingViewController& editor, const std::string& tab, const Rect& frame) {
+inline ImageView& placeContent(ProjectEditor& editor, const std::string& tab, const Rect& frame) {
     EditorState& s = editor.state();
     s.activeTabName = tab;
     editor.addNewLayer();
@@ -156,12 +156,12 @@ inline ImageView& placeContent(KVDrawingViewController& editor, const std::strin
 }
 
 // Where a point of the layer container is on the screen (the window's coordinates).
-inline Point windowPointOf(KVDrawingViewController& editor, Point inLayerContainer) {
+inline Point windowPointOf(ProjectEditor& editor, Point inLayerContainer) {
     return editor.state().layerContainerView().convertPoint(inLayerContainer, nullptr);
 }
 
 // A finger down and up at a point of the layer container, through the editor's touch dispatcher.
-inline void tapAt(KVDrawingViewController& editor, testing::ManualClock& clock, Point inLayerContainer,
+inline void tapAt(ProjectEditor& editor, testing::ManualClock& clock, Point inLayerContainer,
                   int id = 1) {
     TouchDispatcher* touches = editor.gestures().dispatcher();
     ASSERT_NE(touches, nullptr);
@@ -172,7 +172,7 @@ inline void tapAt(KVDrawingViewController& editor, testing::ManualClock& clock, 
 }
 
 // One finger dragged from a window point through the given steps, then lifted.
-inline void dragFinger(KVDrawingViewController& editor, testing::ManualClock& clock, Point from,
+inline void dragFinger(ProjectEditor& editor, testing::ManualClock& clock, Point from,
                        const std::vector<Point>& steps, int id = 1) {
     TouchDispatcher* touches = editor.gestures().dispatcher();
     ASSERT_NE(touches, nullptr);
@@ -189,7 +189,7 @@ inline void dragFinger(KVDrawingViewController& editor, testing::ManualClock& cl
 
 // Two fingers following `positions(t)` (window points, t from 0 to 1) over a number of frames, then lifted
 // where they are.
-inline void twoFingers(KVDrawingViewController& editor, testing::ManualClock& clock,
+inline void twoFingers(ProjectEditor& editor, testing::ManualClock& clock,
                        const std::function<std::pair<Point, Point>(double t)>& positions, int frames = 20) {
     TouchDispatcher* touches = editor.gestures().dispatcher();
     ASSERT_NE(touches, nullptr);
@@ -206,7 +206,7 @@ inline void twoFingers(KVDrawingViewController& editor, testing::ManualClock& cl
 }
 
 // Drives the pan recogniser's states directly: began with the first step, changed for the others, ended.
-inline void drivePan(KVDrawingViewController& editor, Point windowLocation, const std::vector<Point>& steps) {
+inline void drivePan(ProjectEditor& editor, Point windowLocation, const std::vector<Point>& steps) {
     PanGestureRecognizer& pan = *editor.transforms().panRecognizer();
     Point location = windowLocation;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -219,7 +219,7 @@ inline void drivePan(KVDrawingViewController& editor, Point windowLocation, cons
     pan.setState(GestureState::Ended);
 }
 
-inline void drivePinch(KVDrawingViewController& editor, const std::vector<double>& scales) {
+inline void drivePinch(ProjectEditor& editor, const std::vector<double>& scales) {
     PinchGestureRecognizer& pinch = *editor.transforms().pinchRecognizer();
     for (size_t i = 0; i < scales.size(); ++i) {
         pinch.setScale(scales[i]);
@@ -229,7 +229,7 @@ inline void drivePinch(KVDrawingViewController& editor, const std::vector<double
     pinch.setState(GestureState::Ended);
 }
 
-inline void driveRotation(KVDrawingViewController& editor, const std::vector<double>& angles) {
+inline void driveRotation(ProjectEditor& editor, const std::vector<double>& angles) {
     RotationGestureRecognizer& rotation = *editor.transforms().rotationRecognizer();
     for (size_t i = 0; i < angles.size(); ++i) {
         rotation.setRotation(angles[i]);
@@ -249,7 +249,7 @@ inline std::string tabForKind(const std::string& kind) {
 // Replaces the editor's layers with records of the given kinds, front to back; a record's identifier is
 // its kind and its position, and a "Text" record gets a label on its image view,
 // linked to the record.
-inline void setStack(KVDrawingViewController& editor, const std::vector<std::string>& kinds) {
+inline void setStack(ProjectEditor& editor, const std::vector<std::string>& kinds) {
     EditorState& s = editor.state();
     s.layerContainerView().removeAllSubviews();
     s.canvas.layers.clear();
@@ -279,7 +279,7 @@ inline void setStack(KVDrawingViewController& editor, const std::vector<std::str
 }
 
 // Names of the layers, front to back.
-inline std::vector<std::string> layerNames(const KVDrawingViewController& editor) {
+inline std::vector<std::string> layerNames(const ProjectEditor& editor) {
     std::vector<std::string> out;
     for (const auto& layer : editor.layers())
         out.push_back(layer->layerName);

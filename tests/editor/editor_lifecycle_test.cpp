@@ -41,7 +41,7 @@ std::string saveAProject(EditorWorld& world) {
 class EditorLifecycleTest : public ::testing::Test {
   protected:
     // Records when the screen was dismissed (each teardown asks for it).
-    void watchTeardown(KVDrawingViewController& editor) {
+    void watchTeardown(ProjectEditor& editor) {
         editor.hooks().dismissScreen = [this] { teardowns.push_back(world.clock.now()); };
     }
 
@@ -97,7 +97,7 @@ TEST_F(EditorLifecycleTest, TheFirstEditorArmsTheFirstUseTourOnce) {
 TEST_F(EditorLifecycleTest, TheCameraOpensWhenAQuickActionAskedForIt) {
     world.settings.setBool(keys::openCameraScreen, true);
     RecordingDelegate delegate{world.clock, 1080, 1080};
-    auto editor = std::make_unique<KVDrawingViewController>(world.services());
+    auto editor = std::make_unique<ProjectEditor>(world.services());
     editor->setDelegate(&delegate);
     std::vector<double> prompts;
     editor->hooks().showCameraPrompt = [&] { prompts.push_back(world.clock.now()); };
@@ -275,7 +275,7 @@ TEST_F(EditorLifecycleTest, AQuickActionClosesANewProjectWithoutSaving) {
     const double t0 = world.clock.now();
     world.settings.setBool(keys::isStartedEditing, true);
 
-    editor->saveCurrentDrawingXA();
+    editor->leaveForQuickAction();
     EXPECT_FALSE(world.settings.boolForKey(keys::isStartedEditing));
     EXPECT_EQ(dismissals.size(), 1u); // at once, without waiting
     EXPECT_TRUE(delegate.calls.empty());
@@ -302,7 +302,7 @@ TEST_F(EditorLifecycleTest, TeardownEmptiesEverythingAndLaterWorkFindsNothingToD
 
     editor->clearCacheTemp();
     const EditorState& s = editor->state();
-    EXPECT_TRUE(s.isClearingCash);
+    EXPECT_TRUE(s.isClearingCache);
     EXPECT_TRUE(editor->layers().empty());
     EXPECT_TRUE(editor->labels().empty());
     EXPECT_FALSE(editor->undoManager()->canUndo());

@@ -35,7 +35,7 @@ class LayerSelectionTest : public ::testing::Test {
 
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+    std::unique_ptr<ProjectEditor> editor = world.open(delegate);
     ImageView* a = nullptr;
     ImageView* b = nullptr;
 };
@@ -111,7 +111,7 @@ class TextLayerSelectionTest : public ::testing::Test {
   protected:
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+    std::unique_ptr<ProjectEditor> editor = world.open(delegate);
 };
 
 TEST_F(TextLayerSelectionTest, TappingATextLayerEditsItsLabelAndTappingAnImageLayerEndsThat) {

@@ -18,7 +18,7 @@ using harness::setStack;
 
 // The layer container's children, back to front, by the identifier of the layer each shows ("+label"
 // for a label).
-std::vector<std::string> childOrder(KVDrawingViewController& editor) {
+std::vector<std::string> childOrder(ProjectEditor& editor) {
     std::map<const View*, std::string> names;
     for (const auto& layer : editor.layers())
         if (auto view = layer->imageView.lock()) names[view.get()] = layer->layerID;
@@ -30,7 +30,7 @@ std::vector<std::string> childOrder(KVDrawingViewController& editor) {
     return out;
 }
 
-std::vector<std::string> layerIDs(const KVDrawingViewController& editor) {
+std::vector<std::string> layerIDs(const ProjectEditor& editor) {
     std::vector<std::string> out;
     for (const auto& layer : editor.layers())
         out.push_back(layer->layerID);
@@ -41,7 +41,7 @@ class LayerStackTest : public ::testing::Test {
   protected:
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+    std::unique_ptr<ProjectEditor> editor = world.open(delegate);
 };
 
 struct PlacementCase {

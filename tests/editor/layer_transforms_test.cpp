@@ -39,14 +39,14 @@ class LayerTransformsTest : public ::testing::Test {
 
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+    std::unique_ptr<ProjectEditor> editor = world.open(delegate);
     ImageView* layer = nullptr;
     size_t undoBefore = 0;
 };
 
 struct GateCase {
     const char* name;
-    std::function<void(KVDrawingViewController&)> arrange;
+    std::function<void(ProjectEditor&)> arrange;
     const char* logLine; // nullptr: ignored without a word
 };
 
@@ -78,17 +78,17 @@ TEST_P(GestureGateTest, IgnoredGesturesMoveNothingAndLeaveNoStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GestureGateTest,
-    ::testing::Values(GateCase{"FrameHidden", [](KVDrawingViewController& e) { e.resizeOKButtonPressed(); },
+    ::testing::Values(GateCase{"FrameHidden", [](ProjectEditor& e) { e.resizeOKButtonPressed(); },
                                "Touch disabled"},
                       GateCase{"EmptyLayer",
-                               [](KVDrawingViewController& e) {
+                               [](ProjectEditor& e) {
                                    e.state().activeLayerIndex = 1; // the project's first, empty layer
                                },
                                "CLEAR VIEW"},
                       GateCase{"TipsRunning",
-                               [](KVDrawingViewController& e) { e.state().disableGestures = true; }, nullptr},
+                               [](ProjectEditor& e) { e.state().disableGestures = true; }, nullptr},
                       GateCase{"TextLayerWithoutEditedLabel",
-                               [](KVDrawingViewController& e) {
+                               [](ProjectEditor& e) {
                                    e.state().activeTabName = kTabText;
                                    e.addNewLayerVector();
                                    e.activeImageView()->setImage(harness::solidImage());
@@ -205,7 +205,7 @@ class TextLayerTransformTest : public ::testing::Test {
 
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+    std::unique_ptr<ProjectEditor> editor = world.open(delegate);
     std::shared_ptr<TextStickerView> label;
     std::shared_ptr<ImageView> layerView;
 };

@@ -32,24 +32,24 @@ using storage::LayerRef;
 
 // Notes every report with the record's identifier and, to show that the list had already changed, the
 // list's identifiers at that moment.
-class RecordingPanelDelegate final : public KVLayersViewControllerDelegate {
+class RecordingPanelDelegate final : public LayersPanelDelegate {
   public:
     explicit RecordingPanelDelegate(const std::vector<LayerRef>& list) : list_(list) {}
 
-    void didRenameLayer(KVLayersViewController&, const LayerRef& l) override { note("rename", l); }
-    void didDeleteLayer(KVLayersViewController&, const LayerRef& l) override { note("delete", l); }
-    void didMoveLayer(KVLayersViewController&, const LayerRef& l, std::size_t to) override {
+    void didRenameLayer(LayersPanel&, const LayerRef& l) override { note("rename", l); }
+    void didDeleteLayer(LayersPanel&, const LayerRef& l) override { note("delete", l); }
+    void didMoveLayer(LayersPanel&, const LayerRef& l, std::size_t to) override {
         note("move>" + std::to_string(to), l);
     }
-    void didAddLayer(KVLayersViewController&, const LayerRef& l) override {
+    void didAddLayer(LayersPanel&, const LayerRef& l) override {
         l->layerID = "NEW";
         note("add", l);
     }
-    void didActivateLayer(KVLayersViewController&, const LayerRef& l) override { note("activate", l); }
-    void didChangeLayerVisibility(KVLayersViewController&, const LayerRef& l) override {
+    void didActivateLayer(LayersPanel&, const LayerRef& l) override { note("activate", l); }
+    void didChangeLayerVisibility(LayersPanel&, const LayerRef& l) override {
         note(l->visible ? "show" : "hide", l);
     }
-    void didChangeLayerTransparency(KVLayersViewController&, const LayerRef& l) override {
+    void didChangeLayerTransparency(LayersPanel&, const LayerRef& l) override {
         note("transparency", l);
     }
 
@@ -102,7 +102,7 @@ class PanelRules : public ::testing::Test {
 
     testing::ManualClock clock;
     std::vector<LayerRef> layers;
-    KVLayersViewController panel{clock};
+    LayersPanel panel{clock};
     RecordingPanelDelegate delegate{layers};
 };
 
@@ -326,7 +326,7 @@ TEST(LayersPanelLayout, TheSheetFitsEveryScreenAtTheRightEdgeBelowTheTitleBar) {
 // --- The panel opened from the editor ----------------------------------------------------------------------
 
 // The layer container's children, back to front, by layer identifier ("+label" for a label).
-std::vector<std::string> childOrder(KVDrawingViewController& editor) {
+std::vector<std::string> childOrder(ProjectEditor& editor) {
     std::map<const View*, std::string> names;
     for (const auto& layer : editor.layers()) {
         if (auto view = layer->imageView.lock()) names[view.get()] = layer->layerID;
@@ -338,7 +338,7 @@ std::vector<std::string> childOrder(KVDrawingViewController& editor) {
     return out;
 }
 
-std::vector<std::string> layerIDs(const KVDrawingViewController& editor) {
+std::vector<std::string> layerIDs(const ProjectEditor& editor) {
     std::vector<std::string> out;
     for (const auto& layer : editor.layers())
         out.push_back(layer->layerID);
@@ -347,7 +347,7 @@ std::vector<std::string> layerIDs(const KVDrawingViewController& editor) {
 
 class PanelInTheEditor : public ::testing::Test {
   protected:
-    KVLayersViewController& openPanel() {
+    LayersPanel& openPanel() {
         editor->openLayersPanel();
         EXPECT_NE(editor->layersPanel(), nullptr);
         return *editor->layersPanel();
@@ -367,14 +367,14 @@ class PanelInTheEditor : public ::testing::Test {
 
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1200, 628};
-    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+    std::unique_ptr<ProjectEditor> editor = world.open(delegate);
 };
 
 TEST_F(PanelInTheEditor, OpensOnTheEditorsOwnListAtItsActiveLayer) {
     setStack(*editor, {"Brand", "Text", "Wallpaper"});
     editor->state().activeLayerIndex = 2;
     editor->setMenuExpanding(true);
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     EXPECT_FALSE(editor->state().defaultDropDownMenuExpanding) << "the menu folds";
     EXPECT_EQ(panel.activeLayerIndex(), 2u);
     EXPECT_EQ(panel.numberOfRows(), 3u);
@@ -395,7 +395,7 @@ TEST_F(PanelInTheEditor, IsNotOfferedWhileALabelIsTyped) {
 
 TEST_F(PanelInTheEditor, ActivatingARowMakesItTheEditorsActiveLayerWithTheFrameOnIt) {
     setStack(*editor, {"Brand", "Extra", "Wallpaper"});
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.didSelectRow(1);
     EXPECT_EQ(editor->state().activeLayerIndex, 1u);
     EXPECT_EQ(editor->activeLayer(), layer("Extra1"));
@@ -407,7 +407,7 @@ TEST_F(PanelInTheEditor, ANewLayerIsMadeLikeAnyOtherAndSavesAndLoads) {
     EditorState& s = editor->state();
     s.activeTabName = kTabBrand;
     const std::size_t before = editor->layers().size();
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.addTapped();
     ASSERT_EQ(editor->layers().size(), before + 1);
     const LayerRef added = editor->layers()[0];
@@ -443,7 +443,7 @@ TEST_F(PanelInTheEditor, DeletingATextLayerTakesItsLabelAndTheActiveLayerFollows
     EditorState& s = editor->state();
     s.activeLayerIndex = 2;
     const auto label = layer("Text1")->label.lock();
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.editTapped();
     panel.commitDelete(layer("Text1"));
     EXPECT_EQ(layerIDs(*editor), (std::vector<std::string>{"Brand0", "Wallpaper2"}));
@@ -457,7 +457,7 @@ TEST_F(PanelInTheEditor, DeletingATextLayerTakesItsLabelAndTheActiveLayerFollows
 
 TEST_F(PanelInTheEditor, DeletingTheActiveLayerMovesTheFrameToTheLayerThatTookItsRow) {
     setStack(*editor, {"Brand", "Extra", "Wallpaper"});
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.didSelectRow(1);
     panel.editTapped();
     panel.commitDelete(layer("Extra1"));
@@ -472,7 +472,7 @@ TEST_F(PanelInTheEditor, HidingATextLayerHidesItsLabelAndBothComeBack) {
     setStack(*editor, {"Text", "Brand"});
     const LayerRef text = layer("Text0");
     const auto label = text->label.lock();
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.changeVisibility(text);
     EXPECT_TRUE(text->imageView.lock()->isHidden());
     EXPECT_TRUE(label->isHidden());
@@ -486,7 +486,7 @@ TEST_F(PanelInTheEditor, AnUndoneAdditionStaysHiddenWhenItsLayerIsShownAgain) {
     ImageView& added = harness::placeContent(*editor, kTabBrand, Rect::make(20, 20, 100, 100));
     editor->undoNew(); // parked at the delete location
     ASSERT_TRUE(added.isHidden());
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     const LayerRef record = editor->layers()[0];
     panel.changeVisibility(record);
     panel.changeVisibility(record);
@@ -501,7 +501,7 @@ TEST_F(PanelInTheEditor, AMoveRestacksTheViewsWithEachLabelInFrontOfItsLayer) {
     setStack(*editor, {"Brand", "Text", "Extra", "Wallpaper"});
     EditorState& s = editor->state();
     s.activeLayerIndex = 1;
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.editTapped();
     panel.moveRow(layer("Wallpaper3"), 0);
     EXPECT_EQ(layerIDs(*editor), (std::vector<std::string>{"Wallpaper3", "Brand0", "Text1", "Extra2"}));
@@ -528,7 +528,7 @@ TEST_F(PanelInTheEditor, UndoKeepsWorkingBesideThePanelsChangesWhichAreNotSteps)
     ASSERT_EQ(b.center(), bStart.translated(30, 0));
     const auto steps = editor->undoManager()->undoCount();
 
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.editTapped();
     panel.moveRow(editor->layers()[0], 1);
     panel.changeVisibility(editor->layers()[2]);
@@ -554,7 +554,7 @@ TEST_F(PanelInTheEditor, UndoOfAStepOnADeletedLayerTouchesNoOtherLayer) {
     harness::placeContent(*editor, kTabBrand, Rect::make(200, 100, 100, 100));
     harness::drivePan(*editor, {150, 300}, {{30, 0}});
     const Point kept = keep.center();
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.editTapped();
     panel.commitDelete(editor->layers()[0]); // the layer just moved
     editor->undoNew();
@@ -564,7 +564,7 @@ TEST_F(PanelInTheEditor, UndoOfAStepOnADeletedLayerTouchesNoOtherLayer) {
 
 TEST_F(PanelInTheEditor, HiddenLayersAndTheNewOrderAreSavedAndLoadedBack) {
     setStack(*editor, {"Text", "Brand", "Wallpaper"});
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.changeVisibility(layer("Text0"));
     panel.editTapped();
     panel.moveRow(layer("Wallpaper2"), 1);
@@ -588,7 +588,7 @@ TEST_F(PanelInTheEditor, ActivatingAnotherLayerPutsTheTextControlsAwayButNotForT
     std::vector<bool> controls;
     editor->hooks().enableTextSettingsInteraction = [&](bool on) { controls.push_back(on); };
     editor->state().currentlyEditingLabel = layer("Text0")->label.lock();
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     panel.didSelectRow(0);
     EXPECT_TRUE(controls.empty());
     EXPECT_NE(editor->state().currentlyEditingLabel, nullptr);
@@ -678,7 +678,7 @@ TEST_F(PanelInTheEditor, APreviewDrawsItsLayerAloneAtTheCellsSizeAndLeavesTheCan
 TEST_F(PanelInTheEditor, ALayerWithoutAViewOnTheCanvasHasAnEmptyPreviewAndNothingIsWrittenToDisk) {
     setStack(*editor, {"Brand", "Wallpaper"});
     layer("Brand0")->imageView.lock()->removeFromSuperview();
-    KVLayersViewController& panel = openPanel();
+    LayersPanel& panel = openPanel();
     const Image& empty =
         editor->layerPreviews()->previewFor(layer("Brand0"), {161, 109}, panel.contentRevision());
     ASSERT_FALSE(empty.isNull());

@@ -87,14 +87,14 @@ class ResizeButtonsTest : public ::testing::Test {
 
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+    std::unique_ptr<ProjectEditor> editor = world.open(delegate);
     std::vector<double> durations;
 };
 
 TEST_F(ResizeButtonsTest, ButtonsAreInvisibleUntilTheLoadHasSettled) {
     EditorWorld fresh;
     RecordingDelegate d{fresh.clock, 1080, 1080};
-    auto e = std::make_unique<KVDrawingViewController>(fresh.services());
+    auto e = std::make_unique<ProjectEditor>(fresh.services());
     e->setDelegate(&d);
     e->viewDidLoad();
     EXPECT_DOUBLE_EQ(e->state().resizeOkButton->alpha(), 0);
@@ -175,7 +175,7 @@ TEST_F(ResizeButtonsTest, DeleteRemovesTheLayerAndPopsItsOwnButton) {
 TEST_F(ResizeButtonsTest, TheDeleteButtonIsAvailableOnlyWhileTheFrameShowsIt) {
     EditorWorld fresh;
     RecordingDelegate d{fresh.clock, 1080, 1080};
-    auto e = std::make_unique<KVDrawingViewController>(fresh.services());
+    auto e = std::make_unique<ProjectEditor>(fresh.services());
     e->setDelegate(&d);
     e->viewDidLoad();
     harness::placeContent(*e, kTabBrand, Rect::make(0, 0, 100, 100));

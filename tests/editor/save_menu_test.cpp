@@ -15,7 +15,7 @@ using harness::RecordingDelegate;
 struct SaveMenuWorld {
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+    std::unique_ptr<ProjectEditor> editor = world.open(delegate);
     std::vector<std::string> calls;
 
     SaveMenuWorld() {

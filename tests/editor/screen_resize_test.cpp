@@ -27,9 +27,9 @@ DeviceInfo classFor(Size window, double scale) {
 }
 
 // An editor shown at `window` points, under the class that window stands for.
-std::unique_ptr<KVDrawingViewController> openAt(EditorWorld& world, RecordingDelegate& delegate, Size window,
+std::unique_ptr<ProjectEditor> openAt(EditorWorld& world, RecordingDelegate& delegate, Size window,
                                                 std::optional<std::string> id = std::nullopt) {
-    auto editor = std::make_unique<KVDrawingViewController>(world.services());
+    auto editor = std::make_unique<ProjectEditor>(world.services());
     editor->setDrawingID(std::move(id));
     editor->setDelegate(&delegate);
     editor->viewWillTransitionToSize(window);
@@ -51,7 +51,7 @@ void expectSameFrame(const View* actual, const View* expected, const char* what)
 }
 
 // What a user sees of the screen: every bar and area, the buttons' places, the menu and the canvas.
-void expectSameScreen(KVDrawingViewController& actual, KVDrawingViewController& expected) {
+void expectSameScreen(ProjectEditor& actual, ProjectEditor& expected) {
     const EditorState& a = actual.state();
     const EditorState& e = expected.state();
     expectSameFrame(a.view.get(), e.view.get(), "screen");

@@ -10,7 +10,7 @@
 using namespace plakio;
 using plakio::editor::activeToolFor;
 using plakio::editor::defaultToolList;
-using plakio::editor::KVToolSettings;
+using plakio::editor::ToolSettings;
 using plakio::editor::ToolEntry;
 
 namespace {
@@ -22,8 +22,8 @@ void expectColor(const Color& c, double r, double g, double b, double a, const s
     EXPECT_DOUBLE_EQ(c.alpha(), a) << what;
 }
 
-KVToolSettings loaded(const SettingsStore& store) {
-    KVToolSettings s;
+ToolSettings loaded(const SettingsStore& store) {
+    ToolSettings s;
     // Start from values that differ from every default, so a default that is not applied shows.
     s.drawingTool = "Eraser";
     s.lineWidth = 3;
@@ -38,7 +38,7 @@ KVToolSettings loaded(const SettingsStore& store) {
 
 TEST(ToolSettingsTest, FirstStartLoadsTheDefaults) {
     MemorySettingsStore store;
-    const KVToolSettings s = loaded(store);
+    const ToolSettings s = loaded(store);
     EXPECT_EQ(s.drawingTool, "Pen");
     EXPECT_EQ(s.lineWidth, 80u);
     EXPECT_EQ(s.transparency, 0u);
@@ -109,7 +109,7 @@ TEST(ToolSettingsTest, OnlyTheAlphaKeyDecidesWhetherAStoredColourIsUsed) {
         MemorySettingsStore store;
         for (auto& [key, v] : c.floats)
             store.setFloat(key, v);
-        const KVToolSettings s = loaded(store);
+        const ToolSettings s = loaded(store);
         expectColor(s.primaryColor, c.r, c.g, c.b, c.a, c.what);
         EXPECT_EQ(s.primaryColor.isSharedDefaultWhite(), c.sharedWhite) << c.what;
     }
@@ -124,7 +124,7 @@ TEST(ToolSettingsTest, OnlyTheAlphaKeyDecidesWhetherAStoredColourIsUsed) {
 TEST(ToolSettingsTest, WidthAndTransparencyKeysDecideForThemselves) {
     MemorySettingsStore store;
     store.setInteger(keys::DRAWING_LINE_WIDTH, 0);
-    KVToolSettings s = loaded(store);
+    ToolSettings s = loaded(store);
     EXPECT_EQ(s.lineWidth, 0u) << "a stored 0 is a value, not absence";
     EXPECT_EQ(s.transparency, 0u);
 
@@ -137,7 +137,7 @@ TEST(ToolSettingsTest, WidthAndTransparencyKeysDecideForThemselves) {
 
 TEST(ToolSettingsTest, SaveWritesEveryKeyTypedAndFlushes) {
     MemorySettingsStore store;
-    KVToolSettings s;
+    ToolSettings s;
     s.drawingTool = "Brush";
     s.lineWidth = 12;
     s.transparency = 30;
@@ -173,11 +173,11 @@ TEST(ToolSettingsTest, ColoursSurviveASaveAndLoadWith32BitPrecision) {
                              Color::defaultWhite()};
     for (const Color& c : colours) {
         MemorySettingsStore store;
-        KVToolSettings out;
+        ToolSettings out;
         out.primaryColor = c;
         out.secondaryColor = c;
         out.saveToUserDefaults(store);
-        const KVToolSettings in = loaded(store);
+        const ToolSettings in = loaded(store);
         for (const Color* back : {&in.primaryColor, &in.secondaryColor}) {
             EXPECT_EQ(static_cast<float>(back->red()), static_cast<float>(c.red()));
             EXPECT_EQ(static_cast<float>(back->green()), static_cast<float>(c.green()));
@@ -188,7 +188,7 @@ TEST(ToolSettingsTest, ColoursSurviveASaveAndLoadWith32BitPrecision) {
     }
     // Exactly float precision: a value a float cannot hold comes back rounded to the nearest float.
     MemorySettingsStore store;
-    KVToolSettings out;
+    ToolSettings out;
     out.primaryColor = Color::rgb(0.1, 0, 0, 1);
     out.saveToUserDefaults(store);
     EXPECT_EQ(loaded(store).primaryColor.red(), static_cast<double>(0.1f));
@@ -196,12 +196,12 @@ TEST(ToolSettingsTest, ColoursSurviveASaveAndLoadWith32BitPrecision) {
 
 TEST(ToolSettingsTest, ValuesCarryOverFromOneEditorToTheNext) {
     MemorySettingsStore store;
-    KVToolSettings first = loaded(store);
+    ToolSettings first = loaded(store);
     first.drawingTool = "Icons-Advanced Mode";
     first.lineWidth = 5;
     first.transparency = 90;
     first.saveToUserDefaults(store);
-    const KVToolSettings second = loaded(store);
+    const ToolSettings second = loaded(store);
     EXPECT_EQ(second.drawingTool, "Icons-Advanced Mode");
     EXPECT_EQ(second.lineWidth, 5u);
     EXPECT_EQ(second.transparency, 90u);
@@ -232,7 +232,7 @@ TEST(ToolListTest, FiveToolsInOrderAndTheActiveOneByExactName) {
         } else {
             EXPECT_EQ(active, &tools[static_cast<size_t>(c.index)]) << c.tool;
         }
-        KVToolSettings s;
+        ToolSettings s;
         s.drawingTool = c.tool;
         EXPECT_EQ(editor::updateDrawingToolButton(tools, s), c.icon) << c.tool;
         EXPECT_EQ(editor::updateDrawingToolTitle(s), c.tool);

@@ -18,7 +18,7 @@ class UndoStepsTest : public ::testing::Test {
 
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
-    std::unique_ptr<KVDrawingViewController> editor = world.open(delegate);
+    std::unique_ptr<ProjectEditor> editor = world.open(delegate);
 };
 
 TEST_F(UndoStepsTest, AfterAHundredGesturesOnlyTheLastNinetyNineUndo) {

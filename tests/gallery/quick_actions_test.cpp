@@ -5,7 +5,7 @@
 #include "gallery_test_support.h"
 
 #include "app/settings_keys.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/animator.h"
 #include "platform/settings.h"
 #include "platform/testing/fake_graphics.h"
@@ -41,7 +41,7 @@ class QuickActions : public ::testing::Test {
         // The screen opens an editor as the application does: made, loaded, shown, and named to the gallery.
         h.openEditor = [this](const std::string&, const std::optional<std::string>& id) {
             opened.push_back({gallery.projectWidthValue(), gallery.projectHeightValue(), clock.now()});
-            auto e = std::make_unique<editor::KVDrawingViewController>(
+            auto e = std::make_unique<editor::ProjectEditor>(
                 editor::EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer,
                                        dir_.path / "Documents"});
             e->setDrawingID(id);
@@ -60,10 +60,10 @@ class QuickActions : public ::testing::Test {
     void perform(const std::string& type) {
         router.performActionForShortcutItem(type, [this](bool handled) { answers.push_back(handled); });
     }
-    editor::KVDrawingViewController* live() const { return gallery.liveEditor(); }
+    editor::ProjectEditor* live() const { return gallery.liveEditor(); }
     fs::path drawings() const { return dir_.path / "Documents" / "drawings"; }
     // An editor opened by the first action, given a second to settle.
-    editor::KVDrawingViewController& openedEditor(const std::string& type = kLink) {
+    editor::ProjectEditor& openedEditor(const std::string& type = kLink) {
         perform(type);
         clock.advance(1);
         answers.clear();
@@ -88,11 +88,11 @@ class QuickActions : public ::testing::Test {
     testing::FakeCodec codec;
     testing::FakeRenderer renderer;
     DeviceInfo device{Idiom::Phone, {375, 667}, 2, 0, false};
-    KVDrawingsViewController gallery{GalleryServices{clock, background, settings, alerts, overlay, trash,
+    ProjectGallery gallery{GalleryServices{clock, background, settings, alerts, overlay, trash,
                                                      device, dir_.path / "Documents",
                                                      dir_.path / "resources"}};
     QuickActionRouter router{gallery, clock, settings};
-    std::vector<std::unique_ptr<editor::KVDrawingViewController>> editors;
+    std::vector<std::unique_ptr<editor::ProjectEditor>> editors;
     std::vector<Opened> opened;
     std::vector<double> dismissed;
     std::vector<double> cameraPrompts;
@@ -148,7 +148,7 @@ TEST_P(UnknownType, IsNotHandledAndChangesNothing) {
     EXPECT_FALSE(router.handleShortCutItem(GetParam()));
     EXPECT_TRUE(opened.empty());
 
-    editor::KVDrawingViewController& open = openedEditor();
+    editor::ProjectEditor& open = openedEditor();
     windowShown = 0;
     perform(GetParam());
     clock.advance(5);
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Types, UnknownType,
                          [](const auto& test) { return std::to_string(test.index); });
 
 TEST_F(QuickActions, AnEditorWithoutChangesClosesUnsavedAndTheNewProjectOpensASecondLater) {
-    editor::KVDrawingViewController& first = openedEditor(kLink);
+    editor::ProjectEditor& first = openedEditor(kLink);
     const std::string firstID = *first.drawingID();
     const double start = clock.now();
     perform(kImage);
@@ -190,7 +190,7 @@ TEST_F(QuickActions, AnEditorWithoutChangesClosesUnsavedAndTheNewProjectOpensASe
 }
 
 TEST_F(QuickActions, AnEditorWithChangesAsksWithExitsQuestionAndKeepingItDropsTheAction) {
-    editor::KVDrawingViewController& open = openedEditor();
+    editor::ProjectEditor& open = openedEditor();
     open.state().didUserMakeChanges = true;
     perform(kEvent);
     ASSERT_EQ(alerts.shown.size(), 1u);
@@ -211,7 +211,7 @@ TEST_F(QuickActions, AnEditorWithChangesAsksWithExitsQuestionAndKeepingItDropsTh
 }
 
 TEST_F(QuickActions, AnEditorWithChangesClosesOnlyWhenTheUserAgrees) {
-    editor::KVDrawingViewController& open = openedEditor();
+    editor::ProjectEditor& open = openedEditor();
     open.state().didUserMakeChanges = true;
     perform(kEvent);
     ASSERT_TRUE(alerts.press("Cancel Changes & Exit"));
@@ -246,7 +246,7 @@ TEST_F(QuickActions, TwoInARowRunOneAfterTheOther) {
 }
 
 TEST_F(QuickActions, ASecondActionWaitsForTheAnswerToTheFirstOnesQuestion) {
-    editor::KVDrawingViewController& open = openedEditor();
+    editor::ProjectEditor& open = openedEditor();
     open.state().didUserMakeChanges = true;
     perform(kImage);
     perform(kCarousel);
@@ -284,7 +284,7 @@ TEST_F(QuickActions, TheSettingsFlagIsNotTakenForTheScreen) {
 }
 
 TEST_F(QuickActions, AnEditorThatReportedItsOutcomeIsNotLiveAnyMore) {
-    editor::KVDrawingViewController& open = openedEditor();
+    editor::ProjectEditor& open = openedEditor();
     EXPECT_EQ(live(), &open);
     gallery.viewControllerDidSaveDrawing(open);
     EXPECT_EQ(live(), nullptr);

@@ -44,7 +44,7 @@ class TextToolTest : public ::testing::Test {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     testing::FakeTextMeasurer measurer;
     int drop = 3;
-    std::unique_ptr<editor::KVDrawingViewController> editor;
+    std::unique_ptr<editor::ProjectEditor> editor;
     std::unique_ptr<TextTool> tool;
 };
 

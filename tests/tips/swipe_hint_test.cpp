@@ -4,8 +4,8 @@
 #include "tips/swipe_hint.h"
 
 #include "app/settings_keys.h"
-#include "editor/drawing_view_controller.h"
-#include "gallery/drawings_view_controller.h"
+#include "editor/project_editor.h"
+#include "gallery/project_gallery.h"
 #include "platform/animator.h"
 #include "platform/settings.h"
 #include "platform/testing/fake_graphics.h"
@@ -183,14 +183,14 @@ TEST(BrandSaved, ShowsAfterASaveOnceTheHintHasRun) {
     testing::FakeCodec codec;
     testing::FakeRenderer renderer;
     const DeviceInfo device{Idiom::Phone, {375, 667}, 2, 0, false};
-    gallery::KVDrawingsViewController gallery(
+    gallery::ProjectGallery gallery(
         gallery::GalleryServices{clock, background, settings, alerts, overlay, trash, device,
                                  dir.path / "Documents", dir.path / "resources"});
     SwipeHint hint{HintServices{clock, animator, settings, device}, HintHooks{}};
 
     auto saveInANewEditor = [&] {
         gallery.createNewLinkProject();
-        editor::KVDrawingViewController editor(editor::EditorServices{
+        editor::ProjectEditor editor(editor::EditorServices{
             clock, animator, settings, alerts, overlay, device, codec, renderer, dir.path / "Documents"});
         editor.setDelegate(&gallery);
         editor.viewDidLoad();

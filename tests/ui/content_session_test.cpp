@@ -9,7 +9,7 @@
 #include "editor/editor_bridge.h"
 
 #include "app/settings_keys.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/undo_manager.h"
 #include "platform/settings.h"
 #include "storage/drawing_layer.h"
@@ -131,7 +131,7 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     ASSERT_TRUE(waitUntilAtRest(item("format_1200 x 628"))); // the rows slide in
     tap(item("format_1200 x 628"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
-    editor::KVDrawingViewController& editor = *editorBridge()->controller();
+    editor::ProjectEditor& editor = *editorBridge()->controller();
     EXPECT_EQ(editorBridge()->projectWidth(), 1200);
     EXPECT_EQ(editorBridge()->projectHeight(), 628);
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 8000))

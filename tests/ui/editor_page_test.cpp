@@ -4,7 +4,7 @@
 #include "application.h"
 #include "editor/canvas_background.h"
 #include "editor/canvas_item.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/editor_bridge.h"
 #include "editor/scroll_view.h"
 #include "editor/undo_manager.h"
@@ -173,7 +173,7 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
     QQuickWindow* window_ = nullptr;
     QQuickItem* page_ = nullptr;
     EditorBridge* bridge_ = nullptr;
-    editor::KVDrawingViewController* editor_ = nullptr;
+    editor::ProjectEditor* editor_ = nullptr;
 };
 
 TEST_P(EditorPage, AFingerDragMovesTheLayerAsOneUndoStepAndCtrlZTakesItBack) {

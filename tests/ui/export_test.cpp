@@ -9,7 +9,7 @@
 #include "qml_progress_overlay.h"
 
 #include "app/settings_keys.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_renderer.h"
 #include "platform/settings.h"
@@ -93,7 +93,7 @@ class Export : public ::testing::Test {
         p.fillRect(0, 0, 200, 150, QColor(200, 40, 40));
         p.fillRect(200, 150, 200, 150, QColor(40, 40, 200, 128));
         p.end();
-        editor::KVDrawingViewController& c = *editor()->controller();
+        editor::ProjectEditor& c = *editor()->controller();
         ImageView& view = *c.activeImageView();
         view.setImage(std::make_shared<const Image>(qt::fromQImage(picture, 2)));
         view.setFrame(Rect::make(50, 40, 200, 150));

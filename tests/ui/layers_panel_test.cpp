@@ -8,7 +8,7 @@
 #include "editor/layers_bridge.h"
 #include "text/text_bridge.h"
 
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/undo_manager.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_renderer.h"
@@ -92,7 +92,7 @@ class LayersInTheWindow : public ::testing::TestWithParam<const char*> {
         QQuickItem* panel = item("textPanel");
         return panel ? panel->property("bridge").value<TextBridge*>() : nullptr;
     }
-    editor::KVDrawingViewController& controller() const { return *editor()->controller(); }
+    editor::ProjectEditor& controller() const { return *editor()->controller(); }
     std::vector<std::string> kinds() const {
         std::vector<std::string> out;
         for (const auto& layer : controller().layers())

@@ -10,7 +10,7 @@
 #include "qml_image_picker.h"
 
 #include "app/settings_keys.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/settings.h"
 #include "storage/drawing_layer.h"
 
@@ -231,7 +231,7 @@ TEST_F(PhotoImport, APhotoChosenInTheDialogLandsOnTheCanvas) {
     const QPoint at = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
     QTest::mouseDClick(window_, Qt::LeftButton, Qt::NoModifier, at);
 
-    editor::KVDrawingViewController& editor = *bridge()->controller();
+    editor::ProjectEditor& editor = *bridge()->controller();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             ImageView* view = editor.activeImageView();
@@ -251,7 +251,7 @@ TEST_F(PhotoImport, ADialogThatCannotBeDrawnIsReportedAndChangesNothing) {
     // crash), the request ends and the user is told.
     app_->picker().setDialogCheck([] { return false; });
     openEditor();
-    editor::KVDrawingViewController& editor = *bridge()->controller();
+    editor::ProjectEditor& editor = *bridge()->controller();
     const size_t layers = editor.layers().size();
     askForTheLibrary();
     ASSERT_TRUE(QTest::qWaitFor(

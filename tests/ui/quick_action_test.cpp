@@ -7,7 +7,7 @@
 #include "qml_alert_service.h"
 #include "quick_action_server.h"
 
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 
 #include "app_start.h"
 #include "quick_items.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -84,8 +85,9 @@ TEST_F(QuickActionStarts, ASecondStartHandsTheActionToTheRunningWindow) {
     EXPECT_EQ(editor()->projectHeight(), 444);
 
     // With unsaved changes the editor asks first; keeping it keeps everything as it was.
-    EditorBridge* first = editor();
-    first->controller()->state().didUserMakeChanges = true;
+    // Watched, not just remembered: the next editor may well be built where this one was.
+    QPointer<EditorBridge> first = editor();
+    first->controller()->state().markUserChanges();
     EXPECT_EQ(secondStart(QStringLiteral("org.plakio.Plakio.Link")), 0);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Canceling Changes"); }, 3000));
@@ -101,7 +103,7 @@ TEST_F(QuickActionStarts, ASecondStartHandsTheActionToTheRunningWindow) {
     ASSERT_GE(leave, 0);
     app_->alerts().press(keep);
     QCoreApplication::processEvents();
-    EXPECT_EQ(editor(), first);
+    EXPECT_EQ(editor(), first.data());
     EXPECT_EQ(editor()->projectHeight(), 444);
 
     // Asked again, and this time the user lets the editor go: the link project opens.
@@ -109,7 +111,7 @@ TEST_F(QuickActionStarts, ASecondStartHandsTheActionToTheRunningWindow) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Canceling Changes"); }, 3000));
     app_->alerts().press(leave);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor() != first && editor()->loaded(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first && editor() && editor()->loaded(); }, 8000));
     EXPECT_EQ(editor()->projectHeight(), 628);
 }
 

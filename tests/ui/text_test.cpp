@@ -5,7 +5,7 @@
 #include "editor/editor_bridge.h"
 #include "text/text_bridge.h"
 
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "text/swatch_palette.h"
 
 #include "app_start.h"

@@ -10,7 +10,7 @@
 #include "tips/tour_bridge.h"
 
 #include "app/settings_keys.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/settings.h"
 
 #include "app_start.h"
@@ -124,7 +124,7 @@ TEST_P(Tips, TheTourIsWalkedByClicksAndTheSwipeHintRunsOnceBackInTheGallery) {
     TourBridge* t = tour();
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(t->running()) << "the first content of a first start brings the tour";
-    editor::KVDrawingViewController& controller = *editor()->controller();
+    editor::ProjectEditor& controller = *editor()->controller();
     EXPECT_TRUE(controller.state().disableGestures);
     EXPECT_TRUE(app_->settings().boolForKey(keys::ShowKeyboardInfoOnce));
 

@@ -18,7 +18,7 @@
 
 #include "app/settings_keys.h"
 #include "app/window_placement.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/undo_manager.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_renderer.h"
@@ -294,7 +294,7 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
     click(item("format_1200 x 628"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000)) << catalogueState();
     ASSERT_TRUE(waitUntilAtRest(item("zoomPlusButton")));
     ASSERT_TRUE(waitUntilAtRest(item("catalogueSidePanel")));
     // A raised toolbar (large tablets) stands in front of the catalogue's empty foot: what the catalogue
@@ -375,7 +375,7 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
 
     // The brand designs and the save step.
     click(item("tab_1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 15000)) << catalogueState();
     expectLaidOut(bars + zoom);
     expectLaidOut(
         {QStringLiteral("catalogueBar"), QStringLiteral("thumbnail_10"), QStringLiteral("editorToolbar")});
@@ -435,8 +435,8 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
     ASSERT_TRUE(waitUntilAtRest(item("format_1200 x 628")));
     click(item("format_1200 x 628"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000));
-    editor::KVDrawingViewController& editor = *editorBridge()->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000)) << catalogueState();
+    editor::ProjectEditor& editor = *editorBridge()->controller();
 
     // A wallpaper, then a brand design, dragged with the mouse: it stays picked, its frame shown.
     QQuickItem* wallpaper = item("thumbnail_21");
@@ -444,7 +444,7 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
     click(wallpaper);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor.undoManager()->undoCount() == 1; }, 3000));
     click(item("tab_1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 15000)) << catalogueState();
     QQuickItem* design = item("thumbnail_11");
     ASSERT_TRUE(QTest::qWaitFor([&] { return design && design->property("ready").toBool(); }, 5000));
     click(design);
@@ -524,8 +524,8 @@ TEST_F(DesktopWindowTest, AResizeWhileALabelIsTypedKeepsTheTypingAndTheSaveHolds
     ASSERT_TRUE(waitUntilAtRest(item("format_1200 x 628")));
     click(item("format_1200 x 628"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000));
-    editor::KVDrawingViewController& editor = *editorBridge()->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000)) << catalogueState();
+    editor::ProjectEditor& editor = *editorBridge()->controller();
     auto texts = [&]() -> TextBridge* {
         QQuickItem* panel = item("textPanel");
         return panel ? panel->property("bridge").value<TextBridge*>() : nullptr;

@@ -27,7 +27,7 @@ GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectIma
     : QAbstractListModel(parent), newProjectImage_(std::move(newProjectImage)) {
     MainQueue& queue = services.queue;
     SettingsStore& settings = services.settings;
-    gallery_ = std::make_unique<gallery::KVDrawingsViewController>(std::move(services));
+    gallery_ = std::make_unique<gallery::ProjectGallery>(std::move(services));
     quickActions_ = std::make_unique<gallery::QuickActionRouter>(*gallery_, queue, settings);
     quickActions_->hooks().showWindow = [this] { emit windowRaiseRequested(); };
     items_.push_back(gallery_->itemAtIndex(0));
@@ -59,7 +59,7 @@ GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectIma
         emit scrollToItemRequested(static_cast<int>(index), milliseconds(seconds));
     };
     h.deleteButtonChanged = [this](std::optional<std::size_t>, double) { emit deleteButtonChanged(); };
-    h.shareTapped = [this] { emit shareRequested(static_cast<int>(gallery_->currentIndexEmoji()) + 1); };
+    h.shareTapped = [this] { emit shareRequested(static_cast<int>(gallery_->sharedProjectIndex()) + 1); };
 }
 
 GalleryModel::~GalleryModel() {

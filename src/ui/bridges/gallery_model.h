@@ -1,11 +1,11 @@
 #pragma once
-// The gallery as QML sees it: a list model over the home screen's logic (`KVDrawingsViewController`).
+// The gallery as QML sees it: a list model over the home screen's logic (`ProjectGallery`).
 // Item 0 starts a new project, item i >= 1 is the i-th project of the drawings folder, newest first, shown
 // by its flat copy on a colour band. Every rule (order, sizes, colours, what a selection does, the return
 // paths from the editor) is the logic's; this class only turns its hooks into signals and its items into
 // roles.
 #include "editor/editor_bridge.h"
-#include "gallery/drawings_view_controller.h"
+#include "gallery/project_gallery.h"
 #include "gallery/quick_actions.h"
 #include "gallery/swipe_rules.h"
 
@@ -68,8 +68,8 @@ class GalleryModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    gallery::KVDrawingsViewController& controller() { return *gallery_; }
-    const gallery::KVDrawingsViewController& controller() const { return *gallery_; }
+    gallery::ProjectGallery& controller() { return *gallery_; }
+    const gallery::ProjectGallery& controller() const { return *gallery_; }
 
     int count() const { return rowCount(); }
     int projectCount() const { return static_cast<int>(items_.size()) - 1; }
@@ -157,7 +157,7 @@ class GalleryModel : public QAbstractListModel {
   private:
     void rebuild();
 
-    std::unique_ptr<gallery::KVDrawingsViewController> gallery_;
+    std::unique_ptr<gallery::ProjectGallery> gallery_;
     std::unique_ptr<gallery::QuickActionRouter> quickActions_;
     QPointer<EditorBridge> openEditor_;
     QUrl newProjectImage_;

@@ -3,7 +3,7 @@
 #include "catalogue/content_environment.h"
 #include "content/ad_formats.h"
 #include "content/catalogue_layout.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/editor_bridge.h"
 #include "platform/image.h"
 #include "platform/qt/qt_image.h"
@@ -115,14 +115,14 @@ void CatalogueBridge::attach() {
     environment_ = ContentEnvironment::of(qmlEngine(this));
     if (!environment_) environment_ = ContentEnvironment::of(qmlEngine(editor_));
     if (!environment_) return;
-    editor::KVDrawingViewController& controller = *editor_->controller();
+    editor::ProjectEditor& controller = *editor_->controller();
     placement_ = std::make_unique<content::ContentPlacement>(
         controller, content::ContentServices{environment_->background(), environment_->resources(),
                                              environment_->picker()});
 
     placement_->useSaveStepForSaveMenu();
     editor_->setNextAction([this] {
-        if (placement_) placement_->nextMemeScreen();
+        if (placement_) placement_->nextStep();
     });
     placement_->resumeOnLoadedEditor();
     afterWork();
@@ -145,7 +145,7 @@ void CatalogueBridge::afterWork() {
 }
 
 void CatalogueBridge::sync() {
-    content::KVBrushSettingsViewController* cat = placement_ ? placement_->catalogue() : nullptr;
+    content::ContentCatalogue* cat = placement_ ? placement_->catalogue() : nullptr;
     if (cat != catalogue_) {
         if (environment_) environment_->images().removePrefix(QStringLiteral("%1/").arg(serial_));
         catalogue_ = cat;
@@ -240,7 +240,7 @@ double CatalogueBridge::titleFontSize() const {
 }
 
 QColor CatalogueBridge::titleColor() const {
-    return qt::toQColor(content::KVBrushSettingsViewController::titleColor());
+    return qt::toQColor(content::ContentCatalogue::titleColor());
 }
 
 double CatalogueBridge::titleScale() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The catalogue strip and the tab bar of the editor as QML sees them: a thin layer over the content
-// steps (`ContentPlacement` with its `KVBrushSettingsViewController`). The logic keeps the strip as its
+// steps (`ContentPlacement` with its `ContentCatalogue`). The logic keeps the strip as its
 // own views (thumbnail boxes, offsets, the side panel, the title); this bridge reads them as they are
 // shown now (eased by the editor's presentation while they animate) and passes taps, scrolls and swipes
 // back. Previews are decoded by the logic on the background queue and reach QML through the
@@ -158,7 +158,7 @@ class CatalogueBridge : public QObject {
     QPointer<EditorBridge> editor_;
     ContentEnvironment* environment_ = nullptr;
     std::unique_ptr<content::ContentPlacement> placement_;
-    content::KVBrushSettingsViewController* catalogue_ = nullptr;
+    content::ContentCatalogue* catalogue_ = nullptr;
     int serial_ = 0;
     std::size_t published_ = 0;
     CatalogueThumbnails thumbnails_;

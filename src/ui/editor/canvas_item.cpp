@@ -62,7 +62,7 @@ QPointF CanvasItem::toScreenView(QPointF itemPosition) const {
 }
 
 void CanvasItem::paint(QPainter* painter) {
-    const editor::KVDrawingViewController* controller = editor_ ? editor_->controller() : nullptr;
+    const editor::ProjectEditor* controller = editor_ ? editor_->controller() : nullptr;
     const View* root = controller ? controller->state().view.get() : nullptr;
     if (!root) {
         painter->fillRect(QRectF(0, 0, width(), height()), qt::toQColor(Color::darkGrey()));

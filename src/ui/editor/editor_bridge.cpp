@@ -100,7 +100,7 @@ bool EditorBridge::load() {
     animator_ = std::make_unique<Animator>(*queue_);
     codec_ = std::make_unique<qt::QtImageCodec>();
     renderer_ = std::make_unique<qt::QtRenderer>();
-    controller_ = std::make_unique<editor::KVDrawingViewController>(
+    controller_ = std::make_unique<editor::ProjectEditor>(
         editor::EditorServices{*queue_, *animator_, env.settings, env.alerts, env.progress, env.device,
                                *codec_, *renderer_, env.documents, env.trash});
     controller_->setDelegate(this);
@@ -560,18 +560,18 @@ void EditorBridge::refresh() {
 
 // --- Delegate -------------------------------------------------------------------------------------------
 
-void EditorBridge::viewControllerDidSaveDrawing(editor::KVDrawingViewController&) {
+void EditorBridge::viewControllerDidSaveDrawing(editor::ProjectEditor&) {
     emit saved();
 }
 
-void EditorBridge::viewControllerDidCancelDrawing(editor::KVDrawingViewController&) {
+void EditorBridge::viewControllerDidCancelDrawing(editor::ProjectEditor&) {
     emit cancelled();
 }
 
-void EditorBridge::viewControllerDidDeleteDrawing(editor::KVDrawingViewController&) {
+void EditorBridge::viewControllerDidDeleteDrawing(editor::ProjectEditor&) {
     emit deleted();
 }
 
-void EditorBridge::didPickTool(editor::KVDrawingViewController&, const std::string&) {}
+void EditorBridge::didPickTool(editor::ProjectEditor&, const std::string&) {}
 
 } // namespace plakio::ui

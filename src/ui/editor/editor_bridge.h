@@ -1,5 +1,5 @@
 #pragma once
-// The editor screen as QML sees it: a thin layer over `KVDrawingViewController`. The page sets the
+// The editor screen as QML sees it: a thin layer over `ProjectEditor`. The page sets the
 // project's inputs (identifier and pixel size, as the gallery knows them), calls `load()`, binds its
 // bars, menu, buttons and panel to the properties below and forwards presses to the invokables; every
 // decision stays in the controller. The bridge is the controller's delegate and reports the outcome with
@@ -9,7 +9,7 @@
 // `controller()` once `controllerCreated()` was emitted (before the screen's views load, so hooks set
 // then take effect), and may replace what "Next" does with `setNextAction`.
 #include "editor/presentation.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -40,7 +40,7 @@ namespace plakio::ui {
 class EditorEnvironment;
 class NotifyingQueue;
 
-class EditorBridge : public QObject, public editor::KVDrawingViewControllerDelegate {
+class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     Q_OBJECT
     QML_ELEMENT
 
@@ -200,7 +200,7 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     Q_INVOKABLE bool escape();
 
     // --- For the canvas item, the content steps and tests -----------------------------------------
-    editor::KVDrawingViewController* controller() const { return controller_.get(); }
+    editor::ProjectEditor* controller() const { return controller_.get(); }
     const qt::QtRenderer& renderer() const { return *renderer_; }
     const qt::QtImageCodec& codec() const { return *codec_; }
     const Presentation& presentation() const { return presentation_; }
@@ -216,11 +216,11 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     // repaints. Called after every input event and every task of the controller's queue.
     void afterCoreWork();
 
-    // --- KVDrawingViewControllerDelegate -------------------------------------------------------------
-    void viewControllerDidSaveDrawing(editor::KVDrawingViewController& editor) override;
-    void viewControllerDidCancelDrawing(editor::KVDrawingViewController& editor) override;
-    void viewControllerDidDeleteDrawing(editor::KVDrawingViewController& editor) override;
-    void didPickTool(editor::KVDrawingViewController& editor, const std::string& tool) override;
+    // --- ProjectEditorDelegate -------------------------------------------------------------
+    void viewControllerDidSaveDrawing(editor::ProjectEditor& editor) override;
+    void viewControllerDidCancelDrawing(editor::ProjectEditor& editor) override;
+    void viewControllerDidDeleteDrawing(editor::ProjectEditor& editor) override;
+    void didPickTool(editor::ProjectEditor& editor, const std::string& tool) override;
     unsigned long projectWidthValue() const override { return width_; }
     void setProjectWidthValue(unsigned long width) override { width_ = width; }
     unsigned long projectHeightValue() const override { return height_; }
@@ -266,7 +266,7 @@ class EditorBridge : public QObject, public editor::KVDrawingViewControllerDeleg
     std::unique_ptr<Animator> animator_;
     std::unique_ptr<qt::QtImageCodec> codec_;
     std::unique_ptr<qt::QtRenderer> renderer_;
-    std::unique_ptr<editor::KVDrawingViewController> controller_;
+    std::unique_ptr<editor::ProjectEditor> controller_;
     std::unique_ptr<DesktopInput> desktop_;
     const TouchDispatcher* desktopDispatcher_ = nullptr;
     QElapsedTimer clock_;

@@ -47,7 +47,7 @@ void LayersBridge::setEditor(EditorBridge* editor) {
     sync();
 }
 
-editor::KVLayersViewController* LayersBridge::panel() const {
+editor::LayersPanel* LayersBridge::panel() const {
     return editor_ && editor_->controller() ? editor_->controller()->layersPanel() : nullptr;
 }
 
@@ -57,7 +57,7 @@ storage::LayerRef LayersBridge::layerAt(int row) const {
 }
 
 template <class Change> void LayersBridge::act(Change&& change) {
-    if (editor::KVLayersViewController* p = panel()) change(*p);
+    if (editor::LayersPanel* p = panel()) change(*p);
     if (editor_) editor_->afterCoreWork();
     sync();
 }
@@ -118,7 +118,7 @@ struct Sheet {
 
 Sheet sheetOf(const EditorBridge* editor) {
     if (!editor || !editor->controller()) return {};
-    const editor::KVDrawingViewController& c = *editor->controller();
+    const editor::ProjectEditor& c = *editor->controller();
     const DeviceInfo& device = c.state().services.device;
     const Size screen = c.screenSize();
     return {editor::layersPanelFrame(device, screen, editor->titleBarHeight()),
@@ -203,7 +203,7 @@ void LayersBridge::dropPreviews() {
 void LayersBridge::publishRows() {
     QVariantList rows;
     shownLayers_.clear();
-    editor::KVLayersViewController* p = panel();
+    editor::LayersPanel* p = panel();
     editor::LayerPreviews* previews =
         editor_ && editor_->controller() ? editor_->controller()->layerPreviews() : nullptr;
     EditorEnvironment* environment = editor_ ? editor_->environment() : nullptr;
@@ -242,7 +242,7 @@ void LayersBridge::publishRows() {
 }
 
 void LayersBridge::sync() {
-    const editor::KVLayersViewController* p = panel();
+    const editor::LayersPanel* p = panel();
     const bool opened = p != seenPanel_;
     if (opened && !p) dropPreviews();
     const bool same = !opened && (!p || (p->revision() == seenRevision_ && p->numberOfRows() == seenRows_)) &&
@@ -273,30 +273,30 @@ void LayersBridge::show() {
 }
 
 void LayersBridge::close() {
-    act([](editor::KVLayersViewController& p) { p.doneTapped(); });
+    act([](editor::LayersPanel& p) { p.doneTapped(); });
 }
 
 void LayersBridge::select(int row) {
     const auto layer = layerAt(row);
-    act([&](editor::KVLayersViewController& p) {
+    act([&](editor::LayersPanel& p) {
         if (const auto at = p.rowOf(layer)) p.didSelectRow(*at);
     });
 }
 
 void LayersBridge::toggleVisibility(int row) {
     const auto layer = layerAt(row);
-    act([&](editor::KVLayersViewController& p) { p.changeVisibility(layer); });
+    act([&](editor::LayersPanel& p) { p.changeVisibility(layer); });
 }
 
 void LayersBridge::remove(int row) {
     const auto layer = layerAt(row);
-    act([&](editor::KVLayersViewController& p) { p.commitDelete(layer); });
+    act([&](editor::LayersPanel& p) { p.commitDelete(layer); });
 }
 
 void LayersBridge::move(int row, int toRow) {
     const auto layer = layerAt(row);
     if (toRow < 0) return;
-    act([&](editor::KVLayersViewController& p) { p.moveRow(layer, static_cast<std::size_t>(toRow)); });
+    act([&](editor::LayersPanel& p) { p.moveRow(layer, static_cast<std::size_t>(toRow)); });
 }
 
 int LayersBridge::dropRow(int row, double offset) const {
@@ -307,24 +307,24 @@ int LayersBridge::dropRow(int row, double offset) const {
 }
 
 void LayersBridge::add() {
-    act([](editor::KVLayersViewController& p) { p.addTapped(); });
+    act([](editor::LayersPanel& p) { p.addTapped(); });
 }
 
 void LayersBridge::edit() {
-    act([](editor::KVLayersViewController& p) { p.editTapped(); });
+    act([](editor::LayersPanel& p) { p.editTapped(); });
 }
 
 void LayersBridge::deleteSelected() {
-    act([](editor::KVLayersViewController& p) { p.deleteSelectedRow(); });
+    act([](editor::LayersPanel& p) { p.deleteSelectedRow(); });
 }
 
 void LayersBridge::tapOutside() {
-    act([](editor::KVLayersViewController& p) { p.tapOutside(); });
+    act([](editor::LayersPanel& p) { p.tapOutside(); });
 }
 
 bool LayersBridge::escape() {
     if (!open()) return false;
-    act([](editor::KVLayersViewController& p) { p.escapePressed(); });
+    act([](editor::LayersPanel& p) { p.escapePressed(); });
     return true;
 }
 

@@ -120,7 +120,7 @@ class LayersBridge : public QObject {
     void layoutChanged();
 
   private:
-    editor::KVLayersViewController* panel() const;
+    editor::LayersPanel* panel() const;
     storage::LayerRef layerAt(int row) const;
     // A change of the panel's, when it is open, then the editor redraws and QML learns what changed.
     template <class Change> void act(Change&& change);
@@ -133,7 +133,7 @@ class LayersBridge : public QObject {
     QVariantList rows_;
     std::vector<std::weak_ptr<storage::KVDrawingLayer>> shownLayers_;
     // What QML last saw of the panel.
-    const editor::KVLayersViewController* seenPanel_ = nullptr;
+    const editor::LayersPanel* seenPanel_ = nullptr;
     std::uint64_t seenRevision_ = 0;
     std::uint64_t seenContent_ = 0;
     std::size_t seenRows_ = 0;

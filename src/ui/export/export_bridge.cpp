@@ -1,6 +1,6 @@
 #include "export/export_bridge.h"
 
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "editor/editor_bridge.h"
 #include "bridges/gallery_model.h"
 #include "export/export_environment.h"
@@ -41,13 +41,13 @@ void ExportBridge::attach() {
     const exporting::PixelSize native{static_cast<std::uint64_t>(std::max(0, editor_->projectWidth())),
                                       static_cast<std::uint64_t>(std::max(0, editor_->projectHeight()))};
     std::string title = "Plakio Banner";
-    if (editor::KVDrawingViewController* c = editor_->controller())
+    if (editor::ProjectEditor* c = editor_->controller())
         if (c->state().canvas.drawingTitle && !c->state().canvas.drawingTitle->empty())
             title = *c->state().canvas.drawingTitle;
     flow_ = std::make_unique<exporting::ExportFlow>(
         std::move(services), [this](exporting::PixelSize size) { return renderCanvas(size); }, native, title);
     // The save menu's Print and Email deliver the same picture as the chooser.
-    if (editor::KVDrawingViewController* c = editor_->controller()) {
+    if (editor::ProjectEditor* c = editor_->controller()) {
         editor::SaveMenuHooks& hooks = c->saveMenu().hooks();
         QPointer<ExportBridge> self(this);
         hooks.print = [self] {

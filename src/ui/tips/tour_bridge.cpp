@@ -1,6 +1,6 @@
 #include "tips/tour_bridge.h"
 
-#include "content/brush_settings_view_controller.h"
+#include "content/content_catalogue.h"
 #include "content/content_placement.h"
 #include "editor/editor_environment.h"
 
@@ -44,7 +44,7 @@ void TourBridge::attach() {
     const EditorEnvironmentServices& env = environment->services();
     presenter_ = std::make_unique<TipPresenter>(env.queue);
     connect(presenter_.get(), &TipPresenter::changed, this, &TourBridge::changed);
-    editor::KVDrawingViewController& controller = *editor_->controller();
+    editor::ProjectEditor& controller = *editor_->controller();
     tour_ = std::make_unique<tips::GuidedTour>(
         tips::TourServices{presenter_->queue(), presenter_->animator(), env.device},
         tips::TourHooks{[this](bool disabled) {

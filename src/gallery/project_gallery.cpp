@@ -1,7 +1,7 @@
-#include "gallery/drawings_view_controller.h"
+#include "gallery/project_gallery.h"
 
 #include "app/settings_keys.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "export/export_size.h"
 #include "platform/log.h"
 #include "storage/premade_templates.h"
@@ -85,11 +85,11 @@ const std::array<NewProjectFormat, 4>& newProjectFormats() {
     return kNewProjectFormats;
 }
 
-KVDrawingsViewController::KVDrawingsViewController(GalleryServices services) : s_(std::move(services)) {}
+ProjectGallery::ProjectGallery(GalleryServices services) : s_(std::move(services)) {}
 
-KVDrawingsViewController::~KVDrawingsViewController() = default;
+ProjectGallery::~ProjectGallery() = default;
 
-Task KVDrawingsViewController::guarded(Task task) const {
+Task ProjectGallery::guarded(Task task) const {
     return [token = std::weak_ptr<int>(alive_), task = std::move(task)] {
         if (!token.expired()) task();
     };
@@ -97,7 +97,7 @@ Task KVDrawingsViewController::guarded(Task task) const {
 
 // --- Lifecycle --------------------------------------------------------------------------------------------
 
-void KVDrawingsViewController::viewDidLoad() {
+void ProjectGallery::viewDidLoad() {
     s_.queue.post(guarded([this] { colorArray_ = bandColors(); }));
     drawings_.clear();
     s_.queue.after(kCleanupDelay, guarded([this] { cleanupOrphanedDrawings(); }));
@@ -110,40 +110,40 @@ void KVDrawingsViewController::viewDidLoad() {
     defaultProjectSize_ = kDefaultProjectSize;
 }
 
-void KVDrawingsViewController::deviceDidChange() {
+void ProjectGallery::deviceDidChange() {
     customPreviewSize_ = customPreviewSizeFor(s_.device);
 }
 
-void KVDrawingsViewController::viewDidAppear() {
+void ProjectGallery::viewDidAppear() {
     populateDrawings();
 }
 
 // --- The list
 // -----------------------------------------------------------------------------------------------
 
-fs::path KVDrawingsViewController::drawingsDirectory() const {
+fs::path ProjectGallery::drawingsDirectory() const {
     return storage::ProjectStore(s_.documentsDirectory).drawingsDirectory();
 }
 
-void KVDrawingsViewController::populateDrawings() {
+void ProjectGallery::populateDrawings() {
     drawings_ = storage::ProjectStore(s_.documentsDirectory).populateDrawings();
     if (hooks_.reloadCarousel) hooks_.reloadCarousel();
 }
 
-void KVDrawingsViewController::cleanupOrphanedDrawings() {
+void ProjectGallery::cleanupOrphanedDrawings() {
     // The job owns its copy of the store: it may still run after the gallery is gone.
     s_.background.async(
         [store = storage::ProjectStore(s_.documentsDirectory)] { store.cleanupOrphanedDrawings(); });
 }
 
-bool KVDrawingsViewController::useNavigationController() const {
+bool ProjectGallery::useNavigationController() const {
     return s_.settings.boolForKey(keys::NAVIGATE_TO_DRAW);
 }
 
 // --- Carousel
 // -----------------------------------------------------------------------------------------------
 
-CarouselItem KVDrawingsViewController::itemAtIndex(std::size_t index) const {
+CarouselItem ProjectGallery::itemAtIndex(std::size_t index) const {
     CarouselItem item;
     item.index = index;
     item.band = bandColorForIndex(index);
@@ -163,7 +163,7 @@ CarouselItem KVDrawingsViewController::itemAtIndex(std::size_t index) const {
     return item;
 }
 
-double KVDrawingsViewController::initializeCarouselViewDelay() {
+double ProjectGallery::initializeCarouselViewDelay() {
     if (!firstItemRequested_) {
         firstItemRequested_ = true;
         s_.queue.after(kItemBuildDelayPeriod, guarded([this] { stopCarouselGradientDelay_ = true; }));
@@ -171,7 +171,7 @@ double KVDrawingsViewController::initializeCarouselViewDelay() {
     return stopCarouselGradientDelay_ ? 0.0 : kItemBuildDelay;
 }
 
-std::optional<OpeningAnimation> KVDrawingsViewController::takeOpeningAnimation() {
+std::optional<OpeningAnimation> ProjectGallery::takeOpeningAnimation() {
     if (triggerOnlyOneTime_) return std::nullopt;
     triggerOnlyOneTime_ = true;
     return OpeningAnimation{};
@@ -180,7 +180,7 @@ std::optional<OpeningAnimation> KVDrawingsViewController::takeOpeningAnimation()
 // --- Selection
 // ----------------------------------------------------------------------------------------------
 
-void KVDrawingsViewController::didSelectItemAtIndex(std::size_t index) {
+void ProjectGallery::didSelectItemAtIndex(std::size_t index) {
     if (index == 0) {
         s_.progress.dismiss();
         showProjectSizePicker();
@@ -205,54 +205,54 @@ void KVDrawingsViewController::didSelectItemAtIndex(std::size_t index) {
         hooks_.openEditor(useNavigationController() ? kShowDrawingInNavSegue : kShowDrawingModalSegue, id);
 }
 
-std::optional<std::string> KVDrawingsViewController::prepareForSegue(long sender) {
+std::optional<std::string> ProjectGallery::prepareForSegue(long sender) {
     if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
     s_.progress.showProgress("");
     if (sender <= 0 || static_cast<std::size_t>(sender) > drawings_.size()) return std::nullopt;
     return drawings_[static_cast<std::size_t>(sender) - 1].filename().string();
 }
 
-void KVDrawingsViewController::showProjectSizePicker() {
+void ProjectGallery::showProjectSizePicker() {
     if (hooks_.showProjectSizePicker) hooks_.showProjectSizePicker();
 }
 
-void KVDrawingsViewController::closeProjectSizePicker() {
+void ProjectGallery::closeProjectSizePicker() {
     if (hooks_.closeProjectSizePicker) hooks_.closeProjectSizePicker();
 }
 
-void KVDrawingsViewController::openNewProject(const NewProjectFormat& format, bool fromPicker) {
+void ProjectGallery::openNewProject(const NewProjectFormat& format, bool fromPicker) {
     if (fromPicker) closeProjectSizePicker();
     projectWidthValue_ = format.width;
     projectHeightValue_ = format.height;
     createProjectWithNewSize();
 }
 
-void KVDrawingsViewController::createNewCarouselProject() {
+void ProjectGallery::createNewCarouselProject() {
     openNewProject(kNewProjectFormats[0], true);
 }
-void KVDrawingsViewController::createNewImageProject() {
+void ProjectGallery::createNewImageProject() {
     openNewProject(kNewProjectFormats[1], true);
 }
-void KVDrawingsViewController::createNewLinkProject() {
+void ProjectGallery::createNewLinkProject() {
     openNewProject(kNewProjectFormats[2], true);
 }
-void KVDrawingsViewController::createNewEventProject() {
+void ProjectGallery::createNewEventProject() {
     openNewProject(kNewProjectFormats[3], true);
 }
-void KVDrawingsViewController::carouselProject3DTouch() {
+void ProjectGallery::carouselProject3DTouch() {
     openNewProject(kNewProjectFormats[0], false);
 }
-void KVDrawingsViewController::imageProject3DTouch() {
+void ProjectGallery::imageProject3DTouch() {
     openNewProject(kNewProjectFormats[1], false);
 }
-void KVDrawingsViewController::linkProject3DTouch() {
+void ProjectGallery::linkProject3DTouch() {
     openNewProject(kNewProjectFormats[2], false);
 }
-void KVDrawingsViewController::eventProject3DTouch() {
+void ProjectGallery::eventProject3DTouch() {
     openNewProject(kNewProjectFormats[3], false);
 }
 
-bool KVDrawingsViewController::createNewProjectNamed(const std::string& operation) {
+bool ProjectGallery::createNewProjectNamed(const std::string& operation) {
     for (const NewProjectFormat& format : kNewProjectFormats) {
         if (operation == format.operation) {
             openNewProject(format, true);
@@ -266,7 +266,7 @@ bool KVDrawingsViewController::createNewProjectNamed(const std::string& operatio
     return false;
 }
 
-void KVDrawingsViewController::customProjectSizePicker() {
+void ProjectGallery::customProjectSizePicker() {
     plakioLog("SetUp Size ");
     closeProjectSizePicker();
     const double side = static_cast<double>(customPreviewSize_);
@@ -315,7 +315,7 @@ void KVDrawingsViewController::customProjectSizePicker() {
     setPreview(Size{side, side});
 }
 
-void KVDrawingsViewController::createProjectWithNewSize() {
+void ProjectGallery::createProjectWithNewSize() {
     const auto id = prepareForSegue(0);
     if (hooks_.openEditor)
         hooks_.openEditor(useNavigationController() ? kShowDrawingInNavSegue : kShowDrawingModalSegue, id);
@@ -324,11 +324,11 @@ void KVDrawingsViewController::createProjectWithNewSize() {
 // --- Swipes
 // -------------------------------------------------------------------------------------------------
 
-bool KVDrawingsViewController::isProjectItem(std::optional<std::size_t> index) const {
+bool ProjectGallery::isProjectItem(std::optional<std::size_t> index) const {
     return index && *index >= 1 && *index <= drawings_.size();
 }
 
-void KVDrawingsViewController::swipeLeft(std::optional<std::size_t> index) {
+void ProjectGallery::swipeLeft(std::optional<std::size_t> index) {
     // One delete button at a time: while it shows, further left swipes do nothing.
     if (!isProjectItem(index) || deleteButtonIndex_) return;
     if (hooks_.scrollToItem) hooks_.scrollToItem(*index, kSwipeScrollDuration);
@@ -336,7 +336,7 @@ void KVDrawingsViewController::swipeLeft(std::optional<std::size_t> index) {
     if (hooks_.deleteButtonChanged) hooks_.deleteButtonChanged(index, kDeleteButtonSlideDuration);
 }
 
-void KVDrawingsViewController::swipeRight(std::optional<std::size_t> index) {
+void ProjectGallery::swipeRight(std::optional<std::size_t> index) {
     if (!isProjectItem(index)) return;
     // Swiping back the way the button came puts it away, as a user expects; it never shares behind it.
     if (deleteButtonIndex_) {
@@ -347,20 +347,20 @@ void KVDrawingsViewController::swipeRight(std::optional<std::size_t> index) {
     shareItemAtIndex(*index);
 }
 
-void KVDrawingsViewController::hideDeleteButton() {
+void ProjectGallery::hideDeleteButton() {
     if (!deleteButtonIndex_) return;
     deleteButtonIndex_.reset();
     if (hooks_.deleteButtonChanged) hooks_.deleteButtonChanged(std::nullopt, kDeleteButtonSlideDuration);
 }
 
-void KVDrawingsViewController::deleteButtonTapped() {
+void ProjectGallery::deleteButtonTapped() {
     const std::optional<std::size_t> index = deleteButtonIndex_;
     if (!index) return;
     hideDeleteButton();
     deleteItemAtIndex(*index);
 }
 
-void KVDrawingsViewController::deleteItemAtIndex(std::size_t index) {
+void ProjectGallery::deleteItemAtIndex(std::size_t index) {
     if (!isProjectItem(index)) return;
     plakioLog("Delete %ld", static_cast<long>(index));
     const fs::path folder = drawings_[index - 1];
@@ -368,7 +368,7 @@ void KVDrawingsViewController::deleteItemAtIndex(std::size_t index) {
                                 alive_);
 }
 
-void KVDrawingsViewController::forgetItem(const fs::path& folder) {
+void ProjectGallery::forgetItem(const fs::path& folder) {
     const auto it = std::find(drawings_.begin(), drawings_.end(), folder);
     if (it == drawings_.end()) return;
     const auto index = static_cast<std::size_t>(it - drawings_.begin()) + 1;
@@ -377,44 +377,44 @@ void KVDrawingsViewController::forgetItem(const fs::path& folder) {
     if (deleteButtonIndex_ && *deleteButtonIndex_ > index) --*deleteButtonIndex_;
 }
 
-void KVDrawingsViewController::shareItemAtIndex(std::size_t index) {
+void ProjectGallery::shareItemAtIndex(std::size_t index) {
     if (index == 0 || index > drawings_.size()) return;
     plakioLog("Share");
-    currentIndexEmoji_ = index - 1;
+    sharedProjectIndex_ = index - 1;
     if (hooks_.shareTapped) hooks_.shareTapped();
 }
 
 // --- The editor's outcomes
 // ------------------------------------------------------------------------------------
 
-void KVDrawingsViewController::viewControllerDidSaveDrawing(editor::KVDrawingViewController& editor) {
+void ProjectGallery::viewControllerDidSaveDrawing(editor::ProjectEditor& editor) {
     didSaveDrawing(&editor);
 }
 
-void KVDrawingsViewController::viewControllerDidCancelDrawing(editor::KVDrawingViewController& editor) {
+void ProjectGallery::viewControllerDidCancelDrawing(editor::ProjectEditor& editor) {
     didCancelDrawing(&editor);
 }
 
-void KVDrawingsViewController::viewControllerDidDeleteDrawing(editor::KVDrawingViewController& editor) {
+void ProjectGallery::viewControllerDidDeleteDrawing(editor::ProjectEditor& editor) {
     didDeleteDrawing(&editor);
 }
 
-void KVDrawingsViewController::didPickTool(editor::KVDrawingViewController&, const std::string&) {}
+void ProjectGallery::didPickTool(editor::ProjectEditor&, const std::string&) {}
 
-void KVDrawingsViewController::editorDidOpen(editor::KVDrawingViewController& editor) {
+void ProjectGallery::editorDidOpen(editor::ProjectEditor& editor) {
     openEditor_ = &editor;
 }
 
-void KVDrawingsViewController::editorDidClose(const editor::KVDrawingViewController& editor) {
+void ProjectGallery::editorDidClose(const editor::ProjectEditor& editor) {
     if (openEditor_ == &editor) openEditor_ = nullptr;
 }
 
-editor::KVDrawingViewController* KVDrawingsViewController::liveEditor() const {
-    if (!openEditor_ || openEditor_->state().isClearingCash) return nullptr;
+editor::ProjectEditor* ProjectGallery::liveEditor() const {
+    if (!openEditor_ || openEditor_->state().isClearingCache) return nullptr;
     return openEditor_;
 }
 
-void KVDrawingsViewController::didSaveDrawing(editor::KVDrawingViewController* editor) {
+void ProjectGallery::didSaveDrawing(editor::ProjectEditor* editor) {
     // The editor has ended its run: it is being closed and is nobody's to act on any more.
     openEditor_ = nullptr;
     if (hooks_.dismissDrawing) hooks_.dismissDrawing();
@@ -428,7 +428,7 @@ void KVDrawingsViewController::didSaveDrawing(editor::KVDrawingViewController* e
         s_.progress.showSuccess(kBrandSavedText);
 }
 
-void KVDrawingsViewController::didCancelDrawing(editor::KVDrawingViewController* editor) {
+void ProjectGallery::didCancelDrawing(editor::ProjectEditor* editor) {
     openEditor_ = nullptr;
     if (hooks_.dismissDrawing) hooks_.dismissDrawing();
     if (delegate_ && editor) delegate_->viewControllerDidCancelDrawing(*editor);
@@ -436,7 +436,7 @@ void KVDrawingsViewController::didCancelDrawing(editor::KVDrawingViewController*
     if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
 }
 
-void KVDrawingsViewController::didDeleteDrawing(editor::KVDrawingViewController* editor) {
+void ProjectGallery::didDeleteDrawing(editor::ProjectEditor* editor) {
     openEditor_ = nullptr;
     if (hooks_.dismissDrawing) hooks_.dismissDrawing();
     if (delegate_ && editor) delegate_->viewControllerDidDeleteDrawing(*editor);

@@ -1,4 +1,4 @@
-#include "content/brush_settings_view_controller.h"
+#include "content/content_catalogue.h"
 
 #include "app/settings_keys.h"
 #include "content/image_ops.h"
@@ -39,7 +39,7 @@ int pixels(double points) {
 
 // The row frames, written by whichever thumbnail of a row is drawn first (on any thread) and read by the
 // others.
-struct KVBrushSettingsViewController::Shared {
+struct ContentCatalogue::Shared {
     std::mutex mutex;
     std::array<std::optional<CachedThumbnailFrame>, 3> frames;
 };
@@ -86,59 +86,59 @@ PreviewOutcome renderPreview(const ImageCodec& codec, const std::optional<std::f
 
 } // namespace
 
-KVBrushSettingsViewController::KVBrushSettingsViewController(CatalogueServices services)
+ContentCatalogue::ContentCatalogue(CatalogueServices services)
     : s_(services), shared_(std::make_shared<Shared>()) {}
 
-KVBrushSettingsViewController::~KVBrushSettingsViewController() {
+ContentCatalogue::~ContentCatalogue() {
     previewJobs_.cancelAndWait();
 }
 
-Task KVBrushSettingsViewController::guarded(Task task) const {
+Task ContentCatalogue::guarded(Task task) const {
     return [token = std::weak_ptr<int>(alive_), task = std::move(task)] {
         if (!token.expired()) task();
     };
 }
 
-const std::vector<Item>& KVBrushSettingsViewController::items() const {
+const std::vector<Item>& ContentCatalogue::items() const {
     static const std::vector<Item> none;
     return sections_.empty() ? none : sections_.front();
 }
 
-CatalogueMode KVBrushSettingsViewController::mode() const {
+CatalogueMode ContentCatalogue::mode() const {
     if (!isWallpaperCatalogue()) return CatalogueMode::BrandDesigns;
     return wallpapersWithOneRow_ ? CatalogueMode::SingleFormat : CatalogueMode::FourFormats;
 }
 
-const AdFormat* KVBrushSettingsViewController::projectFormat() const {
+const AdFormat* ContentCatalogue::projectFormat() const {
     return adFormatForProjectSize(userProjectSize);
 }
 
-std::string KVBrushSettingsViewController::rowLabelFor(const AdFormat& format) const {
+std::string ContentCatalogue::rowLabelFor(const AdFormat& format) const {
     return catalogueDevice() == CatalogueDevice::LargeTablet ? format.rowLabelLargeTablet : format.rowLabel;
 }
 
-std::string KVBrushSettingsViewController::sizeTitleFor(const AdFormat& format) const {
+std::string ContentCatalogue::sizeTitleFor(const AdFormat& format) const {
     return catalogueDevice() == CatalogueDevice::LargeTablet ? format.sizeTitleLargeTablet : format.sizeTitle;
 }
 
-Color KVBrushSettingsViewController::titleColor() {
+Color ContentCatalogue::titleColor() {
     return getUIColorObjectFromHexString(kTitleColor, 1);
 }
 
-double KVBrushSettingsViewController::titleFontSize() const {
+double ContentCatalogue::titleFontSize() const {
     return catalogueDevice() == CatalogueDevice::LargeTablet ? 38 : 18;
 }
 
-double KVBrushSettingsViewController::titleDrawnFontSize() const {
+double ContentCatalogue::titleDrawnFontSize() const {
     const double bar = navigationBar_ ? navigationBar_->bounds().size.height : 44;
     return std::min(titleFontSize(), 18 + (bar - 44) * 0.4);
 }
 
-double KVBrushSettingsViewController::titleScale() const {
+double ContentCatalogue::titleScale() const {
     return catalogueDevice() == CatalogueDevice::LargeTablet ? 1.4 : 1.0;
 }
 
-std::optional<CachedThumbnailFrame> KVBrushSettingsViewController::cachedFrame(int digit) const {
+std::optional<CachedThumbnailFrame> ContentCatalogue::cachedFrame(int digit) const {
     if (digit < 1 || digit > 3) return std::nullopt;
     std::lock_guard lock(shared_->mutex);
     const auto& frame = shared_->frames[static_cast<std::size_t>(digit - 1)];
@@ -148,7 +148,7 @@ std::optional<CachedThumbnailFrame> KVBrushSettingsViewController::cachedFrame(i
 
 // --- Loading --------------------------------------------------------------------------------------------
 
-void KVBrushSettingsViewController::viewDidLoad() {
+void ContentCatalogue::viewDidLoad() {
     sections_ = {catalogueItems(tabName)};
     view_ =
         std::make_shared<View>(Rect::make(static_cast<double>(xValue), static_cast<double>(yValue),
@@ -166,7 +166,7 @@ void KVBrushSettingsViewController::viewDidLoad() {
     }
 }
 
-std::vector<int> KVBrushSettingsViewController::rowDigits() const {
+std::vector<int> ContentCatalogue::rowDigits() const {
     switch (mode()) {
     case CatalogueMode::FourFormats:
         return {1, 2, 3, 4};
@@ -178,7 +178,7 @@ std::vector<int> KVBrushSettingsViewController::rowDigits() const {
     return {1};
 }
 
-void KVBrushSettingsViewController::buildStrip() {
+void ContentCatalogue::buildStrip() {
     const double width = static_cast<double>(widthValue);
     const double height = static_cast<double>(heightValue);
     const double barHeight = navigationBarHeight(catalogueDevice());
@@ -214,7 +214,7 @@ void KVBrushSettingsViewController::buildStrip() {
     stripContentLength_ = stripLength(s_.device, !isWallpaperCatalogue(), items().size());
 }
 
-void KVBrushSettingsViewController::buildSidePanel() {
+void ContentCatalogue::buildSidePanel() {
     const CatalogueDevice device = catalogueDevice();
     const Size size = sidePanelSize(device);
     leftOptions_ = std::make_shared<View>(Rect{{0, 0}, size});
@@ -241,7 +241,7 @@ void KVBrushSettingsViewController::buildSidePanel() {
     view_->addSubview(leftOptions_);
 }
 
-void KVBrushSettingsViewController::viewWillAppear() {
+void ContentCatalogue::viewWillAppear() {
     if (!view_) return;
     view_->setFrame(Rect::make(static_cast<double>(xValue), static_cast<double>(yValue),
                                static_cast<double>(widthValue), static_cast<double>(heightValue)));
@@ -268,7 +268,7 @@ void KVBrushSettingsViewController::viewWillAppear() {
     buildThumbnails();
 }
 
-void KVBrushSettingsViewController::buildThumbnails() {
+void ContentCatalogue::buildThumbnails() {
     if (thumbnailsBuilt_) return;
     thumbnailsBuilt_ = true;
     const CatalogueMode catalogueMode = mode();
@@ -297,7 +297,7 @@ void KVBrushSettingsViewController::buildThumbnails() {
         loadThumbnail(i);
 }
 
-void KVBrushSettingsViewController::loadThumbnail(std::size_t index) {
+void ContentCatalogue::loadThumbnail(std::size_t index) {
     const ThumbnailSlot& slot = thumbnails_[index];
     // The square format fills its box and keeps no cached frame; brand designs share the first row's.
     std::optional<std::size_t> cacheRow;
@@ -326,7 +326,7 @@ void KVBrushSettingsViewController::loadThumbnail(std::size_t index) {
     });
 }
 
-void KVBrushSettingsViewController::placeThumbnail(std::size_t index, const Rect& frame, ImageRef image) {
+void ContentCatalogue::placeThumbnail(std::size_t index, const Rect& frame, ImageRef image) {
     ThumbnailSlot& slot = thumbnails_[index];
     if (slot.button) return;
     auto frameView = std::make_shared<View>(Rect::make(
@@ -353,7 +353,7 @@ void KVBrushSettingsViewController::placeThumbnail(std::size_t index, const Rect
 
 // --- Entrance ---------------------------------------------------------------------------------------------
 
-void KVBrushSettingsViewController::setFrameValues(unsigned long x, unsigned long y, unsigned long width,
+void ContentCatalogue::setFrameValues(unsigned long x, unsigned long y, unsigned long width,
                                                    unsigned long height, unsigned long yForOptions) {
     xValue = x;
     yValue = y;
@@ -384,7 +384,7 @@ void KVBrushSettingsViewController::setFrameValues(unsigned long x, unsigned lon
             {leftOptions_->center().x, barHeight / 2 + static_cast<double>(yValueForOptions)});
 }
 
-void KVBrushSettingsViewController::setAlongOffset(double offset) {
+void ContentCatalogue::setAlongOffset(double offset) {
     alongOffset_ = offset;
     if (!strip_) return;
     Rect bounds = strip_->bounds();
@@ -392,7 +392,7 @@ void KVBrushSettingsViewController::setAlongOffset(double offset) {
     strip_->setBounds(bounds);
 }
 
-void KVBrushSettingsViewController::setCrossOffset(double offset) {
+void ContentCatalogue::setCrossOffset(double offset) {
     crossOffset_ = offset;
     if (!stripHolder_) return;
     Rect bounds = stripHolder_->bounds();
@@ -400,7 +400,7 @@ void KVBrushSettingsViewController::setCrossOffset(double offset) {
     stripHolder_->setBounds(bounds);
 }
 
-void KVBrushSettingsViewController::viewDidAppear() {
+void ContentCatalogue::viewDidAppear() {
     s_.progress.dismiss();
     if (!strip_) return;
     setAlongOffset(-static_cast<double>(widthValue));
@@ -408,7 +408,7 @@ void KVBrushSettingsViewController::viewDidAppear() {
     runEntrance();
 }
 
-void KVBrushSettingsViewController::runEntrance() {
+void ContentCatalogue::runEntrance() {
     const bool wallpapers = isWallpaperCatalogue();
     if (wallpapers) {
         const AdFormat* format = projectFormat();
@@ -440,14 +440,14 @@ void KVBrushSettingsViewController::runEntrance() {
 
 // --- Choice -----------------------------------------------------------------------------------------------
 
-void KVBrushSettingsViewController::buttonPressed(long tag) {
+void ContentCatalogue::buttonPressed(long tag) {
     const auto value = choiceValue(tabName, items(), tag);
     if (!value) return;
     s_.settings.setString(keys::BRUSH_PATTERN_IMAGE_NAME, *value);
-    if (delegate) delegate->wasDismissed1(*this, true);
+    if (delegate) delegate->catalogueWasDismissed(*this, true);
 }
 
-bool KVBrushSettingsViewController::tapAt(Point inView) {
+bool ContentCatalogue::tapAt(Point inView) {
     if (!view_) return false;
     View* hit = view_->hitTest(inView);
     if (!hit) return false;
@@ -469,27 +469,27 @@ bool KVBrushSettingsViewController::tapAt(Point inView) {
     return false;
 }
 
-void KVBrushSettingsViewController::setBackgroundColor() {
+void ContentCatalogue::setBackgroundColor() {
     if (delegate) delegate->toolSettingsAction();
 }
 
-void KVBrushSettingsViewController::setBackgroundColorTransparent() {
+void ContentCatalogue::setBackgroundColorTransparent() {
     if (delegate) delegate->setTransparentBackground();
 }
 
-void KVBrushSettingsViewController::importPhotos() {
+void ContentCatalogue::importPhotos() {
     if (delegate) delegate->importAction();
 }
 
 // --- Title and swipes
 // ---------------------------------------------------------------------------------------
 
-void KVBrushSettingsViewController::fadeTitle(const std::string& key, const std::string& text) {
+void ContentCatalogue::fadeTitle(const std::string& key, const std::string& text) {
     titleTransitions_.push_back({key, kTitleFadeDuration, text});
     titleText_ = text;
 }
 
-void KVBrushSettingsViewController::animateTitle() {
+void ContentCatalogue::animateTitle() {
     if (stopTitleSwitch_) {
         reloadTitleSwitch_ = true;
         return;
@@ -501,7 +501,7 @@ void KVBrushSettingsViewController::animateTitle() {
     s_.queue.after(kTitleSwitchInterval, guarded([this] { animateTitle(); }));
 }
 
-void KVBrushSettingsViewController::changeTitleforNewValue() {
+void ContentCatalogue::changeTitleforNewValue() {
     titleText_ = sizeTitle_;
     if (reloadTitleSwitch_) return;
     stopTitleSwitch_ = true;
@@ -513,15 +513,15 @@ void KVBrushSettingsViewController::changeTitleforNewValue() {
                    }));
 }
 
-void KVBrushSettingsViewController::menuDownSwipe() {
+void ContentCatalogue::menuDownSwipe() {
     swipe(StripSwipe::Down);
 }
 
-void KVBrushSettingsViewController::menuUpSwipe() {
+void ContentCatalogue::menuUpSwipe() {
     swipe(StripSwipe::Up);
 }
 
-void KVBrushSettingsViewController::swipe(StripSwipe direction) {
+void ContentCatalogue::swipe(StripSwipe direction) {
     if (mode() != CatalogueMode::FourFormats) return;
     plakioLog("OFC %F", crossOffset_);
     const auto move = swipeTarget(catalogueDevice(), crossOffset_, direction);

@@ -30,8 +30,8 @@ Size previewSizeFor(int digit) {
 
 class CatalogueTest : public ::testing::Test {
   protected:
-    std::unique_ptr<KVBrushSettingsViewController> make(const std::string& tab, Size project) {
-        auto catalogue = std::make_unique<KVBrushSettingsViewController>(
+    std::unique_ptr<ContentCatalogue> make(const std::string& tab, Size project) {
+        auto catalogue = std::make_unique<ContentCatalogue>(
             CatalogueServices{clock, background, animator, settings, overlay, device, codec, resources});
         catalogue->tabName = tab;
         catalogue->userProjectSize = project;
@@ -45,7 +45,7 @@ class CatalogueTest : public ::testing::Test {
     }
 
     // Loaded and about to be shown, as the editor inserts it.
-    std::unique_ptr<KVBrushSettingsViewController> show(const std::string& tab, Size project) {
+    std::unique_ptr<ContentCatalogue> show(const std::string& tab, Size project) {
         auto catalogue = make(tab, project);
         catalogue->viewDidLoad();
         catalogue->viewWillAppear();
@@ -70,7 +70,7 @@ class CatalogueTest : public ::testing::Test {
         clock.runPending();
     }
 
-    const ThumbnailSlot& slot(const KVBrushSettingsViewController& catalogue, long tag) {
+    const ThumbnailSlot& slot(const ContentCatalogue& catalogue, long tag) {
         for (const auto& s : catalogue.thumbnails())
             if (s.tag == tag) return s;
         ADD_FAILURE() << "no thumbnail " << tag;
@@ -78,7 +78,7 @@ class CatalogueTest : public ::testing::Test {
     }
 
     // Where a point of the strip is in the catalogue's view.
-    Point inCatalogue(const KVBrushSettingsViewController& catalogue, Point inStrip) {
+    Point inCatalogue(const ContentCatalogue& catalogue, Point inStrip) {
         return catalogue.strip()->convertPoint(inStrip, catalogue.view().get());
     }
 
@@ -238,7 +238,7 @@ class RetiringCodec final : public ImageCodec {
 TEST_F(CatalogueTest, PreviewJobsNeverUseTheEditorsCodecOnceTheCatalogueIsGone) {
     writeWallpaperPreviews({2});
     RetiringCodec editorCodec(codec);
-    auto catalogue = std::make_unique<KVBrushSettingsViewController>(
+    auto catalogue = std::make_unique<ContentCatalogue>(
         CatalogueServices{clock, background, animator, settings, overlay, device, editorCodec, resources});
     catalogue->tabName = kWallpaperTab;
     catalogue->userProjectSize = {1200, 628};

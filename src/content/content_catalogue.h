@@ -34,14 +34,14 @@
 
 namespace plakio::content {
 
-class KVBrushSettingsViewController;
+class ContentCatalogue;
 
 // What the catalogue tells the editor. Sent on the main queue.
-class KVBrushSettingsViewControllerDelegate {
+class ContentCatalogueDelegate {
   public:
-    virtual ~KVBrushSettingsViewControllerDelegate() = default;
+    virtual ~ContentCatalogueDelegate() = default;
     // After every thumbnail tap, with `chosen` true; the catalogue stays open.
-    virtual void wasDismissed1(KVBrushSettingsViewController& catalogue, bool chosen) = 0;
+    virtual void catalogueWasDismissed(ContentCatalogue& catalogue, bool chosen) = 0;
     // The side panel's buttons.
     virtual void toolSettingsAction() = 0;
     virtual void setTransparentBackground() = 0;
@@ -92,12 +92,12 @@ struct TitleTransition {
 inline constexpr int kCatalogueStripTag = 99;
 inline constexpr int kCatalogueSidePanelTag = 98;
 
-class KVBrushSettingsViewController {
+class ContentCatalogue {
   public:
-    explicit KVBrushSettingsViewController(CatalogueServices services);
-    ~KVBrushSettingsViewController();
-    KVBrushSettingsViewController(const KVBrushSettingsViewController&) = delete;
-    KVBrushSettingsViewController& operator=(const KVBrushSettingsViewController&) = delete;
+    explicit ContentCatalogue(CatalogueServices services);
+    ~ContentCatalogue();
+    ContentCatalogue(const ContentCatalogue&) = delete;
+    ContentCatalogue& operator=(const ContentCatalogue&) = delete;
 
     // --- Inputs, set by the editor before the view loads ---------------------------------------------
     std::string tabName;
@@ -105,7 +105,7 @@ class KVBrushSettingsViewController {
     Size userProjectSize;
     unsigned long xValue = 0, yValue = 0, widthValue = 0, heightValue = 0;
     unsigned long yValueForOptions = 0;
-    KVBrushSettingsViewControllerDelegate* delegate = nullptr;
+    ContentCatalogueDelegate* delegate = nullptr;
 
     // --- Lifecycle ------------------------------------------------------------------------------------
     // Items, side panel, size title and the title alternation (wallpapers), rules and the strip.

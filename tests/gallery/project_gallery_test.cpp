@@ -1,11 +1,11 @@
 // The gallery in virtual time against a documents folder of its own: the list and its order, the items,
 // selection and the new-project entry points, the return paths from the editor, swipes, orphan cleanup and
 // the premade templates installed at load.
-#include "gallery/drawings_view_controller.h"
+#include "gallery/project_gallery.h"
 #include "gallery_test_support.h"
 
 #include "app/settings_keys.h"
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -72,16 +72,16 @@ class Gallery : public ::testing::Test {
     fs::path drawings() const { return documents() / "drawings"; }
     fs::path resources() const { return dir_.path / "resources"; }
 
-    KVDrawingsViewController& gallery() {
+    ProjectGallery& gallery() {
         if (!gallery_) {
-            gallery_ = std::make_unique<KVDrawingsViewController>(GalleryServices{
+            gallery_ = std::make_unique<ProjectGallery>(GalleryServices{
                 clock, background, settings, alerts, overlay, trash, device_, documents(), resources()});
             attach(*gallery_);
         }
         return *gallery_;
     }
 
-    void attach(KVDrawingsViewController& g) {
+    void attach(ProjectGallery& g) {
         auto& h = g.hooks();
         h.reloadCarousel = [this] { screen.calls.push_back("reload"); };
         h.showProjectSizePicker = [this] { screen.calls.push_back("showPicker"); };
@@ -110,7 +110,7 @@ class Gallery : public ::testing::Test {
     }
 
     // The gallery loaded and in view.
-    KVDrawingsViewController& shown() {
+    ProjectGallery& shown() {
         gallery().viewDidLoad();
         gallery().viewDidAppear();
         return gallery();
@@ -140,7 +140,7 @@ class Gallery : public ::testing::Test {
     testing::RecordingTrash trash;
     ScreenLog screen;
     std::vector<std::string> log;
-    std::unique_ptr<KVDrawingsViewController> gallery_;
+    std::unique_ptr<ProjectGallery> gallery_;
     LogSink previousSink_;
 };
 
@@ -262,7 +262,7 @@ TEST_F(Gallery, TheCarouselShowsOneOrTwoBandsAtOnce) {
 
 TEST_F(Gallery, TheCustomSizePreviewFollowsTheDeviceClassInForce) {
     DeviceInfo live = device("phone");
-    KVDrawingsViewController g(
+    ProjectGallery g(
         GalleryServices{clock, background, settings, alerts, overlay, trash, live, documents(), resources()});
     g.viewDidLoad();
     EXPECT_EQ(g.customPreviewSize(), 100);
@@ -591,7 +591,7 @@ TEST_F(Gallery, ASwipeShareRemembersTheProject) {
     EXPECT_TRUE(screen.calls.empty());
     gallery().shareItemAtIndex(2);
     EXPECT_EQ(screen.calls, std::vector<std::string>{"share"});
-    EXPECT_EQ(gallery().currentIndexEmoji(), 1u);
+    EXPECT_EQ(gallery().sharedProjectIndex(), 1u);
 }
 
 TEST_F(Gallery, SwipesOnTheNewProjectItemOrOnNoItemAreIgnored) {
@@ -660,7 +660,7 @@ TEST_F(Gallery, ARightSwipeScrollsToTheProjectAndSharesIt) {
     screen.calls.clear();
     gallery().swipeRight(2);
     EXPECT_EQ(screen.calls, (std::vector<std::string>{"scroll 2 0.6", "share"}));
-    EXPECT_EQ(gallery().currentIndexEmoji(), 1u);
+    EXPECT_EQ(gallery().sharedProjectIndex(), 1u);
     EXPECT_NE(std::find(log.begin(), log.end(), "Share"), log.end());
 }
 
@@ -768,18 +768,18 @@ TEST_F(GalleryOnAPhonePlus, InstallsTheSetOfItsScreenClass) {
 // --------------------------------------------------------------------------------
 
 TEST_F(Gallery, TheEditorsOutcomesArePassedOnToTheGallerysOwner) {
-    struct Owner final : editor::KVDrawingViewControllerDelegate {
+    struct Owner final : editor::ProjectEditorDelegate {
         std::vector<std::string> told;
-        void viewControllerDidSaveDrawing(editor::KVDrawingViewController&) override {
+        void viewControllerDidSaveDrawing(editor::ProjectEditor&) override {
             told.push_back("save");
         }
-        void viewControllerDidCancelDrawing(editor::KVDrawingViewController&) override {
+        void viewControllerDidCancelDrawing(editor::ProjectEditor&) override {
             told.push_back("cancel");
         }
-        void viewControllerDidDeleteDrawing(editor::KVDrawingViewController&) override {
+        void viewControllerDidDeleteDrawing(editor::ProjectEditor&) override {
             told.push_back("delete");
         }
-        void didPickTool(editor::KVDrawingViewController&, const std::string&) override {}
+        void didPickTool(editor::ProjectEditor&, const std::string&) override {}
         unsigned long projectWidthValue() const override { return 0; }
         void setProjectWidthValue(unsigned long) override {}
         unsigned long projectHeightValue() const override { return 0; }
@@ -794,7 +794,7 @@ TEST_F(Gallery, TheEditorsOutcomesArePassedOnToTheGallerysOwner) {
     Animator animator(clock);
     testing::FakeCodec codec;
     testing::FakeRenderer renderer;
-    editor::KVDrawingViewController editor(editor::EditorServices{clock, animator, settings, alerts, overlay,
+    editor::ProjectEditor editor(editor::EditorServices{clock, animator, settings, alerts, overlay,
                                                                   device_, codec, renderer, documents()});
     editor.setDelegate(&gallery());
     gallery().viewControllerDidSaveDrawing(editor);

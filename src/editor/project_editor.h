@@ -31,18 +31,18 @@ namespace plakio::editor {
 
 class UndoManager;
 
-class KVDrawingViewController final : public EditorActions {
+class ProjectEditor final : public EditorActions {
   public:
-    explicit KVDrawingViewController(EditorServices services);
-    ~KVDrawingViewController() override;
-    KVDrawingViewController(const KVDrawingViewController&) = delete;
-    KVDrawingViewController& operator=(const KVDrawingViewController&) = delete;
+    explicit ProjectEditor(EditorServices services);
+    ~ProjectEditor() override;
+    ProjectEditor(const ProjectEditor&) = delete;
+    ProjectEditor& operator=(const ProjectEditor&) = delete;
 
     // --- Inputs, set before the screen loads ------------------------------------------------------
     const std::optional<std::string>& drawingID() const { return s_.drawingID; }
     void setDrawingID(std::optional<std::string> id) { s_.drawingID = std::move(id); }
-    KVDrawingViewControllerDelegate* delegate() const { return s_.delegate; }
-    void setDelegate(KVDrawingViewControllerDelegate* delegate) { s_.delegate = delegate; }
+    ProjectEditorDelegate* delegate() const { return s_.delegate; }
+    void setDelegate(ProjectEditorDelegate* delegate) { s_.delegate = delegate; }
     EditorHooks& hooks() { return s_.hooks; }
 
     // The state every part works on, for the screen layer and for tests.
@@ -81,10 +81,10 @@ class KVDrawingViewController final : public EditorActions {
     bool isFirstResponder() const { return firstResponder_; }
 
     // --- Save, exit, delete, teardown ---------------------------------------------------------------
-    void deleyedSaveView() { exits_.deleyedSaveView(); }
-    void delayedSaveForiPad() { exits_.delayedSaveForiPad(); }
+    void delayedSaveView() { exits_.delayedSaveView(); }
+    void delayedSaveForTablet() { exits_.delayedSaveForTablet(); }
     bool saveCurrentDrawing() { return exits_.saveCurrentDrawing(); }
-    void saveCurrentDrawingXA() { exits_.saveCurrentDrawingXA(); }
+    void leaveForQuickAction() { exits_.leaveForQuickAction(); }
     void cancelConfirmation(Task left = {}, Task stayed = {}) {
         exits_.cancelConfirmation(std::move(left), std::move(stayed));
     }
@@ -137,7 +137,7 @@ class KVDrawingViewController final : public EditorActions {
     void openLayersPanel();
     void closeLayersPanel();
     // The open panel and its previews; nothing while it is closed.
-    KVLayersViewController* layersPanel() const { return layersPanel_.get(); }
+    LayersPanel* layersPanel() const { return layersPanel_.get(); }
     LayerPreviews* layerPreviews() const { return previews_.get(); }
     // Posts "RefreshTable": the layers changed outside the panel (an undo or a redo), so an open panel
     // draws its rows and previews again, with the active layer the editor has now.
@@ -205,7 +205,7 @@ class KVDrawingViewController final : public EditorActions {
     EditorLoad load_;
     LayersPanelReports panelReports_;
     // Declared after the state: it points into the state's layer list and goes first.
-    std::unique_ptr<KVLayersViewController> layersPanel_;
+    std::unique_ptr<LayersPanel> layersPanel_;
     std::unique_ptr<LayerPreviews> previews_;
     std::vector<ToolEntry> tools_;
     std::string toolTitle_;

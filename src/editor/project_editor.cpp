@@ -1,4 +1,4 @@
-#include "editor/drawing_view_controller.h"
+#include "editor/project_editor.h"
 
 #include "editor/canvas_zoom.h"
 #include "editor/editor_teardown.h"
@@ -10,25 +10,25 @@
 
 namespace plakio::editor {
 
-KVDrawingViewController::KVDrawingViewController(EditorServices services)
+ProjectEditor::ProjectEditor(EditorServices services)
     : s_(std::move(services)), layers_(s_, *this), selection_(s_, *this, gestures_), frame_(s_, *this),
       transforms_(s_, *this, gestures_), undo_(s_, *this), background_(s_), menu_(s_), exits_(s_, *this),
       saveMenu_(s_, *this), load_(s_, *this, gestures_), panelReports_(s_, *this) {}
 
-KVDrawingViewController::~KVDrawingViewController() = default;
+ProjectEditor::~ProjectEditor() = default;
 
-void KVDrawingViewController::initializeTools() {
+void ProjectEditor::initializeTools() {
     tools_ = defaultToolList();
 }
 
-void KVDrawingViewController::refreshToolTitleAndButton() {
+void ProjectEditor::refreshToolTitleAndButton() {
     if (!s_.toolSettings) return;
     toolTitle_ = updateDrawingToolTitle(*s_.toolSettings);
     toolButtonImage_ = updateDrawingToolButton(tools_, *s_.toolSettings);
 }
 
-void KVDrawingViewController::toolButtonPressed() {
-    if (!s_.view || s_.isClearingCash) return;
+void ProjectEditor::toolButtonPressed() {
+    if (!s_.view || s_.isClearingCache) return;
     // A second press puts the panel away as its own close button does.
     if (const auto& panel = background_.panel()) {
         panel->closeButtonPressed();
@@ -37,49 +37,49 @@ void KVDrawingViewController::toolButtonPressed() {
     toolSettingsAction();
 }
 
-void KVDrawingViewController::undoNew() {
+void ProjectEditor::undoNew() {
     undo_.undoNew();
     postRefreshTable();
 }
 
-void KVDrawingViewController::redoNew() {
+void ProjectEditor::redoNew() {
     undo_.redoNew();
     postRefreshTable();
 }
 
-bool KVDrawingViewController::isLayersPanelAvailable() const {
-    if (!s_.view || s_.isClearingCash) return false;
+bool ProjectEditor::isLayersPanelAvailable() const {
+    if (!s_.view || s_.isClearingCache) return false;
     // While a label is typed the chrome waits, and so does the panel.
     return !s_.nextButton || s_.nextButton->isUserInteractionEnabled();
 }
 
-void KVDrawingViewController::openLayersPanel() {
+void ProjectEditor::openLayersPanel() {
     if (layersPanel_ || !isLayersPanelAvailable()) return;
     if (s_.defaultDropDownMenuExpanding) menu_.fold();
     previews_ = std::make_unique<LayerPreviews>(s_.services.renderer, s_.layerContainerView(), s_.screenScale());
-    layersPanel_ = std::make_unique<KVLayersViewController>(s_.services.queue);
+    layersPanel_ = std::make_unique<LayersPanel>(s_.services.queue);
     layersPanel_->setLayers(s_.canvas.layers);
     layersPanel_->setActiveLayerIndex(s_.activeLayerIndex);
     layersPanel_->setDelegate(&panelReports_);
     layersPanel_->onClose = [this] { closeLayersPanel(); };
 }
 
-void KVDrawingViewController::closeLayersPanel() {
+void ProjectEditor::closeLayersPanel() {
     layersPanel_.reset();
     previews_.reset();
 }
 
-void KVDrawingViewController::postRefreshTable() {
+void ProjectEditor::postRefreshTable() {
     if (!layersPanel_) return;
     layersPanel_->setActiveLayerIndex(s_.activeLayerIndex);
     layersPanel_->refreshTable();
 }
 
-void KVDrawingViewController::viewWillTransitionToSize(Size size) {
+void ProjectEditor::viewWillTransitionToSize(Size size) {
     if (!(size.width > 0 && size.height > 0) || !std::isfinite(size.width) || !std::isfinite(size.height))
         return;
     screenSize_ = size;
-    if (!s_.view || s_.isClearingCash) return;
+    if (!s_.view || s_.isClearingCache) return;
     layoutEditorViews(s_, size);
     frame_.placeButtons();
     menu_.layOut();
@@ -88,34 +88,34 @@ void KVDrawingViewController::viewWillTransitionToSize(Size size) {
     if (s_.hooks.screenDidResize) s_.hooks.screenDidResize();
 }
 
-Size KVDrawingViewController::screenSize() const {
+Size ProjectEditor::screenSize() const {
     return screenSize_.value_or(s_.services.device.screenSize);
 }
 
-void KVDrawingViewController::setupViewBackground() {
+void ProjectEditor::setupViewBackground() {
     background_.setupViewBackground();
     refreshToolTitleAndButton();
 }
 
-void KVDrawingViewController::clearCacheTemp() {
+void ProjectEditor::clearCacheTemp() {
     closeLayersPanel();
     editor::clearCacheTemp(s_, gestures_);
     tools_.clear();
 }
 
-void KVDrawingViewController::removeSubViewsOfView(View& view) {
+void ProjectEditor::removeSubViewsOfView(View& view) {
     editor::removeSubViewsOfView(view);
 }
 
-void KVDrawingViewController::removeAfterLayerViewDismiss() {
+void ProjectEditor::removeAfterLayerViewDismiss() {
     editor::removeAfterLayerViewDismiss(s_);
 }
 
-void KVDrawingViewController::dismissCurrentPopover() {
+void ProjectEditor::dismissCurrentPopover() {
     if (s_.hooks.dismissCurrentPopover) s_.hooks.dismissCurrentPopover();
 }
 
-void KVDrawingViewController::setUpExtraMenuButtons() {
+void ProjectEditor::setUpExtraMenuButtons() {
     menu_.setUpExtraMenuButtons({
         {MenuItemId::Exit, [this] { cancelConfirmation(); }},
         {MenuItemId::Export,
@@ -141,43 +141,43 @@ void KVDrawingViewController::setUpExtraMenuButtons() {
     });
 }
 
-std::string KVDrawingViewController::screenTitle() const {
+std::string ProjectEditor::screenTitle() const {
     if (saveMenu_.isOpen()) return kSaveMenuTitle;
     const auto& title = s_.canvas.drawingTitle;
     if (title && !title->empty()) return *title;
     return titleForStep(s_.activeStep);
 }
 
-bool KVDrawingViewController::isMenuItemDimmed(MenuItemId id) const {
+bool ProjectEditor::isMenuItemDimmed(MenuItemId id) const {
     const UndoManager* undo = undoManager();
     return editor::isMenuItemDimmed(id, undo && undo->canUndo(), undo && undo->canRedo());
 }
 
-void KVDrawingViewController::setupLayerVisibility(storage::KVDrawingLayer& layer) {
+void ProjectEditor::setupLayerVisibility(storage::KVDrawingLayer& layer) {
     storage::DrawingFolder::setupLayerVisibility(layer);
 }
 
-void KVDrawingViewController::setUpGestures() {
+void ProjectEditor::setUpGestures() {
     selection_.installCanvasTap();
     transforms_.setUpGestures();
 }
 
-View* KVDrawingViewController::viewForZoomingInScrollView() {
+View* ProjectEditor::viewForZoomingInScrollView() {
     return editor::viewForZoomingInScrollView(s_);
 }
-void KVDrawingViewController::centerScrollViewContents() {
+void ProjectEditor::centerScrollViewContents() {
     editor::centerScrollViewContents(s_);
 }
-void KVDrawingViewController::scrollViewDidEndZooming() {
+void ProjectEditor::scrollViewDidEndZooming() {
     editor::scrollViewDidEndZooming(s_);
 }
-void KVDrawingViewController::zoomPlusAction() {
+void ProjectEditor::zoomPlusAction() {
     editor::zoomPlusAction(s_);
 }
-void KVDrawingViewController::zoomMinusAction() {
+void ProjectEditor::zoomMinusAction() {
     editor::zoomMinusAction(s_);
 }
-void KVDrawingViewController::zoomActionEnd() {
+void ProjectEditor::zoomActionEnd() {
     editor::zoomActionEnd(s_);
 }
 

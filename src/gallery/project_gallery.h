@@ -2,7 +2,7 @@
 // The gallery, the application's home screen: the user's projects as a vertical carousel of thumbnails,
 // newest first, behind a first item that starts a new project. Selecting a project opens the editor on
 // it at the pixel size of its flat copy; the new-project item opens a picker of the four ad formats. The
-// editor reports back through `KVDrawingViewControllerDelegate`, and the list is rebuilt every time the
+// editor reports back through `ProjectEditorDelegate`, and the list is rebuilt every time the
 // gallery comes into view again.
 //
 // The screen itself (carousel, picker, navigation) is drawn by the application; it gives the gallery the
@@ -148,7 +148,7 @@ struct GalleryHooks {
     // The delete button of a left swipe slides in beside item `index`, or (nothing) back out, in
     // `duration` seconds.
     std::function<void(std::optional<std::size_t> index, double duration)> deleteButtonChanged;
-    // Opens the export chooser for `drawings`[`currentIndexEmoji`].
+    // Opens the export chooser for `drawings`[`sharedProjectIndex`].
     std::function<void()> shareTapped;
     // The new-project size dialog's proportion preview changed (shown, resized or gone).
     std::function<void()> customPreviewChanged;
@@ -169,18 +169,18 @@ struct GalleryServices {
     std::filesystem::path resourceDirectory;
 };
 
-class KVDrawingsViewController final : public editor::KVDrawingViewControllerDelegate {
+class ProjectGallery final : public editor::ProjectEditorDelegate {
   public:
-    explicit KVDrawingsViewController(GalleryServices services);
-    ~KVDrawingsViewController() override;
-    KVDrawingsViewController(const KVDrawingsViewController&) = delete;
-    KVDrawingsViewController& operator=(const KVDrawingsViewController&) = delete;
+    explicit ProjectGallery(GalleryServices services);
+    ~ProjectGallery() override;
+    ProjectGallery(const ProjectGallery&) = delete;
+    ProjectGallery& operator=(const ProjectGallery&) = delete;
 
     GalleryHooks& hooks() { return hooks_; }
     const DeviceInfo& device() const { return s_.device; }
     // The gallery's own owner, told about the editor's outcomes in turn; optional, not owned.
-    editor::KVDrawingViewControllerDelegate* delegate() const { return delegate_; }
-    void setDelegate(editor::KVDrawingViewControllerDelegate* delegate) { delegate_ = delegate; }
+    editor::ProjectEditorDelegate* delegate() const { return delegate_; }
+    void setDelegate(editor::ProjectEditorDelegate* delegate) { delegate_ = delegate; }
 
     // --- Lifecycle ------------------------------------------------------------------------------------
     // Band colours, the orphan cleanup 4 s later, the premade templates (once per installation), the
@@ -257,27 +257,27 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
     void deleteItemAtIndex(std::size_t index);
     // Starts sharing the project of item `index`.
     void shareItemAtIndex(std::size_t index);
-    std::size_t currentIndexEmoji() const { return currentIndexEmoji_; }
+    std::size_t sharedProjectIndex() const { return sharedProjectIndex_; }
 
-    // --- The editor's outcomes (KVDrawingViewControllerDelegate) ------------------------------------------
-    void viewControllerDidSaveDrawing(editor::KVDrawingViewController& editor) override;
-    void viewControllerDidCancelDrawing(editor::KVDrawingViewController& editor) override;
-    void viewControllerDidDeleteDrawing(editor::KVDrawingViewController& editor) override;
-    void didPickTool(editor::KVDrawingViewController& editor, const std::string& tool) override;
+    // --- The editor's outcomes (ProjectEditorDelegate) ------------------------------------------
+    void viewControllerDidSaveDrawing(editor::ProjectEditor& editor) override;
+    void viewControllerDidCancelDrawing(editor::ProjectEditor& editor) override;
+    void viewControllerDidDeleteDrawing(editor::ProjectEditor& editor) override;
+    void didPickTool(editor::ProjectEditor& editor, const std::string& tool) override;
     // The same outcomes where the screen reports them without an editor object at hand.
-    void didSaveDrawing(editor::KVDrawingViewController* editor = nullptr);
-    void didCancelDrawing(editor::KVDrawingViewController* editor = nullptr);
-    void didDeleteDrawing(editor::KVDrawingViewController* editor = nullptr);
+    void didSaveDrawing(editor::ProjectEditor* editor = nullptr);
+    void didCancelDrawing(editor::ProjectEditor* editor = nullptr);
+    void didDeleteDrawing(editor::ProjectEditor* editor = nullptr);
 
     // --- The open editor ---------------------------------------------------------------------------------
     // The screen tells the gallery which editor it opened and when that editor is gone. The quick actions
     // find the open editor here, never by a flag in the settings that a save, an exit or a failure may
     // have left behind.
-    void editorDidOpen(editor::KVDrawingViewController& editor);
-    void editorDidClose(const editor::KVDrawingViewController& editor);
+    void editorDidOpen(editor::ProjectEditor& editor);
+    void editorDidClose(const editor::ProjectEditor& editor);
     // The editor open now; nothing once it has reported its outcome (saved, cancelled, deleted) or is
     // being torn down.
-    editor::KVDrawingViewController* liveEditor() const;
+    editor::ProjectEditor* liveEditor() const;
 
     unsigned long projectWidthValue() const override { return projectWidthValue_; }
     void setProjectWidthValue(unsigned long width) override { projectWidthValue_ = width; }
@@ -299,8 +299,8 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
 
     GalleryServices s_;
     GalleryHooks hooks_;
-    editor::KVDrawingViewControllerDelegate* delegate_ = nullptr;
-    editor::KVDrawingViewController* openEditor_ = nullptr;
+    editor::ProjectEditorDelegate* delegate_ = nullptr;
+    editor::ProjectEditor* openEditor_ = nullptr;
     std::vector<std::filesystem::path> drawings_;
     std::array<Color, 12> colorArray_{};
     unsigned long projectWidthValue_ = 0;
@@ -308,7 +308,7 @@ class KVDrawingsViewController final : public editor::KVDrawingViewControllerDel
     std::int64_t defaultProjectSize_ = 0;
     std::int64_t customPreviewSize_ = 0;
     std::optional<Size> customPreview_;
-    std::size_t currentIndexEmoji_ = 0;
+    std::size_t sharedProjectIndex_ = 0;
     std::optional<std::size_t> deleteButtonIndex_;
     bool triggerOnlyOneTime_ = false;
     bool stopCarouselGradientDelay_ = false;
