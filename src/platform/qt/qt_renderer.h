@@ -9,7 +9,7 @@ class QPainter;
 
 namespace plakio::qt {
 
-struct RendererCaches;
+class RendererCaches;
 
 class QtRenderer final : public Renderer {
   public:
