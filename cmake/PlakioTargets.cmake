@@ -54,21 +54,45 @@ function(plakio_check_core_has_no_qt)
   endforeach()
 endfunction()
 
+# How every test file is compiled. Tests are built for the build's speed, not their own: they drive code
+# compiled as the build says, and at -O1 with line tables they build in about half the time while failures
+# still name file and line. They are position independent whether or not they use Qt (which asks for it),
+# so that all of them can share one precompiled test header.
+function(plakio_test_compile_options target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE
+      PLAKIO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      PLAKIO_CORPORA_DIR="${PROJECT_SOURCE_DIR}/tests/corpora")
+  plakio_warnings(${target})
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1> -fPIC)
+  # Under the sanitizers the product's own files keep every check. A test's own code, which is mostly
+  # assertions, leaves out the null and alignment checks: they double its build time, and a null
+  # dereference still stops the run with a report.
+  if(PLAKIO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment)
+  endif()
+endfunction()
+
+# Every test file starts with the same large test headers: they are parsed once for the whole build.
+function(plakio_test_header_host)
+  if(TARGET plakio_test_headers)
+    return()
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/plakio_test_headers.cpp "// Hosts the test header that every test reuses.\n")
+  add_library(plakio_test_headers OBJECT ${PROJECT_BINARY_DIR}/plakio_test_headers.cpp)
+  target_link_libraries(plakio_test_headers PRIVATE GTest::gtest GTest::gmock)
+  plakio_test_compile_options(plakio_test_headers)
+  target_precompile_headers(plakio_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # One GoogleTest binary per subsystem.
 function(plakio_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  plakio_test_header_host()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-      PLAKIO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      PLAKIO_CORPORA_DIR="${PROJECT_SOURCE_DIR}/tests/corpora")
-  plakio_warnings(${name})
-  # Tests are built for the build's speed, not their own: they drive code compiled as the build says, and
-  # at -O1 with line tables they build in about half the time while failures still name file and line.
-  # Every test file starts with the same large test headers, so they are parsed once per binary.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  plakio_test_compile_options(${name})
+  target_precompile_headers(${name} REUSE_FROM plakio_test_headers)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

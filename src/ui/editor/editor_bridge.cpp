@@ -536,15 +536,20 @@ double EditorBridge::now() const {
 void EditorBridge::afterCoreWork() {
     if (controller_ && controller_->state().view) presentation_.settle(*controller_->state().view);
     refresh();
+    // Asked before publishing, so that whatever is published while moving is followed by a frame at rest.
+    const bool animating = presentation_.isAnimating();
     emit presentationChanged();
     emit repaintRequested();
-    if (presentation_.isAnimating() && !frameTimer_.isActive()) frameTimer_.start();
+    if (animating && !frameTimer_.isActive()) frameTimer_.start();
 }
 
 void EditorBridge::tickPresentation() {
+    // Asked before publishing: a frame published just before the last animation ends, with the question
+    // asked just after, would leave everything shown (and reported as moving) a hair short of where it rests.
+    const bool animating = presentation_.isAnimating();
     emit presentationChanged();
     emit repaintRequested();
-    if (!presentation_.isAnimating()) frameTimer_.stop();
+    if (!animating) frameTimer_.stop();
 }
 
 void EditorBridge::refresh() {

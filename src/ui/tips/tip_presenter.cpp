@@ -28,13 +28,16 @@ TipPresenter::~TipPresenter() {
 
 void TipPresenter::afterWork() {
     if (const tips::TipScene* s = scene()) presentation_.settle(s->root());
+    // Asked before publishing, so that whatever is published while moving is followed by a frame at rest.
+    const bool animating = presentation_.isAnimating();
     emit changed();
-    if (presentation_.isAnimating() && !frameTimer_.isActive()) frameTimer_.start();
+    if (animating && !frameTimer_.isActive()) frameTimer_.start();
 }
 
 void TipPresenter::tick() {
+    const bool animating = presentation_.isAnimating();
     emit changed();
-    if (!presentation_.isAnimating()) frameTimer_.stop();
+    if (!animating) frameTimer_.stop();
 }
 
 QStringList TipPresenter::keys() const {
