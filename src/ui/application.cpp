@@ -21,6 +21,7 @@
 #include "qml_image_picker.h"
 #include "qml_progress_overlay.h"
 #include "quick_action_server.h"
+#include "quick_find.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
 #include "tips/swipe_hint_bridge.h"
@@ -269,9 +270,11 @@ void Application::saveScreenshotWhenSettled(const fs::path& file, std::function<
     connect(poll, &QTimer::timeout, this, [this, poll, waited, file, done = std::move(done)] {
         constexpr int kPatienceTicks = 600;
         QQuickWindow* w = window();
-        const QQuickItem* page = w ? w->contentItem()->findChild<QQuickItem*>(QStringLiteral("galleryPage")) : nullptr;
-        if (!(page && page->property("settled").toBool()) && ++*waited < kPatienceTicks) return;
+        const QQuickItem* page = w ? findScreenItem(w->contentItem(), QStringLiteral("galleryPage")) : nullptr;
+        const bool settled = page && page->property("settled").toBool();
+        if (!settled && ++*waited < kPatienceTicks) return;
         poll->stop();
+        if (!settled) std::fprintf(stderr, "plakio: the gallery did not come to rest; the picture may show it moving\n");
         poll->deleteLater();
         const QString path = QString::fromStdString(file.string());
         if (!grab().save(path, "PNG")) {

@@ -9,6 +9,7 @@
 #include "platform/folder_album.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
+#include "quick_find.h"
 #include "text/text_bridge.h"
 #include "tips/swipe_hint_bridge.h"
 #include "tips/tour_bridge.h"
@@ -46,14 +47,6 @@ constexpr int kDemoShadowSwatch = 20;
 // A step that is not ready after this long is reported and skipped.
 constexpr int kStepTimeoutMilliseconds = 15000;
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
-
 editor::ProjectEditor* controllerOf(QObject* page) {
     auto* bridge = page ? page->property("editor").value<EditorBridge*>() : nullptr;
     return bridge ? bridge->controller() : nullptr;
@@ -79,7 +72,7 @@ QQuickWindow* DemoSession::window() const {
 }
 
 QQuickItem* DemoSession::item(const QString& name) const {
-    return window() ? findItem(window()->contentItem(), name) : nullptr;
+    return window() ? findScreenItem(window()->contentItem(), name) : nullptr;
 }
 
 QObject* DemoSession::editorPage() const {
