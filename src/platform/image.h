@@ -4,6 +4,7 @@
 #include "platform/color.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
+#include "platform/large_memory.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,15 @@ namespace plakio {
 
 class View;
 
+// Grown uninitialised: see UninitializedAllocator.
+using PixelBuffer = std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>>;
+
 // Pixels are 0xAARRGGBB, premultiplied, rows top to bottom. `scale` is pixels per point.
 struct Image {
     int width = 0;
     int height = 0;
     double scale = 1.0;
-    std::vector<std::uint32_t> pixels;
+    PixelBuffer pixels;
 
     static Image filled(int width, int height, std::uint32_t argbPremultiplied, double scale = 1.0);
     bool isNull() const { return width <= 0 || height <= 0; }

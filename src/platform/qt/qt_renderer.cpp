@@ -74,7 +74,7 @@ Image QtRenderer::render(const View& root, const RenderOptions& options) const {
     result.height = h;
     try {
         resizeLarge(result.pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
-        if (options.opaque) std::fill(result.pixels.begin(), result.pixels.end(), 0xFF000000u);
+        std::fill(result.pixels.begin(), result.pixels.end(), options.opaque ? 0xFF000000u : 0u);
     } catch (const std::bad_alloc&) {
         return Image{};
     }
