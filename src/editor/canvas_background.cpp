@@ -130,10 +130,7 @@ void CanvasBackground::layOutPanel() {
 void CanvasBackground::toolSettingsAction() {
     if (!s_.view) return;
     // Fold the drop-down menu when it is open; the menu button follows it back to its closed mode.
-    if (s_.extraMenuButtonMode == 2) {
-        s_.defaultDropDownMenuExpanding = false;
-        s_.extraMenuButtonMode = 0;
-    }
+    if (s_.menuButtonOpen()) s_.setMenuExpanding(false);
     // One panel at a time: a second tap replaces the first instead of stacking another view tagged 85.
     if (panel_) panel_->view()->removeFromSuperview();
 
@@ -184,13 +181,13 @@ void CanvasBackground::panelHeaderDragged(Point start, Point end) {
 
 void CanvasBackground::setSelectedProjectColor(const Color& color) {
     s_.setCanvasColor(color);
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
 }
 
 void CanvasBackground::setTransparentBackground() {
     s_.canvas.userDidChangeBackgroundColor = false;
     s_.setCanvasColor(Color::defaultWhite());
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
 }
 
 void CanvasBackground::updateCheckerboardForResizeFrame(bool resizeFrameShown) {

@@ -40,8 +40,7 @@ void DropDownMenu::initDefaultMenu() {
     items_ = extraMenuItems();
     layOut();
     if (s_.defaultDropDownMenu) s_.defaultDropDownMenu->setBackgroundColor(Color::clear());
-    s_.defaultDropDownMenuExpanding = false;
-    s_.extraMenuButtonMode = kMenuButtonClosed;
+    s_.setMenuExpanding(false);
 }
 
 void DropDownMenu::layOut() {
@@ -51,8 +50,7 @@ void DropDownMenu::layOut() {
 }
 
 void DropDownMenu::setExpanding(bool expanding) {
-    s_.defaultDropDownMenuExpanding = expanding;
-    s_.extraMenuButtonMode = expanding ? kMenuButtonOpen : kMenuButtonClosed;
+    s_.setMenuExpanding(expanding);
 }
 
 void DropDownMenu::fold() {

@@ -32,8 +32,6 @@ std::optional<MenuItemId> menuItemForKey(const std::string& key);
 bool isMenuItemDimmed(MenuItemId id, bool canUndo, bool canRedo);
 
 // The menu button's two modes.
-inline constexpr int kMenuButtonClosed = 0;
-inline constexpr int kMenuButtonOpen = 2;
 
 class DropDownMenu {
   public:

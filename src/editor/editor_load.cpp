@@ -28,7 +28,7 @@ void EditorLoad::viewDidLoad() {
     if (device.deviceClass() == DeviceClass::TallPhone) raiseBottomToolbar(s_, bottomToolbarRaise(device));
 
     // A stand-in label while the layers are set up; let go at the end of the load.
-    s_.currentlyEditingLabel = std::make_shared<TextStickerView>();
+    s_.startEditingLabel(std::make_shared<TextStickerView>());
     editor_.hideResizeBorder();
     editor_.initializeLayers();
     editor_.initializeTools();
@@ -65,7 +65,7 @@ void EditorLoad::viewDidLoad() {
         settings.setBool(keys::openCameraScreen, false);
     }
 
-    s_.activeStep = ContentStep::Wallpapers;
+    s_.enterStep(ContentStep::Wallpapers);
     if (s_.projectScrollView) s_.originalZoomScale = s_.projectScrollView->zoomScale();
     editor_.setUpGestures();
     s_.viewFrameRect = s_.layerContainerView().bounds();
@@ -74,12 +74,12 @@ void EditorLoad::viewDidLoad() {
     editor_.applyResizeBorderForProjectSize();
     s_.undoManager = std::make_shared<UndoManager>(UndoSteps::kLevelsOfUndo);
     s_.after(kFirstResponderDelay, [this] { editor_.becomeFirstResponder(); });
-    s_.disableResizeGestures = true;
+    s_.holdResizeGestures(true);
     setUpZoomButtons(s_);
     finishLayout();
 
-    s_.currentlyEditingLabel.reset();
-    s_.activeTabName = kTabWallpaper;
+    s_.stopEditingLabel();
+    s_.enterTab(kTabWallpaper);
     if (s_.hooks.openContentPicker) s_.hooks.openContentPicker(kWallpaperCatalogue);
 }
 

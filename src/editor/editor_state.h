@@ -89,6 +89,10 @@ inline constexpr const char* kTabWallpaper = "Wallpaper";
 inline constexpr const char* kTabBrand = "Brand";
 inline constexpr const char* kTabText = "Text";
 
+// The menu button's modes.
+inline constexpr int kMenuButtonClosed = 0;
+inline constexpr int kMenuButtonOpen = 2;
+
 // Where an undone addition is parked until the next gesture removes it.
 inline constexpr Point kDeleteLocation{4400, 4400};
 
@@ -186,6 +190,18 @@ struct EditorState {
     void enterTab(std::string name) { activeTabName = std::move(name); }
     void enterStep(ContentStep step) { activeStep = step; }
     void markUserChanges() { didUserMakeChanges = true; }
+    // What is on disk is what the editor shows (a fresh load, a save).
+    void clearUserChanges() { didUserMakeChanges = false; }
+    // The layer the gestures and the tools act on, by its place in the canvas's list.
+    void activateLayerAt(std::size_t index) { activeLayerIndex = index; }
+    // The drop-down menu unfolds or folds; its button's mode follows.
+    void setMenuExpanding(bool expanding) {
+        defaultDropDownMenuExpanding = expanding;
+        extraMenuButtonMode = expanding ? kMenuButtonOpen : kMenuButtonClosed;
+    }
+    bool menuButtonOpen() const { return extraMenuButtonMode == kMenuButtonOpen; }
+    // Pinches and turns of the active layer stop while the resize frame or a load has them held.
+    void holdResizeGestures(bool held) { disableResizeGestures = held; }
     // The label the text field types into, until typing stops.
     void startEditingLabel(std::shared_ptr<TextStickerView> label) { currentlyEditingLabel = std::move(label); }
     void stopEditingLabel() { currentlyEditingLabel.reset(); }

@@ -48,7 +48,7 @@ void LayerSelection::setChromeEnabled(bool enabled) {
 void LayerSelection::highlightLayerWithTap(GestureRecognizer& recognizer) {
     if (s_.currentlyEditingLabel) {
         s_.currentlyEditingLabel->setUserInteractionEnabled(false);
-        s_.currentlyEditingLabel.reset();
+        s_.stopEditingLabel();
     }
     if (s_.canvas.layers.empty()) {
         plakioLog("ZERO LAYERS");
@@ -81,7 +81,7 @@ void LayerSelection::highlightLayerWithTap(GestureRecognizer& recognizer) {
 
 void LayerSelection::pickTextLayer(std::size_t index) {
     if (s_.hooks.enableTextSettingsInteraction) s_.hooks.enableTextSettingsInteraction(false);
-    s_.activeLayerIndex = index;
+    s_.activateLayerAt(index);
     if (auto label = s_.canvas.layers[index]->label.lock()) {
         actions_.setUpResizingStrokeBorder();
         // The buttons wait above the top edge while the label is edited.
@@ -96,8 +96,8 @@ void LayerSelection::pickTextLayer(std::size_t index) {
         if (s_.resizeOkButton && s_.touchView)
             s_.resizeOkButton->setCenter({s_.touchView->center().x - s_.resizeOkButton->bounds().size.width,
                                           -s_.resizeOkButton->bounds().size.height});
-        s_.currentlyEditingLabel = label;
-        s_.activeLayerIndex = index;
+        s_.startEditingLabel(label);
+        s_.activateLayerAt(index);
         label->setUserInteractionEnabled(true);
         actions_.setUpResizingStrokeBorderOnly();
         setChromeEnabled(false);
@@ -110,7 +110,7 @@ void LayerSelection::pickImageLayer(std::size_t index) {
     if (s_.hooks.enableTextSettingsInteraction) s_.hooks.enableTextSettingsInteraction(false);
     const bool nextEnabled = !s_.nextButton || s_.nextButton->isUserInteractionEnabled();
     if (nextEnabled) {
-        s_.activeLayerIndex = index;
+        s_.activateLayerAt(index);
         actions_.setUpResizingStrokeBorder();
         actions_.updateStrokeBorder();
         return;
@@ -122,7 +122,7 @@ void LayerSelection::pickImageLayer(std::size_t index) {
         actions_.setUpResizingStrokeBorder();
         actions_.updateStrokeBorder();
     });
-    s_.activeLayerIndex = index;
+    s_.activateLayerAt(index);
 }
 
 } // namespace plakio::editor

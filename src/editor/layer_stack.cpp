@@ -54,7 +54,7 @@ void LayerStack::addNewLayer() {
     }
     s_.canvas.layers.insert(s_.canvas.layers.begin(), layer);
     initializeNewLayer(layer);
-    s_.activeLayerIndex = 0;
+    s_.activateLayerAt(0);
     if (wallpaper) {
         if (s_.insertionInteger != 0 || s_.areThereAnyWallpapers)
             sendLayerBackOnIndex(static_cast<std::size_t>(s_.insertionInteger));
@@ -69,7 +69,7 @@ void LayerStack::addNewLayerVector() {
     s_.canvas.layers.insert(s_.canvas.layers.begin(), layer);
     initializeNewLayer(layer);
     layer->layerName = storage::kLayerText;
-    s_.activeLayerIndex = 0;
+    s_.activateLayerAt(0);
 }
 
 void LayerStack::placeImageView(ImageView& view, long position) {
@@ -85,7 +85,7 @@ void LayerStack::sendLayerBackOnIndex(std::size_t n) {
         layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(n), record);
         if (auto view = record->imageView.lock())
             placeImageView(*view, static_cast<long>(layers.size()) - 1 - static_cast<long>(n));
-        s_.activeLayerIndex = n;
+        s_.activateLayerAt(n);
     }
     s_.insertionInteger = 0;
 }
@@ -115,7 +115,7 @@ void LayerStack::sendLayerFront() {
         const long t = isText(front) ? 1 : 0;
         placeImageView(*view, p + (editing ? 2 : 1) + t);
     }
-    s_.activeLayerIndex = a - 1;
+    s_.activateLayerAt(a - 1);
     if (editing) reinsertLabelsOfActiveLayer(0);
 }
 
@@ -131,7 +131,7 @@ void LayerStack::sendLayerBack() {
             const long p = view->indexInSuperview();
             placeImageView(*view, p - (isText(behind) ? 2 : 1));
         }
-        s_.activeLayerIndex = a + 1;
+        s_.activateLayerAt(a + 1);
     }
     if (s_.currentlyEditingLabel) reinsertLabelsOfActiveLayer(1);
 }
@@ -150,10 +150,10 @@ void LayerStack::removeActiveLayer() {
         }
         if (s_.currentlyEditingLabel) {
             s_.currentlyEditingLabel->setUserInteractionEnabled(false);
-            s_.currentlyEditingLabel.reset();
+            s_.stopEditingLabel();
         }
     }
-    s_.activeLayerIndex = 0;
+    s_.activateLayerAt(0);
     actions_.updateLayerTapGestures();
     s_.after(kRefillDelay, [this] { checkIfAnyLayerPresent(); });
 }
@@ -162,7 +162,7 @@ void LayerStack::checkIfAnyLayerPresent() {
     if (s_.isClearingCache || !s_.canvas.layers.empty()) return;
     addNewLayer();
     actions_.hideResizeBorder();
-    s_.didUserMakeChanges = false;
+    s_.clearUserChanges();
 }
 
 storage::LayerRef LayerStack::activeLayer() const {

@@ -57,7 +57,7 @@ std::optional<LayerTransforms::Target> LayerTransforms::gate(GestureRecognizer& 
     auto target = currentTarget();
     if (!target) return std::nullopt;
     if (recognizer.state() == GestureState::Began) {
-        s_.didUserMakeChanges = true;
+        s_.markUserChanges();
         if (s_.isUserTriggeringUndo) {
             actions_.deleteLayersOnDeleteLocation();
             // The parked view may have been the active one.

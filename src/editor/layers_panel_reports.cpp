@@ -16,24 +16,24 @@ std::string panelLayerKindForTab(const std::string& activeTabName) {
 void LayersPanelReports::stopEditingLabel() {
     if (!s_.currentlyEditingLabel) return;
     s_.currentlyEditingLabel->setUserInteractionEnabled(false);
-    s_.currentlyEditingLabel.reset();
+    s_.stopEditingLabel();
 }
 
 void LayersPanelReports::didRenameLayer(LayersPanel&, const storage::LayerRef&) {
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
 }
 
 void LayersPanelReports::didChangeLayerTransparency(LayersPanel&, const storage::LayerRef& layer) {
     if (!layer) return;
     applyVisibility(*layer);
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
 }
 
 void LayersPanelReports::didAddLayer(LayersPanel&, const storage::LayerRef& layer) {
     if (!layer) return;
     actions_.initializeNewLayer(layer);
     layer->layerName = panelLayerKindForTab(s_.activeTabName);
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
     actions_.updateLayerTapGestures();
 }
 
@@ -47,13 +47,13 @@ void LayersPanelReports::didDeleteLayer(LayersPanel&, const storage::LayerRef& l
         label->removeFromSuperview();
         std::erase(s_.canvas.labels, label);
     }
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
     actions_.updateLayerTapGestures();
 }
 
 void LayersPanelReports::didMoveLayer(LayersPanel&, const storage::LayerRef&, std::size_t) {
     restackViews();
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
     actions_.updateLayerTapGestures();
 }
 
@@ -87,7 +87,7 @@ void LayersPanelReports::didActivateLayer(LayersPanel&, const storage::LayerRef&
         stopEditingLabel();
         if (s_.hooks.enableTextSettingsInteraction) s_.hooks.enableTextSettingsInteraction(false);
     }
-    s_.activeLayerIndex = static_cast<std::size_t>(it - layers.begin());
+    s_.activateLayerAt(static_cast<std::size_t>(it - layers.begin()));
     auto view = layer->imageView.lock();
     if (!view || view->superview() != &s_.layerContainerView()) {
         actions_.hideResizeBorder();
@@ -109,7 +109,7 @@ void LayersPanelReports::applyVisibility(const storage::KVDrawingLayer& layer) {
 void LayersPanelReports::didChangeLayerVisibility(LayersPanel&, const storage::LayerRef& layer) {
     if (!layer) return;
     applyVisibility(*layer);
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
 }
 
 } // namespace plakio::editor

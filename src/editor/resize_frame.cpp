@@ -86,7 +86,7 @@ void ResizeFrame::show(bool withButtons) {
         for (const auto& button : {s_.resizeOkButton, s_.resizeDeleteButton})
             if (View* parent = button->superview()) parent->bringSubviewToFront(button.get());
     }
-    s_.disableResizeGestures = false;
+    s_.holdResizeGestures(false);
     s_.animate(kShowHideDuration, [&] {
         if (s_.checkerBoardImageView) s_.checkerBoardImageView->setAlpha(1);
         if (withButtons) {
@@ -115,7 +115,7 @@ void ResizeFrame::hideResizeBorder() {
     if (s_.currentlyEditingLabel) s_.currentlyEditingLabel->setUserInteractionEnabled(false);
     if (!isVisible()) return;
     s_.resizingBorderView->setHidden(true);
-    s_.disableResizeGestures = true;
+    s_.holdResizeGestures(true);
     std::weak_ptr<View> ok = s_.resizeOkButton, del = s_.resizeDeleteButton;
     s_.animate(
         kShowHideDuration,
@@ -134,7 +134,7 @@ void ResizeFrame::hideResizeBorder() {
 
 void ResizeFrame::hideWithPop(View& stays, Point staysHiddenCenter, View& pops, Point popsHiddenCenter) {
     s_.resizingBorderView->setHidden(true);
-    s_.disableResizeGestures = true;
+    s_.holdResizeGestures(true);
     std::weak_ptr<View> staysRef = stays.shared_from_this();
     s_.animate(
         kShowHideDuration,
@@ -173,18 +173,18 @@ void ResizeFrame::hideWithPop(View& stays, Point staysHiddenCenter, View& pops, 
 void ResizeFrame::resizeOKButtonPressed() {
     if (s_.currentlyEditingLabel) {
         s_.currentlyEditingLabel->setUserInteractionEnabled(false);
-        s_.currentlyEditingLabel.reset();
+        s_.stopEditingLabel();
     }
     if (isVisible())
         hideWithPop(*s_.resizeDeleteButton, deleteButtonHiddenCenter(), *s_.resizeOkButton,
                     okButtonHiddenCenter());
-    s_.didUserMakeChanges = true;
+    s_.markUserChanges();
 }
 
 void ResizeFrame::resizeDeleteButtonPressed() {
     actions_.removeActiveLayer();
-    s_.currentlyEditingLabel.reset();
-    s_.didUserMakeChanges = true;
+    s_.stopEditingLabel();
+    s_.markUserChanges();
     s_.after(kDeleteHideDelay, [this] {
         if (isVisible())
             hideWithPop(*s_.resizeOkButton, okButtonHiddenCenter(), *s_.resizeDeleteButton,

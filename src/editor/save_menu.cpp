@@ -33,8 +33,8 @@ void SaveMenu::open() {
     if (hooks_.setAddTextButtonHidden) hooks_.setAddTextButtonHidden(true);
     if (ImageView* active = editor_.activeImageView()) active->setUserInteractionEnabled(false);
     plakioLog("Show Save menu");
-    s_.activeStep = ContentStep::Save;
-    s_.activeTabName = "Save";
+    s_.enterStep(ContentStep::Save);
+    s_.enterTab("Save");
     // The screen slides the buttons up over this time; they take presses once in place.
     s_.after(kSlideInDuration, [this] { settled_ = open_; });
     s_.after(kNextTitleDelay, [this] {
