@@ -50,6 +50,8 @@ PACKAGES=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   fonts-roboto fonts-roboto-slab fonts-open-sans fonts-lato fonts-lobster fonts-comfortaa fonts-league-spartan
   fonts-bebas-neue fonts-dancingscript fonts-kaushanscript fonts-symbola
+  # a locale with a decimal comma, so the tests see numbers read and written as a German desktop would
+  locales
 )
 
 say() { printf 'setup: %s\n' "$*"; }
@@ -81,6 +83,16 @@ if ((${#missing[@]})); then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 else
   say "all ${#PACKAGES[@]} packages present"
+fi
+
+# German numbers (a decimal comma) for the tests that read and write numbers under such a locale.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  if [[ $EUID -eq 0 ]] && command -v localedef >/dev/null 2>&1; then
+    say "generating the de_DE.UTF-8 locale"
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8 || say "could not generate de_DE.UTF-8; the tests that need it are skipped"
+  else
+    say "no de_DE.UTF-8 locale (run as root to generate it); the tests that need it are skipped"
+  fi
 fi
 
 [[ "${1:-}" == "--packages-only" ]] && exit 0
