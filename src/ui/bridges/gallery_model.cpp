@@ -1,6 +1,7 @@
 #include "bridges/gallery_model.h"
 
 #include "editor/editor_bridge.h"
+#include "platform/qt/qt_image.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -67,10 +68,6 @@ GalleryModel::~GalleryModel() {
     quickActions_.reset();
 }
 
-QColor GalleryModel::toQColor(const Color& c) {
-    return QColor::fromRgbF(c.red(), c.green(), c.blue(), c.alpha());
-}
-
 int GalleryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(items_.size());
 }
@@ -89,7 +86,7 @@ QVariant GalleryModel::data(const QModelIndex& index, int role) const {
     case HasThumbnailRole:
         return item.isNewProject || item.flatCopy.has_value();
     case BandColorRole:
-        return toQColor(item.band);
+        return qt::toQColor(item.band);
     case PixelSizeRole:
         return item.pixelSize
                    ? QSize(static_cast<int>(item.pixelSize->width), static_cast<int>(item.pixelSize->height))

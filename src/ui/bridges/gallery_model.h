@@ -133,8 +133,6 @@ class GalleryModel : public QAbstractListModel {
     // offset, in milliseconds and points); an empty map afterwards.
     Q_INVOKABLE QVariantMap takeOpeningAnimation();
 
-    static QColor toQColor(const Color& color);
-
   signals:
     void countChanged();
     void listHeightChanged();
