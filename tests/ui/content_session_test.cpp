@@ -15,6 +15,7 @@
 #include "storage/drawing_layer.h"
 
 #include "quick_items.h"
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 using testsupport::findItem;
 using testsupport::waitUntilAtRest;
 
-class ContentSession : public ::testing::TestWithParam<std::string> {
+class ContentSession : public ::testing::TestWithParam<std::string>, protected testsupport::WindowDriver {
   protected:
     void start() {
         LaunchOptions options;
@@ -70,14 +71,7 @@ class ContentSession : public ::testing::TestWithParam<std::string> {
             QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
     }
 
-    QQuickItem* item(const char* name) const {
-        return findItem(window_->contentItem(), QString::fromLatin1(name));
-    }
-    QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
 
-    QPoint centreOf(QQuickItem* target) const {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    }
 
     void tap(QQuickItem* target) {
         ASSERT_NE(target, nullptr);
@@ -87,15 +81,12 @@ class ContentSession : public ::testing::TestWithParam<std::string> {
         QTest::touchEvent(window_, touchscreen).release(0, at, window_);
     }
 
+    // At once, without waiting for the item to rest (hides the driver's click).
     void click(QQuickItem* target) {
         ASSERT_NE(target, nullptr);
         QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centreOf(target));
     }
 
-    EditorBridge* editorBridge() const {
-        QQuickItem* page = item("editorPage");
-        return page ? page->property("editor").value<EditorBridge*>() : nullptr;
-    }
 
     CatalogueBridge* catalogue() const {
         QQuickItem* strip = item("catalogueStrip");
@@ -118,7 +109,6 @@ class ContentSession : public ::testing::TestWithParam<std::string> {
 
     QTemporaryDir dataDir_;
     std::unique_ptr<Application> app_;
-    QQuickWindow* window_ = nullptr;
 };
 
 TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery) {
@@ -130,10 +120,10 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }, 3000));
     ASSERT_TRUE(waitUntilAtRest(item("format_1200 x 628"))); // the rows slide in
     tap(item("format_1200 x 628"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
-    editor::ProjectEditor& editor = *editorBridge()->controller();
-    EXPECT_EQ(editorBridge()->projectWidth(), 1200);
-    EXPECT_EQ(editorBridge()->projectHeight(), 628);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 5000));
+    editor::ProjectEditor& project = *editor()->controller();
+    EXPECT_EQ(editor()->projectWidth(), 1200);
+    EXPECT_EQ(editor()->projectHeight(), 628);
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 8000))
         << "the wallpapers never came to rest";
     // One row, the project's format: wallpaper 2 of the 1200 x 628 row carries the code 21.
@@ -144,22 +134,22 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     QQuickItem* wallpaper = item("thumbnail_21");
     ASSERT_NE(wallpaper, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return wallpaper->property("ready").toBool(); }, 5000));
-    const std::size_t beforeTap = editor.undoManager()->undoCount();
+    const std::size_t beforeTap = project.undoManager()->undoCount();
     tap(wallpaper);
-    ASSERT_FALSE(editor.layers().empty());
-    const storage::LayerRef layer = editor.activeLayer();
+    ASSERT_FALSE(project.layers().empty());
+    const storage::LayerRef layer = project.activeLayer();
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->layerName, "Wallpaper");
-    ASSERT_NE(editor.activeImageView(), nullptr);
-    EXPECT_TRUE(editor.activeImageView()->image());
+    ASSERT_NE(project.activeImageView(), nullptr);
+    EXPECT_TRUE(project.activeImageView()->image());
     // The addition's undo step is registered on the next turn of the main loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.undoManager()->undoCount() > beforeTap; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.undoManager()->undoCount() > beforeTap; }, 3000));
 
     // The mouse drags it: it moves by the distance dragged and the drag is one undo step.
-    ImageView& view = *editor.activeImageView();
+    ImageView& view = *project.activeImageView();
     const Point before = view.center();
-    const std::size_t steps = editor.undoManager()->undoCount();
-    const Point p = editor.state().layerContainerView().convertPoint(before, nullptr);
+    const std::size_t steps = project.undoManager()->undoCount();
+    const Point p = project.state().layerContainerView().convertPoint(before, nullptr);
     const double unit = item("editorPage")->property("unit").toDouble();
     QPoint at = QPointF(p.x * unit, p.y * unit).toPoint();
     QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
@@ -170,20 +160,20 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_NEAR(view.center().x, before.x + 20 / unit, 1e-6);
     EXPECT_NEAR(view.center().y, before.y + 10 / unit, 1e-6);
-    EXPECT_EQ(editor.undoManager()->undoCount(), steps + 1);
+    EXPECT_EQ(project.undoManager()->undoCount(), steps + 1);
     screenshot(QStringLiteral("content-wallpaper-moved"));
 
     // "Next" opens the brand designs, then the text tab, then the save step, and saves.
-    const std::string id = *editor.drawingID();
+    const std::string id = *project.drawingID();
     click(item("nextButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 8000))
         << "the brand designs never came";
     EXPECT_EQ(catalogue()->activeTab(), QStringLiteral("Brand"));
     click(item("nextButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->title() == QStringLiteral("Text Options"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->title() == QStringLiteral("Text Options"); }, 3000));
     EXPECT_FALSE(catalogue()->open()) << "the text tab has no catalogue";
     click(item("nextButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->nextTitle() == QStringLiteral("Save"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->nextTitle() == QStringLiteral("Save"); }, 3000));
     // The save tab lights up half a second later.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -222,8 +212,8 @@ TEST_P(ContentSession, TheSidePanelOpensTheBackgroundPanelAndTheTabsSwitchCatalo
     ASSERT_TRUE(waitUntilAtRest(item("sideColorButton")));
 
     click(item("sideColorButton"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editorBridge()->panelOpen(); }, 3000));
-    editorBridge()->closeColorPanel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor()->panelOpen(); }, 3000));
+    editor()->closeColorPanel();
 
     // The brand tab, then back to the wallpapers; the tab images follow half a second later.
     ASSERT_TRUE(waitUntilAtRest(item("tab_1")));

@@ -17,6 +17,7 @@
 
 #include "app_start.h"
 #include "quick_items.h"
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 using testsupport::findItem;
 using testsupport::waitUntilAtRest;
 
-class LayersInTheWindow : public ::testing::TestWithParam<const char*> {
+class LayersInTheWindow : public ::testing::TestWithParam<const char*>, protected testsupport::WindowDriver {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dataDir_.isValid());
@@ -53,37 +54,7 @@ class LayersInTheWindow : public ::testing::TestWithParam<const char*> {
     fs::path dataDir() const { return fs::path(dataDir_.path().toStdString()); }
     fs::path drawings() const { return dataDir() / "Documents" / "drawings"; }
 
-    QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
-    QQuickItem* item(const char* name) const { return item(QString::fromLatin1(name)); }
-    QQuickItem* visibleItem(const QString& name, int timeoutMs = 5000) {
-        QQuickItem* found = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                found = item(name);
-                return found && found->isVisible() && found->width() > 0;
-            },
-            timeoutMs);
-        return shown ? found : nullptr;
-    }
-    QPoint centreOf(QQuickItem* target) const {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    }
-    void click(QQuickItem* target) {
-        ASSERT_NE(target, nullptr);
-        ASSERT_TRUE(waitUntilAtRest(target));
-        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centreOf(target));
-    }
-    void clickNamed(const QString& name) {
-        QQuickItem* target = visibleItem(name);
-        ASSERT_NE(target, nullptr) << name.toStdString();
-        click(target);
-    }
-    void clickNamed(const char* name) { clickNamed(QString::fromLatin1(name)); }
 
-    EditorBridge* editor() const {
-        QQuickItem* page = item("editorPage");
-        return page ? page->property("editor").value<EditorBridge*>() : nullptr;
-    }
     LayersBridge* layers() const {
         QQuickItem* panel = item("layersPanel");
         return panel ? panel->property("bridge").value<LayersBridge*>() : nullptr;
@@ -152,7 +123,6 @@ class LayersInTheWindow : public ::testing::TestWithParam<const char*> {
 
     QTemporaryDir dataDir_;
     std::unique_ptr<Application> app_;
-    QQuickWindow* window_ = nullptr;
 };
 
 TEST_P(LayersInTheWindow, HideReorderDeleteSaveAndFindItOnDisk) {

@@ -10,6 +10,7 @@
 
 #include "app_start.h"
 #include "quick_items.h"
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 using testsupport::findItem;
 using testsupport::waitUntilAtRest;
 
-class TextInTheWindow : public ::testing::TestWithParam<const char*> {
+class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected testsupport::WindowDriver {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dataDir_.isValid());
@@ -42,33 +43,6 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*> {
             QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
     }
 
-    QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
-    QQuickItem* item(const char* name) const { return item(QString::fromLatin1(name)); }
-    QQuickItem* visibleItem(const QString& name, int timeoutMs = 5000) {
-        QQuickItem* found = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                found = item(name);
-                return found && found->isVisible() && found->width() > 0;
-            },
-            timeoutMs);
-        return shown ? found : nullptr;
-    }
-    void click(QQuickItem* target) {
-        ASSERT_NE(target, nullptr);
-        ASSERT_TRUE(waitUntilAtRest(target));
-        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier,
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
-    void clickNamed(const QString& name) {
-        QQuickItem* target = visibleItem(name);
-        ASSERT_NE(target, nullptr) << name.toStdString();
-        click(target);
-    }
-    EditorBridge* editor() const {
-        QQuickItem* page = item("editorPage");
-        return page ? page->property("editor").value<EditorBridge*>() : nullptr;
-    }
     TextBridge* texts() const {
         QQuickItem* panel = item("textPanel");
         return panel ? panel->property("bridge").value<TextBridge*>() : nullptr;
@@ -120,7 +94,6 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*> {
 
     QTemporaryDir dataDir_;
     std::unique_ptr<Application> app_;
-    QQuickWindow* window_ = nullptr;
 };
 
 TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {

@@ -15,6 +15,7 @@
 
 #include "app_start.h"
 #include "quick_items.h"
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 using testsupport::findItem;
 using testsupport::waitUntilAtRest;
 
-class Tips : public ::testing::TestWithParam<const char*> {
+class Tips : public ::testing::TestWithParam<const char*>, protected testsupport::WindowDriver {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dataDir_.isValid());
@@ -45,24 +46,10 @@ class Tips : public ::testing::TestWithParam<const char*> {
             QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
     }
 
-    QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
-    QQuickItem* item(const char* name) const { return item(QString::fromLatin1(name)); }
-    QPoint centreOf(QQuickItem* target) const {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    }
-    void click(QQuickItem* target) {
-        ASSERT_NE(target, nullptr);
-        ASSERT_TRUE(waitUntilAtRest(target));
-        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centreOf(target));
-    }
     // A click in the middle of the window: on the tour's overlay, wherever the tour's pictures are.
     void clickTheScreen() {
         QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier,
                           QPoint(window_->width() / 2, window_->height() / 3));
-    }
-    EditorBridge* editor() const {
-        QQuickItem* page = item("editorPage");
-        return page ? page->property("editor").value<EditorBridge*>() : nullptr;
     }
     TourBridge* tour() const {
         QQuickItem* page = item("editorPage");
@@ -116,7 +103,6 @@ class Tips : public ::testing::TestWithParam<const char*> {
 
     QTemporaryDir dataDir_;
     std::unique_ptr<Application> app_;
-    QQuickWindow* window_ = nullptr;
 };
 
 TEST_P(Tips, TheTourIsWalkedByClicksAndTheSwipeHintRunsOnceBackInTheGallery) {

@@ -28,6 +28,7 @@
 
 #include "app_start.h"
 #include "quick_items.h"
+#include "window_driver.h"
 #include "sample_projects.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ const WindowCase kWindows[] = {
 };
 // clang-format on
 
-class DesktopWindowTest : public ::testing::Test {
+class DesktopWindowTest : public ::testing::Test, protected testsupport::WindowDriver {
   protected:
     void SetUp() override { ASSERT_TRUE(dataDir_.isValid()); }
 
@@ -139,19 +140,14 @@ class DesktopWindowTest : public ::testing::Test {
         EXPECT_FALSE(app_->device().forced());
     }
 
-    QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
-    QQuickItem* item(const char* name) const { return item(QString::fromLatin1(name)); }
 
+    // At once, without waiting for the item to rest (hides the driver's click).
     void click(QQuickItem* target) {
         ASSERT_NE(target, nullptr);
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, at);
     }
 
-    EditorBridge* editorBridge() const {
-        QQuickItem* page = item("editorPage");
-        return page ? page->property("editor").value<EditorBridge*>() : nullptr;
-    }
     CatalogueBridge* catalogue() const {
         QQuickItem* strip = item("catalogueStrip");
         return strip ? strip->property("bridge").value<CatalogueBridge*>() : nullptr;
@@ -207,7 +203,7 @@ class DesktopWindowTest : public ::testing::Test {
 
     // The canvas on the screen (window points): where the editor's canvas view is drawn.
     QRectF canvasOnScreen() const {
-        const editor::EditorState& s = editorBridge()->controller()->state();
+        const editor::EditorState& s = editor()->controller()->state();
         const View& canvas = s.layerContainerView();
         const Size size = canvas.bounds().size;
         const Point a = canvas.convertPoint({0, 0}, nullptr);
@@ -226,7 +222,6 @@ class DesktopWindowTest : public ::testing::Test {
 
     QTemporaryDir dataDir_;
     std::unique_ptr<Application> app_;
-    QQuickWindow* window_ = nullptr;
 };
 
 // --- Every screen at every size ---------------------------------------------------------------------------
@@ -292,7 +287,7 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
 
     // The editor on a new 1200 x 628 project, with its wallpapers.
     click(item("format_1200 x 628"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000)) << catalogueState();
     ASSERT_TRUE(waitUntilAtRest(item("zoomPlusButton")));
@@ -334,7 +329,7 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
     screenshot(size, QStringLiteral("editor-wallpapers"));
 
     // The background panel over the lower part of the screen.
-    editorBridge()->openColorPanel();
+    editor()->openColorPanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("colorPanel")->isVisible(); }, 3000));
     ASSERT_TRUE(waitUntilAtRest(item("colorPanel")));
     expectLaidOut({QStringLiteral("editorTitleBar"), QStringLiteral("colorPanel")});
@@ -351,7 +346,7 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
     ASSERT_TRUE(waitUntilAtRest(item("layersSheet")));
     expectLaidOut({QStringLiteral("editorTitleBar"), QStringLiteral("layersSheet")});
     click(item("layersAddButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->layerCount() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->layerCount() == 2; }, 3000));
     ASSERT_TRUE(waitUntilAtRest(item("layerEye_1")));
     const QStringList row{QStringLiteral("layerPreview_0"), QStringLiteral("layerName_0"),
                           QStringLiteral("layerEye_0")};
@@ -381,13 +376,13 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
         {QStringLiteral("catalogueBar"), QStringLiteral("thumbnail_10"), QStringLiteral("editorToolbar")});
     screenshot(size, QStringLiteral("editor-brand-designs"));
     click(item("tab_3"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->nextTitle() == QStringLiteral("Save"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->nextTitle() == QStringLiteral("Save"); }, 3000));
     expectLaidOut({QStringLiteral("editorTitleBar"), QStringLiteral("editorToolbar")});
     screenshot(size, QStringLiteral("editor-save"));
 
     // The menu, below the title bar's right end.
     click(item("menuButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->menuOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->menuOpen(); }, 3000));
     ASSERT_TRUE(waitUntilAtRest(item("menuItem_viewColor")));
     QStringList menu{QStringLiteral("editorTitleBar")};
     for (const char* key : {"exit", "export", "save", "redo", "undo", "layerBack", "layerFront", "viewColor"})
@@ -395,7 +390,7 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
     expectLaidOut(menu);
     screenshot(size, QStringLiteral("editor-menu"));
     click(item("menuButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editorBridge()->menuOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->menuOpen(); }, 3000));
 
     // An alert over the editor.
     AlertRequest request;
@@ -434,34 +429,34 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
     click(item("newProjectItem"));
     ASSERT_TRUE(waitUntilAtRest(item("format_1200 x 628")));
     click(item("format_1200 x 628"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000)) << catalogueState();
-    editor::ProjectEditor& editor = *editorBridge()->controller();
+    editor::ProjectEditor& project = *editor()->controller();
 
     // A wallpaper, then a brand design, dragged with the mouse: it stays picked, its frame shown.
     QQuickItem* wallpaper = item("thumbnail_21");
     ASSERT_TRUE(QTest::qWaitFor([&] { return wallpaper->property("ready").toBool(); }, 5000));
     click(wallpaper);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.undoManager()->undoCount() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.undoManager()->undoCount() == 1; }, 3000));
     click(item("tab_1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 15000)) << catalogueState();
     QQuickItem* design = item("thumbnail_11");
     ASSERT_TRUE(QTest::qWaitFor([&] { return design && design->property("ready").toBool(); }, 5000));
     click(design);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.undoManager()->undoCount() == 2; }, 3000));
-    ImageView* logo = editor.activeImageView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.undoManager()->undoCount() == 2; }, 3000));
+    ImageView* logo = project.activeImageView();
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(editor.activeLayer()->layerName, "Brand");
+    EXPECT_EQ(project.activeLayer()->layerName, "Brand");
     const QPointF from = canvasOnScreen().center();
     QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, from.toPoint());
     for (int i = 1; i <= 5; ++i)
         QTest::mouseMove(window_, (from + QPointF(4 * i, 3 * i)).toPoint());
     QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, (from + QPointF(20, 15)).toPoint());
-    ASSERT_EQ(editor.undoManager()->undoCount(), 3u);
-    ASSERT_EQ(editor.activeImageView(), logo);
+    ASSERT_EQ(project.undoManager()->undoCount(), 3u);
+    ASSERT_EQ(project.activeImageView(), logo);
     const Point moved = logo->center();
-    const auto layersBefore = editor.layers();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->resizeFrameShown(); }, 3000));
+    const auto layersBefore = project.layers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->resizeFrameShown(); }, 3000));
 
     // Into a desktop window (tablet), a wide one (large tablet) and a tall narrow one (tall phone).
     const std::pair<QSize, const char*> windows[] = {
@@ -469,13 +464,13 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
     for (const auto& [size, deviceClass] : windows) {
         SCOPED_TRACE(deviceClass);
         resizeTo(size, deviceClass);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->screenWidth() == size.width(); }, 3000));
-        EXPECT_EQ(editorBridge()->screenHeight(), size.height());
-        EXPECT_EQ(editor.layers(), layersBefore);
-        EXPECT_EQ(editor.activeImageView(), logo);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->screenWidth() == size.width(); }, 3000));
+        EXPECT_EQ(editor()->screenHeight(), size.height());
+        EXPECT_EQ(project.layers(), layersBefore);
+        EXPECT_EQ(project.activeImageView(), logo);
         EXPECT_EQ(logo->center(), moved);
-        EXPECT_TRUE(editorBridge()->resizeFrameShown());
-        EXPECT_EQ(editor.undoManager()->undoCount(), 3u);
+        EXPECT_TRUE(editor()->resizeFrameShown());
+        EXPECT_EQ(project.undoManager()->undoCount(), 3u);
         // The brand designs are offered again, for the class in force, and the frame's buttons can be
         // reached.
         ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(false); }, 15000)) << catalogueState();
@@ -491,9 +486,9 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
 
     // Saved with the keyboard: the folder holds the layers as the user left them.
     std::vector<std::pair<std::string, Point>> made;
-    for (const auto& layer : editor.layers())
+    for (const auto& layer : project.layers())
         made.emplace_back(layer->layerName, layer->imageView.lock()->center());
-    const std::string id = *editor.drawingID();
+    const std::string id = *project.drawingID();
     window_->requestActivate();
     QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(
@@ -523,9 +518,9 @@ TEST_F(DesktopWindowTest, AResizeWhileALabelIsTypedKeepsTheTypingAndTheSaveHolds
     click(item("newProjectItem"));
     ASSERT_TRUE(waitUntilAtRest(item("format_1200 x 628")));
     click(item("format_1200 x 628"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge() && editorBridge()->loaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 15000)) << catalogueState();
-    editor::ProjectEditor& editor = *editorBridge()->controller();
+    editor::ProjectEditor& project = *editor()->controller();
     auto texts = [&]() -> TextBridge* {
         QQuickItem* panel = item("textPanel");
         return panel ? panel->property("bridge").value<TextBridge*>() : nullptr;
@@ -538,7 +533,7 @@ TEST_F(DesktopWindowTest, AResizeWhileALabelIsTypedKeepsTheTypingAndTheSaveHolds
     click(item("addLabelButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }, 3000));
     testsupport::typeKeys(window_, QStringLiteral("SALE"));
-    const TextStickerView* label = editor.state().currentlyEditingLabel.get();
+    const TextStickerView* label = project.state().currentlyEditingLabel.get();
     ASSERT_NE(label, nullptr);
     ASSERT_EQ(label->label().text, "SALE");
 
@@ -550,23 +545,23 @@ TEST_F(DesktopWindowTest, AResizeWhileALabelIsTypedKeepsTheTypingAndTheSaveHolds
         const auto& [size, deviceClass] = windows[i];
         SCOPED_TRACE(deviceClass);
         resizeTo(size, deviceClass);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editorBridge()->screenWidth() == size.width(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->screenWidth() == size.width(); }, 3000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }, 3000));
         EXPECT_TRUE(texts()->typing());
-        EXPECT_EQ(editor.state().currentlyEditingLabel.get(), label);
+        EXPECT_EQ(project.state().currentlyEditingLabel.get(), label);
         ASSERT_TRUE(waitUntilAtRest(field()));
         expectLaidOut({QStringLiteral("labelTextArea"), QStringLiteral("typingDoneButton")});
         testsupport::typeKeys(window_, QString::fromLatin1(more[i]));
         typed += more[i];
         EXPECT_EQ(label->label().text, typed);
-        EXPECT_EQ(editor.labels().size(), 1u);
+        EXPECT_EQ(project.labels().size(), 1u);
     }
     screenshot(QStringLiteral("typing"), QStringLiteral("large-tablet"));
 
     // Typing ends with Ctrl+Enter, the project is saved with Ctrl+S; the folder holds the one label.
     QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
-    const std::string id = *editor.drawingID();
+    const std::string id = *project.drawingID();
     window_->requestActivate();
     QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(

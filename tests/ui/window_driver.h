@@ -1,0 +1,60 @@
+#pragma once
+// What a UI test does to the application's window: find items by name, wait for one to show, click
+// one once it has come to rest, reach the editor page's bridge. Fixtures inherit it and set `window_`.
+#include "editor/editor_bridge.h"
+#include "quick_items.h"
+
+#include <QPoint>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace plakio::ui::testsupport {
+
+class WindowDriver {
+  protected:
+    QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
+    QQuickItem* item(const char* name) const { return item(QString::fromLatin1(name)); }
+
+    // The item once it is shown with a size, or null when it is not within the time.
+    QQuickItem* visibleItem(const QString& name, int timeoutMs = 5000) const {
+        QQuickItem* found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                found = item(name);
+                return found && found->isVisible() && found->width() > 0;
+            },
+            timeoutMs);
+        return shown ? found : nullptr;
+    }
+
+    static QPoint centreOf(QQuickItem* target) {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+
+    // A mouse click in the item's middle, once the item has stopped moving.
+    void click(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(waitUntilAtRest(target));
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centreOf(target));
+    }
+    void clickNamed(const QString& name) {
+        QQuickItem* target = visibleItem(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        click(target);
+    }
+    void clickNamed(const char* name) { clickNamed(QString::fromLatin1(name)); }
+
+    // The editor page's bridge, while an editor is open.
+    EditorBridge* editor() const {
+        QQuickItem* page = item("editorPage");
+        return page ? page->property("editor").value<EditorBridge*>() : nullptr;
+    }
+
+    QQuickWindow* window_ = nullptr;
+};
+
+} // namespace plakio::ui::testsupport
