@@ -149,15 +149,7 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     ImageView& view = *project.activeImageView();
     const Point before = view.center();
     const std::size_t steps = project.undoManager()->undoCount();
-    const Point p = project.state().layerContainerView().convertPoint(before, nullptr);
-    const double unit = item("editorPage")->property("unit").toDouble();
-    QPoint at = QPointF(p.x * unit, p.y * unit).toPoint();
-    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
-    for (int i = 0; i < 5; ++i) {
-        at += QPoint(4, 2);
-        QTest::mouseMove(window_, at);
-    }
-    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+    const double unit = mouseDragFromMiddleOf(project, view);
     EXPECT_NEAR(view.center().x, before.x + 20 / unit, 1e-6);
     EXPECT_NEAR(view.center().y, before.y + 10 / unit, 1e-6);
     EXPECT_EQ(project.undoManager()->undoCount(), steps + 1);

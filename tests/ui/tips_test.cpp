@@ -140,15 +140,7 @@ TEST_P(Tips, TheTourIsWalkedByClicksAndTheSwipeHintRunsOnceBackInTheGallery) {
     // The layer gestures are the user's again: a drag moves the wallpaper.
     ImageView& view = *controller.activeImageView();
     const Point before = view.center();
-    const Point p = controller.state().layerContainerView().convertPoint(before, nullptr);
-    const double unit = item("editorPage")->property("unit").toDouble();
-    QPoint at = QPointF(p.x * unit, p.y * unit).toPoint();
-    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
-    for (int i = 0; i < 5; ++i) {
-        at += QPoint(4, 2);
-        QTest::mouseMove(window_, at);
-    }
-    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+    const double unit = mouseDragFromMiddleOf(controller, view);
     EXPECT_NEAR(view.center().x, before.x + 20 / unit, 1e-6);
     EXPECT_FALSE(t->running()) << "clicks are not the tour's any more";
 

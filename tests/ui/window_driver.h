@@ -2,6 +2,7 @@
 // What a UI test does to the application's window: find items by name, wait for one to show, click
 // one once it has come to rest, reach the editor page's bridge. Fixtures inherit it and set `window_`.
 #include "editor/editor_bridge.h"
+#include "editor/project_editor.h"
 #include "quick_items.h"
 
 #include <QPoint>
@@ -47,6 +48,21 @@ class WindowDriver {
         click(target);
     }
     void clickNamed(const char* name) { clickNamed(QString::fromLatin1(name)); }
+
+    // Drags with the mouse from the middle of `view` (a layer of `project`), five moves of (4, 2)
+    // pixels, and answers how many pixels a point of the canvas is on the screen.
+    double mouseDragFromMiddleOf(const editor::ProjectEditor& project, const View& view) {
+        const Point p = project.state().layerContainerView().convertPoint(view.center(), nullptr);
+        const double unit = item("editorPage")->property("unit").toDouble();
+        QPoint at = QPointF(p.x * unit, p.y * unit).toPoint();
+        QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+        for (int i = 0; i < 5; ++i) {
+            at += QPoint(4, 2);
+            QTest::mouseMove(window_, at);
+        }
+        QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+        return unit;
+    }
 
     // The editor page's bridge, while an editor is open.
     EditorBridge* editor() const {
