@@ -29,19 +29,6 @@ std::optional<ExportFormat> formatNamed(const std::string& name) {
     return std::nullopt;
 }
 
-Image flattenedOnWhite(const Image& image) {
-    Image out = image;
-    for (std::uint32_t& p : out.pixels) {
-        // Premultiplied: over white, each channel gains (255 - alpha).
-        const std::uint32_t inverse = 255 - (p >> 24);
-        const std::uint32_t r = std::min<std::uint32_t>(255, ((p >> 16) & 0xFF) + inverse);
-        const std::uint32_t g = std::min<std::uint32_t>(255, ((p >> 8) & 0xFF) + inverse);
-        const std::uint32_t b = std::min<std::uint32_t>(255, (p & 0xFF) + inverse);
-        p = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
-    return out;
-}
-
 Image resampled(const Image& image, PixelSize size, const Renderer& renderer) {
     if (image.width == static_cast<int>(size.width) && image.height == static_cast<int>(size.height))
         return image;
@@ -110,7 +97,7 @@ class OnWhite final : public BandSource {
     bool knownOpaque() const override { return true; }
     std::optional<Image> band(int firstRow, int rowCount) override {
         auto band = inner_.band(firstRow, rowCount);
-        if (band) *band = flattenedOnWhite(*band);
+        if (band) band->flattenOnWhite();
         return band;
     }
 

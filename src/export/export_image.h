@@ -50,9 +50,6 @@ ExportedFile exportBands(BandSource& picture, PixelSize nativeSize, ExportFormat
 // The pixels an export comes out at: the native size, or the largest of its proportions in the custom box.
 PixelSize exportSize(PixelSize nativeSize, std::optional<PixelSize> customSize);
 
-// Every pixel of `image` composited over opaque white.
-Image flattenedOnWhite(const Image& image);
-
 // The picture stretched to exactly `size` pixels (smooth, through the renderer's image drawing).
 Image resampled(const Image& image, PixelSize size, const Renderer& renderer);
 

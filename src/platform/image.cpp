@@ -17,6 +17,18 @@ Image Image::filled(int width, int height, std::uint32_t argb, double scale) {
     return img;
 }
 
+void Image::flattenOnWhite() {
+    for (std::uint32_t& p : pixels) {
+        // Premultiplied: over white, each channel gains what the alpha leaves uncovered.
+        const std::uint32_t inverse = 255 - (p >> 24);
+        if (inverse == 0) continue;
+        const std::uint32_t r = std::min<std::uint32_t>(255, ((p >> 16) & 0xFF) + inverse);
+        const std::uint32_t g = std::min<std::uint32_t>(255, ((p >> 8) & 0xFF) + inverse);
+        const std::uint32_t b = std::min<std::uint32_t>(255, (p & 0xFF) + inverse);
+        p = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+}
+
 Image Image::cropped(int x, int y, int w, int h) const {
     const int x0 = std::clamp(x, 0, width), y0 = std::clamp(y, 0, height);
     const int x1 = std::clamp(x + std::max(0, w), 0, width), y1 = std::clamp(y + std::max(0, h), 0, height);

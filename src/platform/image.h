@@ -33,6 +33,8 @@ struct Image {
     std::uint8_t alphaAt(int x, int y) const { return static_cast<std::uint8_t>(pixel(x, y) >> 24); }
     // The sub-image in pixel coordinates, clipped to the image.
     Image cropped(int x, int y, int w, int h) const;
+    // Composites every pixel over opaque white (what a format without transparency shows).
+    void flattenOnWhite();
 };
 
 using ImageRef = std::shared_ptr<const Image>;

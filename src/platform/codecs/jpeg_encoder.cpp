@@ -27,18 +27,6 @@ void onError(j_common_ptr info) {
 
 void onMessage(j_common_ptr, int) {}
 
-// Premultiplied pixels over white: each channel gains what the alpha leaves uncovered.
-void flattenOnWhite(Image& band) {
-    for (std::uint32_t& p : band.pixels) {
-        const std::uint32_t inverse = 255 - (p >> 24);
-        if (inverse == 0) continue;
-        const std::uint32_t r = std::min<std::uint32_t>(255, ((p >> 16) & 0xFF) + inverse);
-        const std::uint32_t g = std::min<std::uint32_t>(255, ((p >> 8) & 0xFF) + inverse);
-        const std::uint32_t b = std::min<std::uint32_t>(255, (p & 0xFF) + inverse);
-        p = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
-}
-
 // The compressed bytes go straight into a buffer sized for a band at the highest quality, grown if ever
 // needed: no chain of ever larger copies.
 struct Destination {
@@ -152,9 +140,12 @@ bool writeJpeg(BandSource& source, double quality, ByteSink& sink, WorkPool* poo
     std::optional<WorkPool> own;
     if (!pool && bands > 1 && WorkPool::processors() > 1) pool = &own.emplace();
 
+    const bool opaque = source.knownOpaque();
     const std::function<std::optional<RawBuffer>(int, Image)> encode = [&](int, Image band) {
         std::optional<RawBuffer> file;
-        flattenOnWhite(band);
+        // A source that is not known to be opaque is flattened here; one that is (a picture already put
+        // on white) is not gone over again.
+        if (!opaque) band.flattenOnWhite();
         // Two bytes a pixel hold all but the noisiest pictures at the highest quality.
         RawBuffer bytes(static_cast<std::size_t>(band.width) * band.height * 2 + 4096);
         if (compressBand(band, std::max(1, q), interval, &bytes)) file = std::move(bytes);
