@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +67,23 @@ int countSteps(const fs::path& documents, const fs::path& folder) {
     return steps;
 }
 
+// Runs `save` in a child process that dies without cleaning up, like a crash, at its `killAt`-th save
+// step (or ends normally when the save has fewer), and waits for it.
+void saveInAProcessKilledAtStep(int killAt, const std::function<void()>& save) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int step = 0;
+        setSaveStepHook([&](const char*) {
+            if (++step == killAt) _exit(0);
+        });
+        save();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
 void killSavesAtEveryStep(bool atomicExchange) {
     TempDir dir;
     ProjectStore store(dir.path);
@@ -80,20 +99,11 @@ void killSavesAtEveryStep(bool atomicExchange) {
             DrawingCanvas old = canvasWithLayers(2);
             ASSERT_TRUE(s.format().saveDrawingToDirectory(folder, old, true));
         }
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int step = 0;
-            setSaveStepHook([&](const char*) {
-                if (++step == killAt) _exit(0); // dies without cleaning up, like a crash
-            });
+        saveInAProcessKilledAtStep(killAt, [&] {
             Services s;
             DrawingCanvas next = canvasWithLayers(3);
             s.format().saveDrawingToDirectory(folder, next, true);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
+        });
         const int layers = loadAfterRestart(dir.path, folder);
         EXPECT_TRUE(layers == 2 || layers == 3) << "killed at step " << killAt << " of " << steps;
         if (killAt > steps) {
@@ -140,18 +150,7 @@ void killResavesAtEveryStep(bool atomicExchange) {
         DrawingCanvas canvas = canvasWithLayers(3);
         canvas.layers[1]->imageView.lock()->setCenter(before);
         ASSERT_TRUE(s.format().saveDrawingToDirectory(folder, canvas, true));
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int step = 0;
-            setSaveStepHook([&](const char*) {
-                if (++step == killAt) _exit(0); // dies without cleaning up, like a crash
-            });
-            moveAndSave(canvas);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
+        saveInAProcessKilledAtStep(killAt, [&] { moveAndSave(canvas); });
         EXPECT_EQ(loadAfterRestart(dir.path, folder), 3) << "killed at step " << killAt << " of " << steps;
         DrawingCanvas loaded = DrawingCanvas::withSize({540, 540});
         ASSERT_TRUE(s.format().loadDrawingLayers(folder, loaded)) << "killed at step " << killAt;
