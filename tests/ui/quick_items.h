@@ -1,5 +1,7 @@
 #pragma once
 // Finding the screens' items by their object names, as the UI tests drive them.
+#include "quick_find.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -9,14 +11,8 @@
 
 namespace plakio::ui::testsupport {
 
-// Depth-first through the visual children, the root first.
-inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
+// Depth-first through the visual children, the root first: as the application finds them.
+inline QQuickItem* findItem(QQuickItem* root, const QString& name) { return findScreenItem(root, name); }
 
 // Waits until an animation of the item has come to rest: its place in the window, size, opacity and
 // scale read the same on several polls in a row. For items whose motion the logic does not report.
