@@ -278,7 +278,8 @@ std::optional<LoadedProject> loadProject(const fs::path& folder, double scale, c
     const std::optional<Size> pixelSize = flat.pixels;
     // Nothing here waits for a screen: the load's delayed steps run as soon as they are due.
     VirtualTimeQueue clock;
-    DrawingFolder format({services.codec, services.renderer, clock, scale});
+    // Drawn once, a band at a time: large pictures are decoded as each band needs them.
+    DrawingFolder format({services.codec, services.renderer, clock, scale, /*picturesDecodedAsDrawn=*/true});
     Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
     LoadedProject project{DrawingCanvas::withSize(points), {}, {}};
     DrawingCanvas& canvas = project.canvas;

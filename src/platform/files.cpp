@@ -9,6 +9,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace plakio {
 
@@ -162,6 +163,36 @@ std::optional<Bytes> readFileInFolder(const fs::path& folder, std::string_view n
     ::close(fd);
     if (bytes && stamp) *stamp = stampOf(st);
     return bytes;
+}
+
+std::optional<FileReader> FileReader::openInFolder(const fs::path& folder, std::string_view name,
+                                                  FileProblem* problem, FileStamp* stamp) {
+    struct stat st {};
+    const int fd = openRegularInFolder(folder, name, &st, problem);
+    if (fd < 0) return std::nullopt;
+    setProblem(problem, FileProblem::None);
+    if (stamp) *stamp = stampOf(st);
+    return FileReader(fd, static_cast<std::uint64_t>(st.st_size));
+}
+
+FileReader::FileReader(FileReader&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileReader::readAt(std::uint64_t offset, void* into, std::size_t bytes) const {
+    if (fd_ < 0 || offset > size_ || bytes > size_ - offset) return false;
+    return plakio::readAt(fd_, static_cast<std::uint8_t*>(into), bytes, static_cast<off_t>(offset));
 }
 
 std::optional<FileEnds> readFileEndsInFolder(const fs::path& folder, std::string_view name,

@@ -55,6 +55,30 @@ std::optional<Bytes> readFileInFolder(const std::filesystem::path& folder, std::
                                       std::uintmax_t maxBytes, FileProblem* problem = nullptr,
                                       FileStamp* stamp = nullptr);
 
+// A regular file directly inside a folder, open for reading parts of it where they are needed (a large
+// picture decoded a part at a time as it is drawn). It keeps the file it opened, even if another takes
+// its name meanwhile.
+class FileReader {
+public:
+    static std::optional<FileReader> openInFolder(const std::filesystem::path& folder, std::string_view name,
+                                                  FileProblem* problem = nullptr, FileStamp* stamp = nullptr);
+    FileReader(FileReader&& other) noexcept;
+    FileReader& operator=(FileReader&& other) noexcept;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader();
+
+    std::uint64_t size() const { return size_; }
+    // Exactly `bytes` bytes at `offset`, or false (past the end, or a failed read). Safe from several
+    // threads at once.
+    bool readAt(std::uint64_t offset, void* into, std::size_t bytes) const;
+
+private:
+    FileReader(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
 // The first `headBytes` and the last `tailBytes` of such a file (fewer when it is shorter) and its size,
 // without reading the rest.
 struct FileEnds {

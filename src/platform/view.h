@@ -4,6 +4,7 @@
 #include "platform/color.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
+#include "platform/lazy_picture.h"
 #include "platform/text_types.h"
 
 #include <memory>
@@ -115,10 +116,22 @@ public:
     using View::View;
     Kind kind() const override { return Kind::Image; }
     const ImageRef& image() const { return image_; }
-    void setImage(ImageRef image) { image_ = std::move(image); }
+    void setImage(ImageRef image) {
+        image_ = std::move(image);
+        lazy_.reset();
+    }
+    // A picture decoded as it is drawn, in place of an image: only for a tree drawn once (an export
+    // from the files), never one that is edited.
+    const LazyPictureRef& lazyPicture() const { return lazy_; }
+    void setLazyPicture(LazyPictureRef picture) {
+        lazy_ = std::move(picture);
+        image_.reset();
+    }
+    bool hasPicture() const { return image_ || lazy_; }
 
 private:
     ImageRef image_;
+    LazyPictureRef lazy_;
 };
 
 // The inner text view of a text sticker.

@@ -213,6 +213,7 @@ struct DecodedLayer {
     LayerRef layer;
     std::optional<ImageState> imageState;
     ImageRef image;
+    LazyPictureRef lazyPicture;
     std::optional<LabelState> label;
     std::optional<FileStamp> imageFile; // the file the image holds all of
 };
@@ -231,15 +232,19 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
     decoded.reserve(records->size());
     std::int64_t pixelBudget = limits::kMaxProjectImagePixels;
     for (const auto& layer : *records) {
-        DecodedLayer d{layer, std::nullopt, nullptr, std::nullopt, std::nullopt};
+        DecodedLayer d{layer, std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt};
         bool present = false;
         auto imageState = readStateFile(folder, layer->layerID, &present, &error);
         if (present && !imageState) return StorageStatus::failure(error);
         if (imageState) d.imageState = ImageState::fromDictionary(*imageState);
 
-        auto image = readLayerImage(folder, layer->layerID, s_.codec, pixelBudget, &present, &error, &d.imageFile);
-        if (present && !image) return StorageStatus::failure(error);
-        if (image) d.image = std::make_shared<const Image>(std::move(*image));
+        if (s_.picturesDecodedAsDrawn) d.lazyPicture = openLazyLayerPicture(folder, layer->layerID, pixelBudget);
+        if (!d.lazyPicture) {
+            auto image =
+                readLayerImage(folder, layer->layerID, s_.codec, pixelBudget, &present, &error, &d.imageFile);
+            if (present && !image) return StorageStatus::failure(error);
+            if (image) d.image = std::make_shared<const Image>(std::move(*image));
+        }
 
         auto labelState = readStateFile(folder, labelFileName(layer->layerID), &present, &error);
         if (present && !labelState) return StorageStatus::failure(error);
@@ -259,7 +264,10 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
         setupImageViewForLayer(it->layer, canvas, it->imageState);
         setupLayerVisibility(*it->layer);
         auto imageView = it->layer->imageView.lock();
-        imageView->setImage(it->image);
+        if (it->lazyPicture)
+            imageView->setLazyPicture(it->lazyPicture);
+        else
+            imageView->setImage(it->image);
         if (!it->label) continue;
         const double width = canvas.layerContainerView->frame().size.width / s_.screenScale;
         auto sticker = it->label->makeView(width);

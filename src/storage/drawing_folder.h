@@ -28,6 +28,9 @@ struct FormatServices {
     const Renderer& renderer;
     MainQueue& queue;
     double screenScale = 2;
+    // Loads for a drawing made once (an export from the files): large pictures of our own are decoded as
+    // they are drawn instead of whole. Never for a project that is shown or edited.
+    bool picturesDecodedAsDrawn = false;
 };
 
 class DrawingFolder {

@@ -1,5 +1,6 @@
 #include "storage/project_reader.h"
 
+#include "platform/codecs/png_lazy.h"
 #include "platform/content_limits.h"
 #include "storage/flat_copy.h"
 #include "storage/project_store.h"
@@ -82,6 +83,14 @@ std::optional<StateDictionary> readStateFile(const fs::path& folder, const std::
     auto d = unarchiveStateDictionary(*bytes, &why);
     if (!d && error) *error = quoteName(name) + " is damaged" + (why.empty() ? "" : ": " + why);
     return d;
+}
+
+LazyPictureRef openLazyLayerPicture(const fs::path& folder, const std::string& layerID, std::int64_t& pixelBudget) {
+    auto file = FileReader::openInFolder(folder, imageFileName(layerID));
+    if (!file || file->size() > limits::kMaxLayerImageBytes) return nullptr;
+    auto picture = codecs::openLazyPng(std::move(*file), std::min(kDefaultMaxDecodePixels, pixelBudget));
+    if (picture) pixelBudget -= static_cast<std::int64_t>(picture->width()) * picture->height();
+    return picture;
 }
 
 std::optional<Image> readLayerImage(const fs::path& folder, const std::string& layerID,

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
+#include "platform/lazy_picture.h"
 #include "storage/drawing_layer.h"
 #include "storage/state_archive.h"
 
@@ -40,6 +41,12 @@ std::optional<StateDictionary> readStateFile(const std::filesystem::path& folder
 std::optional<Image> readLayerImage(const std::filesystem::path& folder, const std::string& layerID,
                                     const ImageCodec& codec, std::int64_t& pixelBudget, bool* present,
                                     std::string* error, std::optional<FileStamp>* wholeFile = nullptr);
+
+// A layer's picture for a drawing made once (an export from the files): when its ".png" is one of our own
+// banded files within the budget, opened to be decoded as it is drawn, its pixels taken from
+// `pixelBudget`; nothing otherwise (readLayerImage then decodes it whole, or says what is wrong).
+LazyPictureRef openLazyLayerPicture(const std::filesystem::path& folder, const std::string& layerID,
+                                    std::int64_t& pixelBudget);
 
 // "title.txt", when it is a regular file of at most limits::kMaxTitleBytes.
 std::optional<std::string> readTitle(const std::filesystem::path& folder);

@@ -4,12 +4,15 @@
 #include "platform/codecs/jpeg_encoder.h"
 #include "platform/codecs/png_decoder.h"
 #include "platform/codecs/png_encoder.h"
+#include "platform/codecs/png_lazy.h"
 #include "platform/codecs/work_pool.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstring>
@@ -263,6 +266,76 @@ TEST(PngCodec, OtherKindsAreLeftToTheGeneralReader) {
         ASSERT_TRUE(d.image) << d.error;
         EXPECT_EQ(d.image->pixel(4, 2), pixel);
     }
+}
+
+// A picture of our own files drawn once is decoded a band at a time as rows are asked for. The rows asked
+// for are those of a picture decoded whole, whichever were asked before (bands given back are decoded
+// again); only our own banded files are taken, anything else is left to the whole reader; a band
+// damaged after opening fails only the rows that need it.
+TEST(LazyPng, RowsAskedForAreThoseOfThePictureDecodedWhole) {
+    testsupport::TempDir dir;
+    auto fileOf = [&](const std::string& name, const Bytes& bytes) {
+        EXPECT_TRUE(writeFileAtomically(dir.path / name, bytes.data(), bytes.size()));
+        auto file = FileReader::openInFolder(dir.path, name);
+        EXPECT_TRUE(file);
+        return std::move(*file);
+    };
+    for (const bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque ? "RGB" : "RGBA");
+        const Image img = picture(64, 4000, opaque, 7);
+        const Bytes png = *encodePng(img);
+        ASSERT_GE(chunksOf(png).size(), 6u) << "several bands";
+        const auto lazy = openLazyPng(fileOf("p.png", png), kDefaultMaxDecodePixels);
+        ASSERT_TRUE(lazy);
+        ASSERT_EQ(lazy->width(), 64);
+        ASSERT_EQ(lazy->height(), 4000);
+        const std::pair<int, int> asked[] = {{0, 10}, {1500, 2600}, {0, 5}, {3990, 4000}, {2047, 2049}, {0, 4000}};
+        for (const auto& [first, last] : asked) {
+            SCOPED_TRACE("rows " + std::to_string(first) + " to " + std::to_string(last));
+            ASSERT_TRUE(lazy->prepareRows(first, last));
+            const std::size_t from = static_cast<std::size_t>(first) * 64, to = static_cast<std::size_t>(last) * 64;
+            EXPECT_TRUE(std::equal(lazy->pixels() + from, lazy->pixels() + to, img.pixels.begin() + from));
+        }
+    }
+    const Bytes png = *encodePng(picture(64, 4000, false));
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::int64_t maxPixels;
+    };
+    std::vector<Chunk> wrongIndex = chunksOf(png);
+    wrongIndex[1].data = {0, 0, 0, 7, 0, 0, 0, 4}; // 7 rows a band: the counts no longer agree
+    const Bytes cut(png.begin(), png.end() - 12);
+    const Case others[] = {
+        {"one band, no index", *encodePng(picture(30, 20, true)), kDefaultMaxDecodePixels},
+        {"another writer's file", foreignPng(64, 64, 8, 6), kDefaultMaxDecodePixels},
+        {"an index that does not hold", pngOf(wrongIndex), kDefaultMaxDecodePixels},
+        {"no end", cut, kDefaultMaxDecodePixels},
+        {"more pixels than allowed", png, 64 * 4000 - 1},
+        {"not a PNG", Bytes{'G', 'I', 'F', '8', '9', 'a'}, kDefaultMaxDecodePixels},
+    };
+    for (const Case& c : others) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(openLazyPng(fileOf("other.png", c.file), c.maxPixels));
+    }
+    // An index whose counts agree but whose bands are not what it says: read through, as the whole
+    // reader does.
+    std::vector<Chunk> misleading = chunksOf(png);
+    misleading[1].data[3] ^= 1; // 1025 rows a band: still four bands
+    const auto misled = openLazyPng(fileOf("misleading.png", pngOf(misleading)), kDefaultMaxDecodePixels);
+    ASSERT_TRUE(misled);
+    ASSERT_TRUE(misled->prepareRows(2000, 2100));
+    EXPECT_TRUE(std::equal(misled->pixels(), misled->pixels() + 64 * 4000, picture(64, 4000, false).pixels.begin()));
+    // The second band's data damaged: the first band still reads, rows of the second do not.
+    Bytes damaged = png;
+    std::size_t at = 8;
+    for (int idats = 0; at < damaged.size(); at += 12 + be32(damaged.data() + at))
+        if (std::memcmp(damaged.data() + at + 4, "IDAT", 4) == 0 && ++idats == 2) break;
+    damaged[at + 8 + 10] ^= 0x40;
+    const auto lazy = openLazyPng(fileOf("damaged.png", damaged), kDefaultMaxDecodePixels);
+    ASSERT_TRUE(lazy) << "the structure is whole";
+    EXPECT_TRUE(lazy->prepareRows(0, 10));
+    EXPECT_FALSE(lazy->prepareRows(0, 4000));
 }
 
 namespace {

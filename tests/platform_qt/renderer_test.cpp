@@ -779,6 +779,114 @@ TEST(QtRendererBands, BandsHaveExactlyThePixelsOfTheWholePicture) {
     }
 }
 
+namespace {
+
+// Opaque, every row and column different.
+ImageRef ramp(int w, int h) {
+    Image img = Image::filled(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.pixels[static_cast<size_t>(y) * w + x] = 0xFF000000u | std::uint32_t(x * 255 / w) << 16 |
+                                                          std::uint32_t(y * 255 / h) << 8 | ((x ^ y) & 0xFF);
+    return std::make_shared<const Image>(std::move(img));
+}
+
+// A picture decoded as it is drawn, over an image: every row it was not asked for holds magenta, so a
+// drawing that reads one shows it. It can be told to fail.
+class StrictLazyPicture final : public LazyPicture {
+  public:
+    explicit StrictLazyPicture(ImageRef source) : source_(std::move(source)), pixels_(source_->pixels.size()) {}
+    int width() const override { return source_->width; }
+    int height() const override { return source_->height; }
+    const std::uint32_t* pixels() const override { return pixels_.data(); }
+    bool prepareRows(int first, int last) override {
+        ++asked;
+        if (failing) return false;
+        const auto w = static_cast<std::size_t>(width());
+        std::fill(pixels_.begin(), pixels_.end(), 0xFFFF00FFu);
+        std::copy(source_->pixels.begin() + first * w, source_->pixels.begin() + last * w, pixels_.begin() + first * w);
+        return true;
+    }
+    bool failing = false;
+    int asked = 0;
+
+  private:
+    ImageRef source_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+} // namespace
+
+// Pictures decoded as the bands need their rows give the pixels of the same pictures held whole: drawn
+// straight, turned and shadowed (offscreen), reduced (from a smooth copy made once), at a plain scale and
+// at an exact size. A picture that cannot be decoded fails the band instead of leaving a hole in it.
+TEST(QtRendererBands, PicturesDecodedAsDrawnGiveThePixelsOfWholeImages) {
+    const qt::QtRenderer renderer;
+    const ImageRef photoImage = ramp(900, 600), logoImage = ramp(180, 180);
+    auto tree = [&](bool lazy, std::shared_ptr<StrictLazyPicture>* lazyPhoto) {
+        auto root = std::make_shared<View>(Rect::make(0, 0, 300, 200));
+        root->setBackgroundColor(Color::rgb(0.9, 0.95, 1));
+        root->setClipsToBounds(true);
+        auto photo = std::make_shared<ImageView>(Rect::make(0, 0, 300, 200));
+        auto logo = std::make_shared<ImageView>(Rect::make(0, 0, 90, 90));
+        logo->setCenter({150, 100});
+        logo->setTransform(AffineTransform::makeRotation(15 * std::numbers::pi / 180));
+        logo->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.6, {6, 9}, 5};
+        if (lazy) {
+            auto p = std::make_shared<StrictLazyPicture>(photoImage);
+            photo->setLazyPicture(p);
+            logo->setLazyPicture(std::make_shared<StrictLazyPicture>(logoImage));
+            if (lazyPhoto) *lazyPhoto = p;
+        } else {
+            photo->setImage(photoImage);
+            logo->setImage(logoImage);
+        }
+        root->addSubview(photo);
+        root->addSubview(logo);
+        return root;
+    };
+    struct Case {
+        const char* what;
+        RenderOptions options;
+        int bandRows;
+    };
+    RenderOptions atScale3, atScale2;
+    atScale3.scale = 3; // the photo at its own pixels
+    atScale2.scale = 2; // the photo reduced
+    RenderOptions exact;
+    exact.pixelWidth = 611;
+    exact.pixelHeight = 407;
+    const Case cases[] = {{"scale 3, bands of 64 rows", atScale3, 64},
+                          {"scale 3, bands of one row", atScale3, 1},
+                          {"exact pixels, bands of 100 rows", exact, 100},
+                          {"scale 2, bands of 48 rows", atScale2, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto wholeTree = tree(false, nullptr);
+        const Image whole = renderer.render(*wholeTree, c.options);
+        ASSERT_FALSE(whole.isNull());
+        const auto lazyTree = tree(true, nullptr);
+        RenderedBands bands(*lazyTree, renderer, c.options);
+        int differing = 0;
+        for (int first = 0; first < whole.height; first += c.bandRows) {
+            const int rows = std::min(c.bandRows, whole.height - first);
+            const auto band = bands.band(first, rows);
+            ASSERT_TRUE(band) << "rows from " << first;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < whole.width; ++x)
+                    if (band->pixel(x, y) != whole.pixel(x, first + y)) ++differing;
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    std::shared_ptr<StrictLazyPicture> photo;
+    const auto failing = tree(true, &photo);
+    photo->failing = true;
+    RenderedBands bands(*failing, renderer, atScale3);
+    EXPECT_FALSE(bands.band(0, 64));
+    EXPECT_GT(photo->asked, 0);
+    EXPECT_TRUE(renderer.render(*failing, atScale3).isNull());
+}
+
 TEST(QtRendererBands, OnlyAnOpaqueBackgroundOverWholePixelsIsKnownOpaque) {
     const qt::QtRenderer renderer;
     struct Case {

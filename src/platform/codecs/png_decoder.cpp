@@ -1,5 +1,7 @@
 #include "platform/codecs/png_decoder.h"
 
+#include "platform/codecs/png_bands.h"
+
 #include "platform/codecs/png_encoder.h"
 #include "platform/codecs/work_pool.h"
 #include "platform/large_memory.h"
@@ -8,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,9 +29,7 @@ struct Chunk {
     std::uint32_t size;
     char type[5];
     // Whether the chunk's checksum matches (checked where the chunk is decoded, on that thread).
-    bool intact() const {
-        return crc32_z(crc32(0L, data - 4, 4), data, size) == be32(data + size);
-    }
+    bool intact() const { return pngChunkIntact(data, size); }
 };
 
 PngDecoding damaged(std::string why) {
@@ -78,8 +79,16 @@ bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above,
 // Straight RGB or RGBA bytes to premultiplied 0xAARRGGBB, rounding as the platform's drawing does.
 void premultiplyRow(const std::uint8_t* in, int width, bool withAlpha, std::uint32_t* out) {
     if (!withAlpha) {
-        for (int x = 0; x < width; ++x, in += 3)
-            out[x] = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+        // Four bytes read at once hold R, G, B and the next pixel's R: reversed and shifted, they are
+        // 0x00RRGGBB. The last pixel is read a byte at a time, so nothing past the row is touched.
+        int x = 0;
+        for (; x + 1 < width; ++x, in += 3) {
+            std::uint32_t word;
+            std::memcpy(&word, in, 4);
+            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+            out[x] = 0xFF000000u | __builtin_bswap32(word) >> 8;
+        }
+        if (x < width) out[x] = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
         return;
     }
     for (int x = 0; x < width; ++x, in += 4) {
@@ -99,10 +108,9 @@ void premultiplyRow(const std::uint8_t* in, int width, bool withAlpha, std::uint
 // Turns filtered rows into the picture's rows: the row above is kept for the filters that look at it.
 class RowWriter {
   public:
-    RowWriter(Image& image, bool withAlpha)
-        : image_(image), withAlpha_(withAlpha), channels_(withAlpha ? 4 : 3),
-          rowBytes_(static_cast<std::size_t>(image.width) * channels_),
-          rows_(2 * (rowBytes_ + 1), 0) {}
+    RowWriter(std::uint32_t* pixels, int width, bool withAlpha)
+        : pixels_(pixels), width_(width), withAlpha_(withAlpha), channels_(withAlpha ? 4 : 3),
+          rowBytes_(static_cast<std::size_t>(width) * channels_), rows_(2 * (rowBytes_ + 1), 0) {}
 
     std::size_t filteredRowBytes() const { return rowBytes_ + 1; }
     // Where the next filtered row is to be put.
@@ -111,7 +119,7 @@ class RowWriter {
     bool take(int y) {
         std::uint8_t* row = current();
         if (!unfilter(row[0], row + 1, previous() + 1, rowBytes_, channels_)) return false;
-        premultiplyRow(row + 1, image_.width, withAlpha_, image_.pixels.data() + static_cast<std::size_t>(y) * image_.width);
+        premultiplyRow(row + 1, width_, withAlpha_, pixels_ + static_cast<std::size_t>(y) * width_);
         flip_ = !flip_;
         return true;
     }
@@ -119,7 +127,8 @@ class RowWriter {
   private:
     std::uint8_t* current() { return rows_.data() + (flip_ ? rowBytes_ + 1 : 0); }
     std::uint8_t* previous() { return rows_.data() + (flip_ ? 0 : rowBytes_ + 1); }
-    Image& image_;
+    std::uint32_t* pixels_;
+    int width_;
     bool withAlpha_;
     std::size_t channels_;
     std::size_t rowBytes_;
@@ -127,19 +136,14 @@ class RowWriter {
     bool flip_ = false;
 };
 
-struct Header {
-    std::uint32_t width = 0, height = 0;
-    bool withAlpha = false;
+struct Header : BandedPng {
     std::vector<Chunk> idat;
     std::size_t compressed = 0;
-    // Our own index: every IDAT chunk holds `bandRows` rows compressed on their own, the first row of each
-    // not looking at the row above.
-    std::uint32_t bandRows = 0, bands = 0;
 };
 
 // Decodes all rows through one zlib stream, from the first IDAT chunk to the last.
 std::string decodeSequentially(const Header& h, Image& image) {
-    RowWriter rows(image, h.withAlpha);
+    RowWriter rows(image.pixels.data(), image.width, h.withAlpha);
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return "The image could not be decoded.";
     std::size_t next = 0;
@@ -195,13 +199,41 @@ std::string decodeSequentially(const Header& h, Image& image) {
     return problem;
 }
 
-// One band of a file with our index, on its own: true when it held exactly its rows, with no row
-// looking above the band. `adler` is the checksum of its filtered bytes.
-bool decodeBand(const Header& h, std::uint32_t band, Image& image, uLong* adler, std::uint32_t* trailer) {
-    const Chunk& chunk = h.idat[band];
-    if (!chunk.intact()) return false;
-    const std::uint8_t* in = chunk.data;
-    std::size_t size = chunk.size;
+bool decodeBands(const Header& h, Image& image) {
+    WorkPool pool(std::min<int>(static_cast<int>(h.bands), std::min(4, WorkPool::processors())));
+    struct Result {
+        bool ok = false;
+        std::uint32_t adler = 0;
+        std::uint32_t trailer = 0;
+    };
+    std::vector<std::future<Result>> results;
+    results.reserve(h.bands);
+    for (std::uint32_t b = 0; b < h.bands; ++b)
+        results.push_back(pool.submit([&h, &image, b] {
+            Result r;
+            const Chunk& chunk = h.idat[b];
+            r.ok = chunk.intact() &&
+                   decodePngBand(h, b, chunk.data, chunk.size, image.pixels.data(), &r.adler, &r.trailer);
+            return r;
+        }));
+    bool ok = true;
+    uLong adler = 1;
+    std::uint32_t trailer = 0;
+    for (std::uint32_t b = 0; b < h.bands; ++b) {
+        const Result r = results[b].get();
+        ok = ok && r.ok;
+        const std::uint32_t rows = std::min(h.bandRows, h.height - b * h.bandRows);
+        const auto length = static_cast<z_off_t>(rows * (static_cast<std::size_t>(h.width) * (h.withAlpha ? 4 : 3) + 1));
+        adler = b == 0 ? r.adler : adler32_combine(adler, r.adler, length);
+        if (b + 1 == h.bands) trailer = r.trailer;
+    }
+    return ok && adler == trailer;
+}
+
+// The band's rows from its compressed data; with `spareAfter`, the two bytes after the data may be
+// written (to end the stream without a copy of it).
+bool decodeBandData(const BandedPng& h, std::uint32_t band, const std::uint8_t* in, std::size_t size,
+                    bool spareAfter, std::uint32_t* pixels, std::uint32_t* adler, std::uint32_t* trailer) {
     if (band == 0) {
         // The zlib header: deflate, no preset dictionary.
         if (size < 2 || (in[0] & 0x0F) != 8 || (in[0] >> 4) > 7 || ((in[0] << 8) | in[1]) % 31 != 0 ||
@@ -213,15 +245,20 @@ bool decodeBand(const Header& h, std::uint32_t band, Image& image, uLong* adler,
     const bool last = band + 1 == h.bands;
     const std::uint32_t first = band * h.bandRows;
     const std::uint32_t count = std::min(h.bandRows, h.height - first);
-    RowWriter rows(image, h.withAlpha);
-    const std::size_t rowBytes = rows.filteredRowBytes();
+    const std::size_t channels = h.withAlpha ? 4 : 3;
+    const std::size_t rowBytes = static_cast<std::size_t>(h.width) * channels + 1;
     const std::size_t expected = rowBytes * count;
     // libdeflate reads a whole stream: a band before the last ends on a flush, not on a final block, so
     // an empty final block (fixed codes, just the end code) is put after a copy of it.
     const std::uint8_t* stream = in;
     std::size_t streamSize = size;
     std::unique_ptr<std::uint8_t[]> copy;
-    if (!last) {
+    if (!last && spareAfter) {
+        auto* writable = const_cast<std::uint8_t*>(in);
+        writable[size] = 0x03;
+        writable[size + 1] = 0x00;
+        streamSize = size + 2;
+    } else if (!last) {
         copy.reset(new std::uint8_t[size + 2]);
         std::memcpy(copy.get(), in, size);
         copy[size] = 0x03;
@@ -243,47 +280,36 @@ bool decodeBand(const Header& h, std::uint32_t band, Image& image, uLong* adler,
         if (size - used < 4) return false;
         *trailer = be32(in + used);
     }
-    *adler = libdeflate_adler32(1, filtered.get(), expected);
+    if (adler) *adler = libdeflate_adler32(1, filtered.get(), expected);
+    // Unfiltered where they lie: each row's filter looks at the row before it, already unfiltered.
     for (std::uint32_t r = 0; r < count; ++r) {
-        const std::uint8_t* row = filtered.get() + r * rowBytes;
-        // The band's first row must not need the band above.
+        std::uint8_t* row = filtered.get() + r * rowBytes;
+        // The band's first row must not need the band above (and filter 1 does not look above).
         if (r == 0 && row[0] > 1) return false;
-        std::memcpy(rows.next(), row, rowBytes);
-        if (!rows.take(static_cast<int>(first + r))) return false;
+        const std::uint8_t* above = r == 0 ? row : row - rowBytes;
+        if (!unfilter(row[0], row + 1, above + 1, rowBytes - 1, channels)) return false;
+        premultiplyRow(row + 1, static_cast<int>(h.width), h.withAlpha,
+                       pixels + static_cast<std::size_t>(first + r) * h.width);
     }
     return true;
 }
 
-bool decodeBands(const Header& h, Image& image) {
-    WorkPool pool(std::min<int>(static_cast<int>(h.bands), std::min(4, WorkPool::processors())));
-    struct Result {
-        bool ok = false;
-        uLong adler = 0;
-        std::uint32_t trailer = 0;
-    };
-    std::vector<std::future<Result>> results;
-    results.reserve(h.bands);
-    for (std::uint32_t b = 0; b < h.bands; ++b)
-        results.push_back(pool.submit([&h, &image, b] {
-            Result r;
-            r.ok = decodeBand(h, b, image, &r.adler, &r.trailer);
-            return r;
-        }));
-    bool ok = true;
-    uLong adler = 1;
-    std::uint32_t trailer = 0;
-    for (std::uint32_t b = 0; b < h.bands; ++b) {
-        const Result r = results[b].get();
-        ok = ok && r.ok;
-        const std::uint32_t rows = std::min(h.bandRows, h.height - b * h.bandRows);
-        const auto length = static_cast<z_off_t>(rows * (static_cast<std::size_t>(h.width) * (h.withAlpha ? 4 : 3) + 1));
-        adler = b == 0 ? r.adler : adler32_combine(adler, r.adler, length);
-        if (b + 1 == h.bands) trailer = r.trailer;
-    }
-    return ok && adler == trailer;
+} // namespace
+
+bool decodePngBand(const BandedPng& h, std::uint32_t band, const std::uint8_t* in, std::size_t size,
+                   std::uint32_t* pixels, std::uint32_t* adler, std::uint32_t* trailer) {
+    return decodeBandData(h, band, in, size, false, pixels, adler, trailer);
 }
 
-} // namespace
+bool decodePngBandInPlace(const BandedPng& h, std::uint32_t band, std::uint8_t* in, std::size_t size,
+                          std::uint32_t* pixels) {
+    std::uint32_t trailer = 0;
+    return decodeBandData(h, band, in, size, true, pixels, nullptr, &trailer);
+}
+
+bool pngChunkIntact(const std::uint8_t* data, std::uint32_t size) {
+    return libdeflate_crc32(libdeflate_crc32(0, data - 4, 4), data, size) == be32(data + size);
+}
 
 PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
     static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};

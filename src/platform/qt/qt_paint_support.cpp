@@ -78,6 +78,11 @@ QRect reachableRect(const QPainter& p) {
     return r;
 }
 
+QRect reachableBandRect(const QPainter& p) {
+    const QRect r = reachableRect(p);
+    return p.device() == tBand.device ? r.intersected(tBand.band) : r;
+}
+
 std::optional<DeviceLayer> renderLayer(const QPainter& p, const QRectF& localExtent, const QRect& area,
                                        const std::function<void(QPainter&)>& draw) {
     const QTransform dt = p.deviceTransform();

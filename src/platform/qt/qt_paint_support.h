@@ -81,6 +81,8 @@ QRect deviceRect(const QPainter& p);
 
 // The part of the device that drawing can still reach: the device, narrowed by the current clip.
 QRect reachableRect(const QPainter& p);
+// The same, narrowed to the band being drawn when the painter draws one.
+QRect reachableBandRect(const QPainter& p);
 
 // ---- Offscreen pictures and blurred shadows ------------------------------------------------------
 

@@ -31,18 +31,27 @@ void QtRenderer::clearCaches() const {
 }
 
 void QtRenderer::paint(QPainter& painter, const View& root) const {
+    // Should memory run out (every size that reaches an allocation is bounded), the frame stays
+    // unfinished rather than the program going down.
+    paintWhole(painter, root);
+}
+
+bool QtRenderer::paintWhole(QPainter& painter, const View& root) const {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
     const Rect& b = root.bounds();
     painter.translate(-b.origin.x, -b.origin.y);
+    bool whole = true;
     try {
         paintTree(painter, root, *caches_);
     } catch (const std::bad_alloc&) {
-        // Every size that reaches an allocation is bounded; should memory still run out, the frame stays
-        // unfinished rather than the program going down.
+        whole = false;
+    } catch (const PictureUnavailable&) {
+        whole = false;
     }
     painter.restore();
+    return whole;
 }
 
 Image QtRenderer::render(const View& root, const RenderOptions& options) const {
@@ -86,7 +95,7 @@ Image QtRenderer::render(const View& root, const RenderOptions& options) const {
         QPainter painter(&target);
         if (options.background) painter.fillRect(target.rect(), toQColor(*options.background));
         painter.scale(scaleX, scaleY);
-        paint(painter, root);
+        if (!paintWhole(painter, root)) return Image{};
     }
     return result;
 }
@@ -124,8 +133,9 @@ Image QtRenderer::renderBand(const View& root, const RenderOptions& options, int
         QPainter painter(&target);
         if (options.background) painter.fillRect(target.rect(), toQColor(*options.background));
         painter.scale(scaleX, scaleY);
-        paint(painter, root);
+        const bool whole = paintWhole(painter, root);
         painter.end();
+        if (!whole) return Image{};
     }
     Image result;
     result.scale = scaleX;

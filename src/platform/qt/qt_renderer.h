@@ -29,6 +29,9 @@ class QtRenderer final : public Renderer {
     void clearCaches() const;
 
   private:
+    // paint(), telling whether everything was drawn (memory ran out, or a picture decoded as it is
+    // drawn could not be).
+    bool paintWhole(QPainter& painter, const View& root) const;
     Image renderBand(const View& root, const RenderOptions& options, int w, int h, double scaleX,
                      double scaleY) const;
     std::unique_ptr<RendererCaches> caches_;

@@ -17,6 +17,11 @@ constexpr std::size_t kTextRasterBudgetBytes = 128u << 20;
 } // namespace
 
 QImage RendererCaches::scaledImage(const ImageRef& image, QSize size) {
+    return scaledImage(image, size, [&image] { return wrapImage(*image); });
+}
+
+QImage RendererCaches::scaledImage(const std::shared_ptr<const void>& image, QSize size,
+                                   const std::function<QImage()>& whole) {
     const ScaledKey key{image.get(), size.width(), size.height()};
     {
         std::lock_guard lock(mutex_);
@@ -26,7 +31,9 @@ QImage RendererCaches::scaledImage(const ImageRef& image, QSize size) {
             return it->second.scaled;
         }
     }
-    QImage result = wrapImage(*image).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage source = whole();
+    if (source.isNull()) return source;
+    QImage result = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (result.isNull()) return result;
     std::lock_guard lock(mutex_);
     auto bytes = [](const QImage& img) { return static_cast<std::size_t>(img.sizeInBytes()); };

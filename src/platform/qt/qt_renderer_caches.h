@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,7 +22,7 @@ namespace plakio::qt {
 namespace paint {
 
 struct ScaledKey {
-    const Image* image;
+    const void* image;
     int width;
     int height;
     bool operator<(const ScaledKey& o) const {
@@ -30,7 +31,7 @@ struct ScaledKey {
 };
 
 struct ScaledEntry {
-    std::weak_ptr<const Image> source;
+    std::weak_ptr<const void> source;
     QImage scaled;
     std::uint64_t lastUse = 0;
 };
@@ -66,6 +67,8 @@ class RendererCaches {
   public:
     // A smooth down-scaled copy of `image` at `size`; shared between the views that show it.
     QImage scaledImage(const ImageRef& image, QSize size);
+    // The same for any picture kept alive by `source`: `whole` gives its pixels when no copy is kept.
+    QImage scaledImage(const std::shared_ptr<const void>& source, QSize size, const std::function<QImage()>& whole);
 
     // The label's layout, laid out again only when what it depends on changed.
     std::shared_ptr<const paint::TextLayout> textLayout(const LabelView& label);

@@ -102,7 +102,7 @@ class TreePainter {
         int parts = 0;
         if (v.backgroundColor() && visible(*v.backgroundColor())) ++parts;
         if (v.patternImage()) ++parts;
-        if (v.kind() == View::Kind::Image && static_cast<const ImageView&>(v).image()) ++parts;
+        if (v.kind() == View::Kind::Image && static_cast<const ImageView&>(v).hasPicture()) ++parts;
         if (v.borderWidth() > 0 && visible(v.borderColor())) ++parts;
         return parts > 1;
     }
@@ -147,7 +147,13 @@ class TreePainter {
             p.fillRect(bounds, toQColor(*v.backgroundColor()));
         if (const ImageRef& pattern = v.patternImage(); pattern && !pattern->isNull())
             paintPattern(p, bounds, *pattern);
-        if (v.kind() == View::Kind::Image) paintImage(p, bounds, static_cast<const ImageView&>(v).image());
+        if (v.kind() == View::Kind::Image) {
+            const auto& view = static_cast<const ImageView&>(v);
+            if (view.lazyPicture())
+                paintLazyPicture(p, bounds, view.lazyPicture());
+            else
+                paintImage(p, bounds, view.image());
+        }
         if (v.kind() == View::Kind::Label) paintLabel(p, static_cast<const LabelView&>(v));
         for (const auto& child : v.subviews())
             paintView(p, *child);
@@ -177,29 +183,66 @@ class TreePainter {
         p.restore();
     }
 
-    void paintImage(QPainter& p, const QRectF& bounds, const ImageRef& image) {
-        if (!image || image->isNull() || bounds.isEmpty()) return;
+    // Bilinear sampling only shrinks well by a little: a picture drawn reduced by more than a step is
+    // drawn from a copy scaled smoothly to the nearest step above its size on the device, or nothing when
+    // it is not reduced that much.
+    static std::optional<QSize> reducedSize(const QPainter& p, const QRectF& bounds, int width, int height) {
         const QTransform dt = p.deviceTransform();
-        const double fx = std::hypot(dt.m11(), dt.m12()) * bounds.width() / image->width;
-        const double fy = std::hypot(dt.m21(), dt.m22()) * bounds.height() / image->height;
-        // Bilinear sampling only shrinks well by a little: larger reductions draw from a copy scaled
-        // smoothly to the nearest step above the size on the device.
+        const double fx = std::hypot(dt.m11(), dt.m12()) * bounds.width() / width;
+        const double fy = std::hypot(dt.m21(), dt.m22()) * bounds.height() / height;
         auto step = [](double f) {
             if (!std::isfinite(f) || f >= kScaleStep || f <= 0) return 1.0;
             return std::pow(kScaleStep, std::floor(std::log(f) / std::log(kScaleStep)));
         };
         const double sx = step(fx), sy = step(fy);
-        if (sx >= 1 && sy >= 1) {
-            p.drawImage(bounds, wrapImage(*image));
+        if (sx >= 1 && sy >= 1) return std::nullopt;
+        return QSize(std::max(1, static_cast<int>(std::ceil(width * sx))),
+                     std::max(1, static_cast<int>(std::ceil(height * sy))));
+    }
+
+    void paintImage(QPainter& p, const QRectF& bounds, const ImageRef& image) {
+        if (!image || image->isNull() || bounds.isEmpty()) return;
+        const auto reduced = reducedSize(p, bounds, image->width, image->height);
+        const QImage scaled = reduced ? caches_.scaledImage(image, *reduced) : QImage();
+        p.drawImage(bounds, scaled.isNull() ? wrapImage(*image) : scaled);
+    }
+
+    // A picture decoded as it is drawn: first the rows that can show on the device (the band being
+    // drawn, within the clip), with a margin for the samples around each; then drawn exactly as a whole
+    // image would be, from the same address space.
+    void paintLazyPicture(QPainter& p, const QRectF& bounds, const LazyPictureRef& picture) {
+        const int w = picture->width(), h = picture->height();
+        if (w <= 0 || h <= 0 || bounds.isEmpty()) return;
+        auto wrapped = [&picture, w, h] {
+            return QImage(reinterpret_cast<const uchar*>(picture->pixels()), w, h, static_cast<qsizetype>(w) * 4,
+                          QImage::Format_ARGB32_Premultiplied);
+        };
+        if (const auto reduced = reducedSize(p, bounds, w, h)) {
+            // A reduced copy is made from every row, once.
+            const QImage scaled = caches_.scaledImage(picture, *reduced, [&] {
+                if (!picture->prepareRows(0, h)) throw PictureUnavailable();
+                return wrapped();
+            });
+            if (scaled.isNull()) throw PictureUnavailable();
+            p.drawImage(bounds, scaled);
             return;
         }
-        const QSize size(std::max(1, static_cast<int>(std::ceil(image->width * sx))),
-                         std::max(1, static_cast<int>(std::ceil(image->height * sy))));
-        const QImage scaled = caches_.scaledImage(image, size);
-        if (scaled.isNull())
-            p.drawImage(bounds, wrapImage(*image));
-        else
-            p.drawImage(bounds, scaled);
+        const QRect area = reachableBandRect(p);
+        if (area.isEmpty()) return;
+        const QTransform toDevice = QTransform::fromScale(bounds.width() / w, bounds.height() / h) *
+                                    QTransform::fromTranslate(bounds.x(), bounds.y()) * p.deviceTransform();
+        int first = 0, last = h;
+        if (finite(toDevice) && toDevice.isInvertible()) {
+            const QRectF rows = toDevice.inverted().mapRect(QRectF(area));
+            if (std::isfinite(rows.top()) && std::isfinite(rows.bottom())) {
+                constexpr double kSampleMargin = 2;
+                first = static_cast<int>(std::clamp(std::floor(rows.top()) - kSampleMargin, 0.0, double(h)));
+                last = static_cast<int>(std::clamp(std::ceil(rows.bottom()) + kSampleMargin, 0.0, double(h)));
+            }
+        }
+        if (first >= last) return;
+        if (!picture->prepareRows(first, last)) throw PictureUnavailable();
+        p.drawImage(bounds, wrapped());
     }
 
     void paintLabel(QPainter& p, const LabelView& label) {

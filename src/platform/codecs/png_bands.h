@@ -1,0 +1,32 @@
+#pragma once
+// Our own PNG files hold their rows in bands compressed on their own (an index chunk says how many rows
+// each), so that a band can be decoded without the ones before it: side by side on several threads, or
+// only when it is needed.
+#include <cstddef>
+#include <cstdint>
+
+namespace plakio::codecs {
+
+struct BandedPng {
+    std::uint32_t width = 0, height = 0;
+    bool withAlpha = false;
+    std::uint32_t bandRows = 0, bands = 0;
+};
+
+// Decodes band `band` from its IDAT chunk's data (`size` bytes, without the chunk's length, type and
+// checksum) into its rows of `pixels` (premultiplied, the whole picture's addressing). `adler` receives
+// the checksum of the band's filtered bytes, and for the last band `trailer` the stream's own. False when
+// the data is not exactly the band's rows or a row would need the band above.
+bool decodePngBand(const BandedPng& png, std::uint32_t band, const std::uint8_t* data, std::size_t size,
+                   std::uint32_t* pixels, std::uint32_t* adler, std::uint32_t* trailer);
+
+// The same for data followed by two bytes that may be overwritten (the chunk's checksum, once checked):
+// no copy of the data is made, and no stream checksum is computed.
+bool decodePngBandInPlace(const BandedPng& png, std::uint32_t band, std::uint8_t* data, std::size_t size,
+                          std::uint32_t* pixels);
+
+// Whether a chunk's checksum matches: `data` is its data, preceded by its type and followed by the
+// checksum.
+bool pngChunkIntact(const std::uint8_t* data, std::uint32_t size);
+
+} // namespace plakio::codecs
