@@ -69,10 +69,9 @@ as_user cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${targets[@]}" |
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-failed=0
-summary=()
-for target in "${targets[@]}"; do
-  [[ -n "${CORPUS[$target]+x}" ]] || { say "unknown target $target"; failed=1; continue; }
+# Runs one target; its status goes to $BUILD_DIR/<target>.status.
+run_target() {
+  local target="$1" scratch findings log dirs c
   # New inputs go to a scratch corpus first in the list; the checked-in corpora are only read.
   scratch="$BUILD_DIR/corpus/$target"
   findings="$BUILD_DIR/findings/$target"
@@ -84,12 +83,33 @@ for target in "${targets[@]}"; do
   as_user "$BUILD_DIR/fuzz/$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
     -max_len="${MAX_LEN[$target]:-4096}" -print_final_stats=1 -artifact_prefix="$findings/" \
     "${dirs[@]}" >"$log" 2>&1
-  status=$?
+  echo $? >"$BUILD_DIR/$target.status"
+}
+
+# The targets run side by side, one per processor: each still gets its seconds.
+failed=0
+summary=()
+running=0
+for target in "${targets[@]}"; do
+  [[ -n "${CORPUS[$target]+x}" ]] || { say "unknown target $target"; failed=1; continue; }
+  rm -f "$BUILD_DIR/$target.status"
+  if ((running >= JOBS)); then
+    wait -n
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+wait
+for target in "${targets[@]}"; do
+  [[ -n "${CORPUS[$target]+x}" ]] || continue
+  log="$BUILD_DIR/$target.log"
+  status=$(cat "$BUILD_DIR/$target.status" 2>/dev/null || echo 1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   took=$(sed -n 's/^stat::total_duration_seconds\?: *//p' "$log" | tail -1)
   if ((status != 0)); then
     failed=1
-    summary+=("FAILED $target after ${runs:-?} runs: see $log and $findings/")
+    summary+=("FAILED $target after ${runs:-?} runs: see $log and $BUILD_DIR/findings/$target/")
     tail -40 "$log"
   else
     summary+=("ok     $target: ${runs:-?} runs in ${took:-$SECONDS_EACH} s")

@@ -37,7 +37,7 @@ if ((SANITIZE)); then
   export PLAKIO_CMAKE_ARGS="-DPLAKIO_SANITIZE=ON -DPLAKIO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1"
   if ((CORE_ONLY)); then
     DEFAULT_BUILD_DIR="$ROOT/build-asan-core"
-    PLAKIO_CMAKE_ARGS+=" -DPLAKIO_BUILD_UI=OFF"
+    PLAKIO_CMAKE_ARGS+=" -DPLAKIO_BUILD_UI=OFF -DPLAKIO_SANITIZE_OPTIMIZE=-O0"
   fi
   # Every report ends the process that made it, so the test fails; leaks are checked at exit.
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:check_initialization_order=1}"
