@@ -31,5 +31,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     plakio::qt::QtImageCodec codec;
     plakio::qt::QtRenderer renderer;
-    return plakio::cli::run(args, std::cout, std::cerr, {codec, renderer});
+    const int status = plakio::cli::run(args, std::cout, std::cerr, {codec, renderer});
+    // Everything the command writes is committed by now. Tearing the application down would only have
+    // Qt's font database load the whole font configuration (tens of milliseconds) to destroy it unused.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
