@@ -710,6 +710,29 @@ TEST(QtRendererText, AZoomedInLabelIsDrawnAtTheZoomNotEnlarged) {
     EXPECT_LE(blends, 6);
 }
 
+namespace {
+
+// Draws `bands` `bandRows` at a time and counts the pixels that are not those of `whole`; a band that is
+// missing or of the wrong size counts all of its rows.
+int pixelsDifferingInBands(RenderedBands& bands, const Image& whole, int bandRows) {
+    int differing = 0;
+    for (int first = 0; first < whole.height; first += bandRows) {
+        const int rows = std::min(bandRows, whole.height - first);
+        const auto band = bands.band(first, rows);
+        if (!band || band->width != whole.width || band->height != rows) {
+            ADD_FAILURE() << "no band of " << rows << " rows from " << first;
+            differing += rows * whole.width;
+            continue;
+        }
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < whole.width; ++x)
+                if (band->pixel(x, y) != whole.pixel(x, first + y)) ++differing;
+    }
+    return differing;
+}
+
+} // namespace
+
 // A picture drawn band by band (as a large export is) has exactly the pixels of one drawn whole, whatever
 // the tree holds: rotated and downscaled images, faded groups, clipping, text with strokes and blurred
 // shadows, at a plain scale and at an exact pixel size. Every band also leaves the rest of the picture
@@ -764,18 +787,7 @@ TEST(QtRendererBands, BandsHaveExactlyThePixelsOfTheWholePicture) {
         RenderedBands bands(*root, renderer, c.options);
         ASSERT_EQ(bands.width(), whole.width);
         ASSERT_EQ(bands.height(), whole.height);
-        int differing = 0;
-        for (int first = 0; first < whole.height; first += c.bandRows) {
-            const int rows = std::min(c.bandRows, whole.height - first);
-            const auto band = bands.band(first, rows);
-            ASSERT_TRUE(band) << "rows from " << first;
-            ASSERT_EQ(band->width, whole.width);
-            ASSERT_EQ(band->height, rows);
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < whole.width; ++x)
-                    if (band->pixel(x, y) != whole.pixel(x, first + y)) ++differing;
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(pixelsDifferingInBands(bands, whole, c.bandRows), 0);
     }
 }
 
@@ -867,16 +879,7 @@ TEST(QtRendererBands, PicturesDecodedAsDrawnGiveThePixelsOfWholeImages) {
         ASSERT_FALSE(whole.isNull());
         const auto lazyTree = tree(true, nullptr);
         RenderedBands bands(*lazyTree, renderer, c.options);
-        int differing = 0;
-        for (int first = 0; first < whole.height; first += c.bandRows) {
-            const int rows = std::min(c.bandRows, whole.height - first);
-            const auto band = bands.band(first, rows);
-            ASSERT_TRUE(band) << "rows from " << first;
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < whole.width; ++x)
-                    if (band->pixel(x, y) != whole.pixel(x, first + y)) ++differing;
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(pixelsDifferingInBands(bands, whole, c.bandRows), 0);
     }
     std::shared_ptr<StrictLazyPicture> photo;
     const auto failing = tree(true, &photo);

@@ -7,6 +7,12 @@
 
 namespace plakio::codecs {
 
+// A PNG number: 32 bits, most significant byte first.
+inline std::uint32_t readBe32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
 struct BandedPng {
     std::uint32_t width = 0, height = 0;
     bool withAlpha = false;

@@ -19,11 +19,6 @@ namespace plakio::codecs {
 
 namespace {
 
-std::uint32_t be32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
-}
-
 struct Chunk {
     const std::uint8_t* data;
     std::uint32_t size;
@@ -278,7 +273,7 @@ bool decodeBandData(const BandedPng& h, std::uint32_t band, const std::uint8_t* 
     if (!last && used != streamSize) return false;
     if (last) {
         if (size - used < 4) return false;
-        *trailer = be32(in + used);
+        *trailer = readBe32(in + used);
     }
     if (adler) *adler = libdeflate_adler32(1, filtered.get(), expected);
     // Unfiltered where they lie: each row's filter looks at the row before it, already unfiltered.
@@ -308,7 +303,7 @@ bool decodePngBandInPlace(const BandedPng& h, std::uint32_t band, std::uint8_t* 
 }
 
 bool pngChunkIntact(const std::uint8_t* data, std::uint32_t size) {
-    return libdeflate_crc32(libdeflate_crc32(0, data - 4, 4), data, size) == be32(data + size);
+    return libdeflate_crc32(libdeflate_crc32(0, data - 4, 4), data, size) == readBe32(data + size);
 }
 
 PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
@@ -319,7 +314,7 @@ PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
     std::size_t at = 8;
     bool header = false, ended = false;
     while (at + 12 <= data.size()) {
-        const std::uint32_t size = be32(data.data() + at);
+        const std::uint32_t size = readBe32(data.data() + at);
         if (size > 0x7FFFFFFFu || at + 12 + size > data.size()) return damaged("A chunk runs past the end of the file.");
         Chunk chunk{data.data() + at + 8, size, {}};
         std::memcpy(chunk.type, data.data() + at + 4, 4);
@@ -330,8 +325,8 @@ PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
             if (type != "IHDR" || size != 13) return {};
             // The header decides everything after it.
             if (!chunk.intact()) return damaged("The image header is damaged.");
-            h.width = be32(chunk.data);
-            h.height = be32(chunk.data + 4);
+            h.width = readBe32(chunk.data);
+            h.height = readBe32(chunk.data + 4);
             const std::uint8_t depth = chunk.data[8], colour = chunk.data[9];
             if (depth != 8 || (colour != 2 && colour != 6) || chunk.data[10] != 0 || chunk.data[11] != 0 ||
                 chunk.data[12] != 0)
@@ -345,8 +340,8 @@ PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
             ended = true;
             break;
         } else if (type == kBandIndexChunk && size == 8 && h.idat.empty() && chunk.intact()) {
-            h.bandRows = be32(chunk.data);
-            h.bands = be32(chunk.data + 4);
+            h.bandRows = readBe32(chunk.data);
+            h.bands = readBe32(chunk.data + 4);
         } else if (type == "tRNS" || type == "PLTE" || critical) {
             // A colour key, or a chunk this reader does not know that the picture depends on.
             return {};

@@ -20,11 +20,6 @@ namespace plakio::codecs {
 
 namespace {
 
-std::uint32_t be32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
-}
-
 struct ChunkPlace {
     std::uint64_t offset = 0; // of the chunk's length field
     std::uint32_t size = 0;   // of its data
@@ -170,7 +165,7 @@ LazyPictureRef openLazyPng(FileReader file, std::int64_t maxPixels) {
     for (std::uint64_t at = 8; !ended;) {
         std::uint8_t lengthAndType[8];
         if (!file.readAt(at, lengthAndType, 8)) return nullptr;
-        const ChunkPlace place{at, be32(lengthAndType)};
+        const ChunkPlace place{at, readBe32(lengthAndType)};
         const std::string_view type(reinterpret_cast<const char*>(lengthAndType + 4), 4);
         if (place.size > 0x7FFFFFFFu || at + 12 + place.size > file.size()) return nullptr;
         if (!header) {
@@ -178,16 +173,16 @@ LazyPictureRef openLazyPng(FileReader file, std::int64_t maxPixels) {
             const auto chunk = readChunk(file, place);
             if (!chunk) return nullptr;
             const std::uint8_t* d = chunk.get() + 8;
-            png.width = be32(d);
-            png.height = be32(d + 4);
+            png.width = readBe32(d);
+            png.height = readBe32(d + 4);
             if (d[8] != 8 || (d[9] != 2 && d[9] != 6) || d[10] != 0 || d[11] != 0 || d[12] != 0) return nullptr;
             png.withAlpha = d[9] == 6;
             header = true;
         } else if (type == kBandIndexChunk && place.size == 8 && idat.empty() && !indexed) {
             const auto chunk = readChunk(file, place);
             if (!chunk) return nullptr;
-            png.bandRows = be32(chunk.get() + 8);
-            png.bands = be32(chunk.get() + 12);
+            png.bandRows = readBe32(chunk.get() + 8);
+            png.bands = readBe32(chunk.get() + 12);
             indexed = true;
         } else if (type == "IDAT") {
             idat.push_back(place);
