@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -116,10 +117,16 @@ class LazyPng final : public LazyPicture {
     }
 
     // Reads, checks and decodes one band into its rows; needs no lock (each band has rows of its own).
-    bool decodeBand(std::uint32_t band) const {
-        const auto chunk = readChunk(file_, bands_[band]);
-        // The checksum after the data, checked, may be overwritten.
-        return chunk && decodePngBandInPlace(png_, band, chunk.get() + 8, bands_[band].size, pixels_);
+    // Never throws: a band whose memory cannot be had is a band that could not be decoded, and whoever
+    // waits for it must hear so.
+    bool decodeBand(std::uint32_t band) const noexcept {
+        try {
+            const auto chunk = readChunk(file_, bands_[band]);
+            // The checksum after the data, checked, may be overwritten.
+            return chunk && decodePngBandInPlace(png_, band, chunk.get() + 8, bands_[band].size, pixels_);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
     }
 
     // The band's memory goes back to the system: every large page that now holds only rows of bands not
