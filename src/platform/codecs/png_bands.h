@@ -4,6 +4,7 @@
 // only when it is needed.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace plakio::codecs {
 
@@ -18,6 +19,20 @@ struct BandedPng {
     bool withAlpha = false;
     std::uint32_t bandRows = 0, bands = 0;
 };
+
+// What a PNG header (the 13 bytes of IHDR's data) describes when it is a kind our readers take: 8-bit RGB
+// or RGBA, not interlaced. Nothing for any other kind. The index is not part of the header.
+std::optional<BandedPng> pngHeaderOf(const std::uint8_t* ihdr);
+
+// Whether the header's size is one a picture can have (neither side 0 nor beyond 2^31 - 1).
+bool pngSizeUsable(const BandedPng& png);
+
+// Whether `compressed` bytes of deflated data could hold the picture's rows: deflate cannot grow data more
+// than about a thousandfold, so a header claiming far more rows is refused before anything is allocated.
+bool pngDataCanHoldRows(const BandedPng& png, std::uint64_t compressed);
+
+// Whether our index agrees with the picture's height and with its `idatChunks` IDAT chunks.
+bool pngBandIndexHolds(const BandedPng& png, std::size_t idatChunks);
 
 // Decodes band `band` from its IDAT chunk's data (`size` bytes, without the chunk's length, type and
 // checksum) into its rows of `pixels` (premultiplied, the whole picture's addressing). `adler` receives

@@ -302,6 +302,31 @@ bool decodePngBandInPlace(const BandedPng& h, std::uint32_t band, std::uint8_t* 
     return decodeBandData(h, band, in, size, true, pixels, nullptr, &trailer);
 }
 
+std::optional<BandedPng> pngHeaderOf(const std::uint8_t* ihdr) {
+    const std::uint8_t depth = ihdr[8], colour = ihdr[9];
+    if (depth != 8 || (colour != 2 && colour != 6) || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0)
+        return std::nullopt;
+    BandedPng png;
+    png.width = readBe32(ihdr);
+    png.height = readBe32(ihdr + 4);
+    png.withAlpha = colour == 6;
+    return png;
+}
+
+bool pngSizeUsable(const BandedPng& png) {
+    return png.width != 0 && png.height != 0 && png.width <= 0x7FFFFFFFu && png.height <= 0x7FFFFFFFu;
+}
+
+bool pngDataCanHoldRows(const BandedPng& png, std::uint64_t compressed) {
+    const double rowBytes = static_cast<double>(std::uint64_t{png.width} * (png.withAlpha ? 4 : 3) + 1);
+    return rowBytes * png.height <= 1100.0 * static_cast<double>(compressed) + 1024;
+}
+
+bool pngBandIndexHolds(const BandedPng& png, std::size_t idatChunks) {
+    return png.bandRows > 0 && png.bands > 0 && png.bands == idatChunks &&
+           (std::uint64_t{png.height} + png.bandRows - 1) / png.bandRows == png.bands;
+}
+
 bool pngChunkIntact(const std::uint8_t* data, std::uint32_t size) {
     return libdeflate_crc32(libdeflate_crc32(0, data - 4, 4), data, size) == readBe32(data + size);
 }
@@ -325,13 +350,9 @@ PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
             if (type != "IHDR" || size != 13) return {};
             // The header decides everything after it.
             if (!chunk.intact()) return damaged("The image header is damaged.");
-            h.width = readBe32(chunk.data);
-            h.height = readBe32(chunk.data + 4);
-            const std::uint8_t depth = chunk.data[8], colour = chunk.data[9];
-            if (depth != 8 || (colour != 2 && colour != 6) || chunk.data[10] != 0 || chunk.data[11] != 0 ||
-                chunk.data[12] != 0)
-                return {};
-            h.withAlpha = colour == 6;
+            const auto described = pngHeaderOf(chunk.data);
+            if (!described) return {};
+            static_cast<BandedPng&>(h) = *described;
             header = true;
         } else if (type == "IDAT") {
             h.idat.push_back(chunk);
@@ -349,18 +370,13 @@ PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
         at += 12 + size;
     }
     if (!header) return {};
-    if (h.width == 0 || h.height == 0 || h.width > 0x7FFFFFFFu || h.height > 0x7FFFFFFFu)
-        return damaged("The image header gives no usable size.");
+    if (!pngSizeUsable(h)) return damaged("The image header gives no usable size.");
     const std::int64_t pixels = std::int64_t{h.width} * h.height;
     if (maxPixels > 0 && pixels > maxPixels) return {};
     if (h.idat.empty()) return damaged("The image has no picture data.");
     // As the general reader does: a file without its end may have been cut short.
     if (!ended) return damaged("The image file has no end: it may have been cut short.");
-    const std::size_t rowBytes = std::size_t{h.width} * (h.withAlpha ? 4 : 3);
-    // Deflate cannot grow data more than about a thousandfold: a header claiming far more rows than the
-    // data could hold is refused before anything is allocated for them.
-    if (static_cast<double>(rowBytes + 1) * h.height > 1100.0 * static_cast<double>(h.compressed) + 1024)
-        return damaged("The image data is too short for its size.");
+    if (!pngDataCanHoldRows(h, h.compressed)) return damaged("The image data is too short for its size.");
 
     Image image;
     image.width = static_cast<int>(h.width);
@@ -371,8 +387,7 @@ PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
         return damaged("The image is too large to decode.");
     }
     // A file of our own bands decodes them side by side; should the index not hold, it is read through.
-    const bool indexed = h.bands > 1 && h.bandRows > 0 && h.bands == h.idat.size() &&
-                         (h.height + h.bandRows - 1) / h.bandRows == h.bands && WorkPool::processors() > 1;
+    const bool indexed = h.bands > 1 && pngBandIndexHolds(h, h.idat.size()) && WorkPool::processors() > 1;
     std::string problem;
     if (!indexed || !decodeBands(h, image)) problem = decodeSequentially(h, image);
     if (!problem.empty()) return damaged(problem);

@@ -179,11 +179,9 @@ LazyPictureRef openLazyPng(FileReader file, std::int64_t maxPixels) {
             if (type != "IHDR" || place.size != 13) return nullptr;
             const auto chunk = readChunk(file, place);
             if (!chunk) return nullptr;
-            const std::uint8_t* d = chunk.get() + 8;
-            png.width = readBe32(d);
-            png.height = readBe32(d + 4);
-            if (d[8] != 8 || (d[9] != 2 && d[9] != 6) || d[10] != 0 || d[11] != 0 || d[12] != 0) return nullptr;
-            png.withAlpha = d[9] == 6;
+            const auto described = pngHeaderOf(chunk.get() + 8);
+            if (!described) return nullptr;
+            png = *described;
             header = true;
         } else if (type == kBandIndexChunk && place.size == 8 && idat.empty() && !indexed) {
             const auto chunk = readChunk(file, place);
@@ -201,15 +199,10 @@ LazyPictureRef openLazyPng(FileReader file, std::int64_t maxPixels) {
         }
         at += 12 + std::uint64_t{place.size};
     }
-    if (!indexed || png.width == 0 || png.height == 0 || png.width > 0x7FFFFFFFu || png.height > 0x7FFFFFFFu ||
-        png.bandRows == 0 || png.bands == 0 || idat.size() != png.bands ||
-        (std::uint64_t{png.height} + png.bandRows - 1) / png.bandRows != png.bands)
-        return nullptr;
+    if (!indexed || !pngSizeUsable(png) || !pngBandIndexHolds(png, idat.size())) return nullptr;
     const std::int64_t pixels = std::int64_t{png.width} * png.height;
     if (maxPixels > 0 && pixels > maxPixels) return nullptr;
-    // As the whole reader judges it: more rows than the data could hold is a damaged file.
-    const double rowBytes = std::uint64_t{png.width} * (png.withAlpha ? 4 : 3) + 1.0;
-    if (rowBytes * png.height > 1100.0 * static_cast<double>(compressed) + 1024) return nullptr;
+    if (!pngDataCanHoldRows(png, compressed)) return nullptr;
     // Address space for the whole picture; only the rows decoded into it take memory.
     const std::size_t bytes = static_cast<std::size_t>(pixels) * 4;
     void* space = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

@@ -7,9 +7,13 @@ namespace plakio::qt {
 
 QImage wrapImage(const Image& image) {
     if (image.isNull() || image.pixels.size() < static_cast<size_t>(image.width) * image.height) return {};
+    return wrapPixels(image.pixels.data(), image.width, image.height);
+}
+
+QImage wrapPixels(const std::uint32_t* pixels, int width, int height) {
     // The const constructor keeps the buffer read-only: Qt copies before any write.
-    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                  static_cast<qsizetype>(image.width) * 4, QImage::Format_ARGB32_Premultiplied);
+    return QImage(reinterpret_cast<const uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4,
+                  QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage toQImage(const Image& image) {

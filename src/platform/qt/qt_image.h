@@ -11,6 +11,8 @@ namespace plakio::qt {
 
 // A read-only QImage over the pixels of `image`, without a copy. It must not outlive `image`.
 QImage wrapImage(const Image& image);
+// The same over `width` x `height` premultiplied words, `width` to a row.
+QImage wrapPixels(const std::uint32_t* pixels, int width, int height);
 // An independent QImage holding a copy of the pixels.
 QImage toQImage(const Image& image);
 // Any QImage, converted to premultiplied ARGB; `scale` is pixels per point.

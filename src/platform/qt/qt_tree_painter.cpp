@@ -213,15 +213,11 @@ class TreePainter {
     void paintLazyPicture(QPainter& p, const QRectF& bounds, const LazyPictureRef& picture) {
         const int w = picture->width(), h = picture->height();
         if (w <= 0 || h <= 0 || bounds.isEmpty()) return;
-        auto wrapped = [&picture, w, h] {
-            return QImage(reinterpret_cast<const uchar*>(picture->pixels()), w, h, static_cast<qsizetype>(w) * 4,
-                          QImage::Format_ARGB32_Premultiplied);
-        };
         if (const auto reduced = reducedSize(p, bounds, w, h)) {
             // A reduced copy is made from every row, once.
             const QImage scaled = caches_.scaledImage(picture, *reduced, [&] {
                 if (!picture->prepareRows(0, h)) throw PictureUnavailable();
-                return wrapped();
+                return wrapPixels(picture->pixels(), w, h);
             });
             if (scaled.isNull()) throw PictureUnavailable();
             p.drawImage(bounds, scaled);
@@ -242,7 +238,7 @@ class TreePainter {
         }
         if (first >= last) return;
         if (!picture->prepareRows(first, last)) throw PictureUnavailable();
-        p.drawImage(bounds, wrapped());
+        p.drawImage(bounds, wrapPixels(picture->pixels(), w, h));
     }
 
     void paintLabel(QPainter& p, const LabelView& label) {
