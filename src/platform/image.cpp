@@ -141,6 +141,9 @@ std::optional<Image> RenderedBands::band(int firstRow, int rowCount) {
     RenderOptions options = options_;
     options.firstRow = firstRow;
     options.rowCount = rowCount;
+    // One address space for all the bands: each is drawn into the memory of the one before.
+    if (!space_) space_ = PictureSpace::reserve(std::size_t{4} * static_cast<std::size_t>(width_) * height_);
+    options.bandSpace = space_.get();
     Image band = renderer_.render(root_, options);
     if (band.width != width_ || band.height != rowCount) return std::nullopt;
     return band;

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/geometry.h"
 #include "platform/large_memory.h"
+#include "platform/picture_space.h"
 
 #include <cstdint>
 #include <memory>
@@ -112,6 +113,10 @@ struct RenderOptions {
     // image of that many rows: a picture drawn band by band is the same as one drawn whole.
     int firstRow = 0;
     int rowCount = 0;
+    // Where the bands of one picture are drawn one after another, when set: the address space of the
+    // whole picture, kept from band to band, so that each band draws into the memory of the one before
+    // instead of fresh memory. Its size must be that of the whole picture.
+    PictureSpace* bandSpace = nullptr;
 };
 
 // The pixels a render of something `points` large comes out at: the options' pixel size, or the size
@@ -149,6 +154,7 @@ private:
     const View& root_;
     const Renderer& renderer_;
     RenderOptions options_;
+    std::unique_ptr<PictureSpace> space_;
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;

@@ -42,9 +42,14 @@ bool decodePngBand(const BandedPng& png, std::uint32_t band, const std::uint8_t*
                    std::uint32_t* pixels, std::uint32_t* adler, std::uint32_t* trailer);
 
 // The same for data followed by two bytes that may be overwritten (the chunk's checksum, once checked):
-// no copy of the data is made, and no stream checksum is computed.
+// no copy of the data is made, and no stream checksum is computed. The filtered rows are inflated into
+// `rows` (pngFilteredBandBytes() of them) when it is given, so that a reader decoding band after band
+// reuses its memory.
 bool decodePngBandInPlace(const BandedPng& png, std::uint32_t band, std::uint8_t* data, std::size_t size,
-                          std::uint32_t* pixels);
+                          std::uint32_t* pixels, std::uint8_t* rows = nullptr);
+
+// Bytes of a band's filtered rows: the largest band's.
+std::size_t pngFilteredBandBytes(const BandedPng& png);
 
 // Whether a chunk's checksum matches: `data` is its data, preceded by its type and followed by the
 // checksum.

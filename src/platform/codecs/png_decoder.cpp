@@ -228,7 +228,8 @@ bool decodeBands(const Header& h, Image& image) {
 // The band's rows from its compressed data; with `spareAfter`, the two bytes after the data may be
 // written (to end the stream without a copy of it).
 bool decodeBandData(const BandedPng& h, std::uint32_t band, const std::uint8_t* in, std::size_t size,
-                    bool spareAfter, std::uint32_t* pixels, std::uint32_t* adler, std::uint32_t* trailer) {
+                    bool spareAfter, std::uint32_t* pixels, std::uint32_t* adler, std::uint32_t* trailer,
+                    std::uint8_t* rows) {
     if (band == 0) {
         // The zlib header: deflate, no preset dictionary.
         if (size < 2 || (in[0] & 0x0F) != 8 || (in[0] >> 4) > 7 || ((in[0] << 8) | in[1]) % 31 != 0 ||
@@ -261,12 +262,16 @@ bool decodeBandData(const BandedPng& h, std::uint32_t band, const std::uint8_t* 
         stream = copy.get();
         streamSize = size + 2;
     }
-    std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[expected]);
+    std::unique_ptr<std::uint8_t[]> own;
+    if (!rows) {
+        own.reset(new std::uint8_t[expected]);
+        rows = own.get();
+    }
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return false;
     std::size_t used = 0, produced = 0;
-    const libdeflate_result result = libdeflate_deflate_decompress_ex(inflater, stream, streamSize, filtered.get(),
-                                                                      expected, &used, &produced);
+    const libdeflate_result result =
+        libdeflate_deflate_decompress_ex(inflater, stream, streamSize, rows, expected, &used, &produced);
     libdeflate_free_decompressor(inflater);
     // Exactly the band's rows; a band before the last used all of its data; the last leaves the checksum.
     if (result != LIBDEFLATE_SUCCESS || produced != expected) return false;
@@ -275,10 +280,10 @@ bool decodeBandData(const BandedPng& h, std::uint32_t band, const std::uint8_t* 
         if (size - used < 4) return false;
         *trailer = readBe32(in + used);
     }
-    if (adler) *adler = libdeflate_adler32(1, filtered.get(), expected);
+    if (adler) *adler = libdeflate_adler32(1, rows, expected);
     // Unfiltered where they lie: each row's filter looks at the row before it, already unfiltered.
     for (std::uint32_t r = 0; r < count; ++r) {
-        std::uint8_t* row = filtered.get() + r * rowBytes;
+        std::uint8_t* row = rows + r * rowBytes;
         // The band's first row must not need the band above (and filter 1 does not look above).
         if (r == 0 && row[0] > 1) return false;
         const std::uint8_t* above = r == 0 ? row : row - rowBytes;
@@ -293,13 +298,18 @@ bool decodeBandData(const BandedPng& h, std::uint32_t band, const std::uint8_t* 
 
 bool decodePngBand(const BandedPng& h, std::uint32_t band, const std::uint8_t* in, std::size_t size,
                    std::uint32_t* pixels, std::uint32_t* adler, std::uint32_t* trailer) {
-    return decodeBandData(h, band, in, size, false, pixels, adler, trailer);
+    return decodeBandData(h, band, in, size, false, pixels, adler, trailer, nullptr);
 }
 
 bool decodePngBandInPlace(const BandedPng& h, std::uint32_t band, std::uint8_t* in, std::size_t size,
-                          std::uint32_t* pixels) {
+                          std::uint32_t* pixels, std::uint8_t* rows) {
     std::uint32_t trailer = 0;
-    return decodeBandData(h, band, in, size, true, pixels, nullptr, &trailer);
+    return decodeBandData(h, band, in, size, true, pixels, nullptr, &trailer, rows);
+}
+
+std::size_t pngFilteredBandBytes(const BandedPng& png) {
+    const std::size_t rowBytes = static_cast<std::size_t>(png.width) * (png.withAlpha ? 4 : 3) + 1;
+    return rowBytes * std::min(png.bandRows, png.height);
 }
 
 std::optional<BandedPng> pngHeaderOf(const std::uint8_t* ihdr) {

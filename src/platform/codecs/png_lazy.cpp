@@ -4,7 +4,7 @@
 #include "platform/codecs/png_decoder.h"
 #include "platform/codecs/png_encoder.h"
 #include "platform/codecs/work_pool.h"
-#include "platform/large_memory.h"
+#include "platform/picture_space.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/mman.h>
 
 namespace plakio::codecs {
 
@@ -26,23 +25,30 @@ struct ChunkPlace {
     std::uint32_t size = 0;   // of its data
 };
 
-// The chunk at `offset` whole (length, type, data, checksum), or nothing when it cannot be read or its
-// checksum does not match. Its bytes are not cleared first: every one of them is read into.
+// Reads the chunk at `offset` whole (length, type, data, checksum) into `into`; false when it cannot be
+// read or its checksum does not match.
+bool readChunkInto(const FileReader& file, ChunkPlace place, std::uint8_t* into) {
+    return file.readAt(place.offset, into, std::size_t{place.size} + 12) && pngChunkIntact(into + 8, place.size);
+}
+
+// The chunk at `offset` whole, or nothing. Its bytes are not cleared first: every one of them is read into.
 std::unique_ptr<std::uint8_t[]> readChunk(const FileReader& file, ChunkPlace place) {
-    const std::size_t bytes = std::size_t{place.size} + 12;
-    std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[bytes]);
-    if (!file.readAt(place.offset, chunk.get(), bytes) || !pngChunkIntact(chunk.get() + 8, place.size)) return nullptr;
+    std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[std::size_t{place.size} + 12]);
+    if (!readChunkInto(file, place, chunk.get())) return nullptr;
     return chunk;
 }
 
 class LazyPng final : public LazyPicture {
   public:
-    LazyPng(FileReader file, const BandedPng& png, std::vector<ChunkPlace> bands, void* pixels, std::size_t bytes)
-        : file_(std::move(file)), png_(png), bands_(std::move(bands)), pixels_(static_cast<std::uint32_t*>(pixels)),
-          bytes_(bytes), state_(png.bands, State::Absent) {}
+    LazyPng(FileReader file, const BandedPng& png, std::vector<ChunkPlace> bands, std::unique_ptr<PictureSpace> space)
+        : file_(std::move(file)), png_(png), bands_(std::move(bands)), space_(std::move(space)),
+          pixels_(reinterpret_cast<std::uint32_t*>(space_->data())), state_(png.bands, State::Absent) {
+        std::size_t largest = 0;
+        for (const ChunkPlace& band : bands_) largest = std::max<std::size_t>(largest, band.size);
+        chunkRoom_ = (largest + 12 + 63) / 64 * 64;
+    }
     ~LazyPng() override {
         ahead_.reset(); // a band still being decoded writes into the pixels
-        ::munmap(pixels_, bytes_);
     }
     LazyPng(const LazyPng&) = delete;
     LazyPng& operator=(const LazyPng&) = delete;
@@ -63,20 +69,23 @@ class LazyPng final : public LazyPicture {
         // now can take it.
         for (std::uint32_t b = 0; b < png_.bands; ++b)
             if (state_[b] == State::Decoded && (b < from || b > to)) release(b);
-        for (std::uint32_t b = from; b <= to; ++b) {
-            changed_.wait(lock, [&] { return state_[b] != State::Decoding; });
-            if (state_[b] == State::Decoded) continue;
-            state_[b] = State::Decoding;
-            lock.unlock();
-            const bool ok = decodeBand(b);
-            lock.lock();
-            state_[b] = ok ? State::Decoded : State::Absent;
-            changed_.notify_all();
-            if (!ok) return decodeWhole(lock);
-        }
         // Drawings go down the picture: the bands below are decoded on another processor meanwhile.
         for (std::uint32_t next = to + 1; next <= to + kAhead && next < png_.bands; ++next)
             decodeAhead(next);
+        // Bands nobody is decoding yet are decoded here, while the other thread finishes its own; then
+        // those are waited for (and decoded here after all if they failed there).
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::uint32_t b = from; b <= to; ++b) {
+                if (pass == 1) changed_.wait(lock, [&] { return state_[b] != State::Decoding; });
+                if (state_[b] != State::Absent) continue;
+                startDecoding(b);
+                lock.unlock();
+                const bool ok = decodeBand(b);
+                lock.lock();
+                finishDecoding(b, ok);
+                if (!ok) return decodeWhole(lock);
+            }
+        }
         return true;
     }
 
@@ -93,14 +102,30 @@ class LazyPng final : public LazyPicture {
     // With the lock held.
     void decodeAhead(std::uint32_t band) {
         if (state_[band] != State::Absent) return;
-        state_[band] = State::Decoding;
         if (!ahead_) ahead_ = std::make_unique<WorkPool>(1);
+        startDecoding(band);
         ahead_->submit([this, band] {
             const bool ok = decodeBand(band);
             std::lock_guard guard(mutex_);
-            state_[band] = ok ? State::Decoded : State::Absent;
-            changed_.notify_all();
+            finishDecoding(band, ok);
         });
+    }
+
+    // With the lock held: the band's rows get memory (that of rows given back, where there is some).
+    void startDecoding(std::uint32_t band) {
+        state_[band] = State::Decoding;
+        space_->use(bandBegin(band), bandBegin(band + 1));
+    }
+
+    // With the lock held.
+    void finishDecoding(std::uint32_t band, bool decoded) {
+        if (!decoded) space_->giveBack(bandBegin(band), bandBegin(band + 1));
+        state_[band] = decoded ? State::Decoded : State::Absent;
+        changed_.notify_all();
+    }
+
+    std::size_t bandBegin(std::uint32_t band) const {
+        return std::min<std::size_t>(std::size_t{band} * png_.bandRows, png_.height) * png_.width * 4;
     }
 
     // A band that does not decode as its index says is no reason to fail where the whole reader would
@@ -121,40 +146,53 @@ class LazyPng final : public LazyPicture {
     // waits for it must hear so.
     bool decodeBand(std::uint32_t band) const noexcept {
         try {
-            const auto chunk = readChunk(file_, bands_[band]);
+            std::unique_ptr<PictureSpace> scratch = takeScratch();
+            if (!scratch) return false;
+            std::uint8_t* chunk = scratch->data();
             // The checksum after the data, checked, may be overwritten.
-            return chunk && decodePngBandInPlace(png_, band, chunk.get() + 8, bands_[band].size, pixels_);
+            const bool ok = readChunkInto(file_, bands_[band], chunk) &&
+                            decodePngBandInPlace(png_, band, chunk + 8, bands_[band].size, pixels_,
+                                                 chunk + chunkRoom_);
+            std::lock_guard lock(scratchMutex_);
+            scratch_.push_back(std::move(scratch));
+            return ok;
         } catch (const std::bad_alloc&) {
             return false;
         }
     }
 
-    // The band's memory goes back to the system: every large page that now holds only rows of bands not
-    // decoded (it may span this band's neighbours), so that the pages stay large, one fault for 2 MB.
-    void release(std::uint32_t band) {
-        state_[band] = State::Absent;
-        std::uint32_t from = band, to = band + 1;
-        while (from > 0 && state_[from - 1] == State::Absent) --from;
-        while (to < png_.bands && state_[to] == State::Absent) ++to;
-        const std::size_t row = std::size_t{png_.width} * 4;
-        const auto base = reinterpret_cast<std::uintptr_t>(pixels_);
-        const std::uintptr_t begin = base + std::size_t{from} * png_.bandRows * row;
-        const std::uintptr_t end = base + std::min<std::size_t>(std::size_t{to} * png_.bandRows, png_.height) * row;
-        const std::uintptr_t inner = (begin + kPage - 1) / kPage * kPage, outer = end / kPage * kPage;
-        if (outer > inner) ::madvise(reinterpret_cast<void*>(inner), outer - inner, MADV_DONTNEED);
+    // Memory to read a band's chunk and inflate its rows in, kept from band to band (one for each thread
+    // decoding at once) on large pages: fresh memory is dear, and the first bands are waited for.
+    std::unique_ptr<PictureSpace> takeScratch() const {
+        {
+            std::lock_guard lock(scratchMutex_);
+            if (!scratch_.empty()) {
+                auto scratch = std::move(scratch_.back());
+                scratch_.pop_back();
+                return scratch;
+            }
+        }
+        return PictureSpace::reserve(chunkRoom_ + pngFilteredBandBytes(png_));
     }
 
-    static constexpr std::uintptr_t kPage = 2u << 20;
+    // The band's memory is given back, to be moved under the bands decoded next.
+    void release(std::uint32_t band) {
+        state_[band] = State::Absent;
+        space_->giveBack(bandBegin(band), bandBegin(band + 1));
+    }
 
     FileReader file_;
     BandedPng png_;
     std::vector<ChunkPlace> bands_;
+    std::unique_ptr<PictureSpace> space_;
     std::uint32_t* pixels_;
-    std::size_t bytes_;
     std::vector<State> state_;
     bool whole_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::size_t chunkRoom_ = 0;
+    mutable std::mutex scratchMutex_;
+    mutable std::vector<std::unique_ptr<PictureSpace>> scratch_;
     std::unique_ptr<WorkPool> ahead_;
 };
 
@@ -204,17 +242,9 @@ LazyPictureRef openLazyPng(FileReader file, std::int64_t maxPixels) {
     if (maxPixels > 0 && pixels > maxPixels) return nullptr;
     if (!pngDataCanHoldRows(png, compressed)) return nullptr;
     // Address space for the whole picture; only the rows decoded into it take memory.
-    const std::size_t bytes = static_cast<std::size_t>(pixels) * 4;
-    void* space = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (space == MAP_FAILED) return nullptr;
-    preferLargePages(space, bytes);
-    std::shared_ptr<LazyPng> picture;
-    try {
-        picture = std::make_shared<LazyPng>(std::move(file), png, std::move(idat), space, bytes);
-    } catch (...) {
-        ::munmap(space, bytes);
-        throw;
-    }
+    auto space = PictureSpace::reserve(static_cast<std::size_t>(pixels) * 4);
+    if (!space) return nullptr;
+    auto picture = std::make_shared<LazyPng>(std::move(file), png, std::move(idat), std::move(space));
     picture->decodeFirstBand();
     return picture;
 }

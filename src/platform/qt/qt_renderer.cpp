@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <new>
 
-#include <sys/mman.h>
 
 namespace plakio::qt {
 
@@ -111,18 +110,26 @@ Image QtRenderer::renderBand(const View& root, const RenderOptions& options, int
     // ever touched, so it costs the band's memory, not the picture's.
     const std::size_t stride = static_cast<std::size_t>(w) * 4;
     const std::size_t bytes = stride * static_cast<std::size_t>(h);
-    void* space = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (space == MAP_FAILED) return Image{};
-    preferLargePages(space, bytes);
-    struct Unmap {
-        void* at;
-        std::size_t size;
-        ~Unmap() { ::munmap(at, size); }
-    } unmap{space, bytes};
-    auto* picture = static_cast<std::uint32_t*>(space);
+    std::unique_ptr<PictureSpace> own;
+    PictureSpace* space = options.bandSpace;
+    if (!space || space->size() != bytes) {
+        own = PictureSpace::reserve(bytes);
+        space = own.get();
+    }
+    if (!space) return Image{};
+    const std::size_t begin = stride * static_cast<std::size_t>(firstRow);
+    const std::size_t end = begin + stride * static_cast<std::size_t>(rows);
+    space->use(begin, end);
+    struct GiveBack {
+        PictureSpace* space;
+        std::size_t begin, end;
+        ~GiveBack() { space->giveBack(begin, end); }
+    } giveBack{space, begin, end};
+    auto* picture = reinterpret_cast<std::uint32_t*>(space->data());
     std::uint32_t* band = picture + static_cast<std::size_t>(firstRow) * w;
-    if (options.opaque) std::fill(band, band + static_cast<std::size_t>(rows) * w, 0xFF000000u);
-    QImage target(reinterpret_cast<uchar*>(space), w, h, static_cast<qsizetype>(stride),
+    // The band's memory may be the band's before: it starts as a fresh picture would.
+    std::fill(band, band + static_cast<std::size_t>(rows) * w, options.opaque ? 0xFF000000u : 0u);
+    QImage target(reinterpret_cast<uchar*>(picture), w, h, static_cast<qsizetype>(stride),
                   QImage::Format_ARGB32_Premultiplied);
     if (target.isNull()) return Image{};
     QPaintEngine* engine = target.paintEngine();
