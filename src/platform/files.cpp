@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/background_flush.h"
 #include "platform/large_memory.h"
 
 #include <algorithm>
@@ -230,8 +231,8 @@ bool syncDirectory(const fs::path& directory) {
 
 namespace {
 
-// Written data is handed to the disk in steps of this size while more is coming.
-constexpr std::uint64_t kWritebackStep = 8u << 20;
+// Written data is flushed in steps of this size while more is coming.
+constexpr std::uint64_t kFlushStep = 4u << 20;
 
 bool writeAllTo(int fd, const std::uint8_t* p, std::size_t left) {
     while (left > 0) {
@@ -256,6 +257,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target))
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+    flush_.reset();
     if (fd_ < 0) return;
     ::close(fd_);
     std::error_code ec;
@@ -269,27 +271,27 @@ bool AtomicFileWriter::write(const std::uint8_t* data, std::size_t size) {
         return false;
     }
     written_ += size;
-#ifdef SYNC_FILE_RANGE_WRITE
-    if (written_ - flushedTo_ >= kWritebackStep) {
-        // Start the disk on what is there; commit() then waits only for the rest.
-        ::sync_file_range(fd_, static_cast<off_t>(flushedTo_), static_cast<off_t>(written_ - flushedTo_),
-                          SYNC_FILE_RANGE_WRITE);
-        flushedTo_ = written_;
+    if (written_ - flushAskedAt_ >= kFlushStep) {
+        if (!flush_) flush_ = std::make_unique<BackgroundFlush>(fd_);
+        flush_->request();
+        flushAskedAt_ = written_;
     }
-#endif
     return true;
 }
 
 bool AtomicFileWriter::restart() {
     if (fd_ < 0) return false;
     failed_ = ::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0;
-    written_ = flushedTo_ = 0;
+    written_ = flushAskedAt_ = 0;
     return !failed_;
 }
 
 bool AtomicFileWriter::commit() {
     if (fd_ < 0) return false;
-    bool ok = !failed_ && ::fsync(fd_) == 0;
+    bool ok = !failed_;
+    if (flush_ && !flush_->finish()) ok = false;
+    flush_.reset();
+    if (ok && ::fsync(fd_) != 0) ok = false;
     if (::close(fd_) != 0) ok = false;
     fd_ = -1;
     if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;

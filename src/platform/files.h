@@ -3,6 +3,7 @@
 // elsewhere, and the check that a name taken from outside stays inside its directory.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,9 +122,12 @@ public:
     Bytes bytes;
 };
 
+class BackgroundFlush;
+
 // writeFileAtomically for bytes that come piece by piece: they go into a file beside the target, which
-// replaces the target at commit(). The disk starts writing as the pieces come, so the flush at the end
-// has little left to wait for. Dropped without a commit, the file beside is removed.
+// replaces the target at commit(). What is written is flushed every few megabytes on another thread as
+// the pieces come, so the flush at the end has little left to wait for. Dropped without a commit, the
+// file beside is removed.
 class AtomicFileWriter final : public ByteSink {
 public:
     explicit AtomicFileWriter(std::filesystem::path target);
@@ -146,7 +150,8 @@ private:
     int fd_ = -1;
     bool failed_ = false;
     std::uint64_t written_ = 0;
-    std::uint64_t flushedTo_ = 0;
+    std::uint64_t flushAskedAt_ = 0;
+    std::unique_ptr<BackgroundFlush> flush_;
 };
 
 // Flushes a directory's entries (renames, creations) to the disk.

@@ -109,34 +109,47 @@ TEST(AtomicFileWriterTest, TheTargetChangesOnlyAtACommitAndNothingIsLeftBeside) 
         const char* what;
         bool restartFirst;
         bool commit;
-        std::string expected; // what the target holds afterwards
+        std::size_t megabytes; // written before the last pieces: a large file is flushed on the way
     };
     const Case cases[] = {
-        {"committed", false, true, "new contents"},
-        {"dropped without a commit", false, false, "old contents"},
-        {"started again, then committed", true, true, "new contents"},
+        {"committed", false, true, 0},
+        {"dropped without a commit", false, false, 0},
+        {"started again, then committed", true, true, 0},
+        {"large, committed", false, true, 13},
+        {"large, dropped without a commit", false, false, 13},
+        {"large, started again, then committed", true, true, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         const fs::path target = dir.path / "banner.png";
         std::ofstream(target) << "old contents";
+        std::string written;
         {
             AtomicFileWriter writer(target);
             ASSERT_TRUE(writer.isOpen());
-            const std::string first = c.restartFirst ? "a first try that is thrown away" : "";
+            auto put = [&](const std::string& piece) {
+                return writer.write(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
+            };
             if (c.restartFirst) {
-                ASSERT_TRUE(writer.write(reinterpret_cast<const std::uint8_t*>(first.data()), first.size()));
+                ASSERT_TRUE(put("a first try that is thrown away"));
+                for (std::size_t m = 0; m < c.megabytes; ++m) ASSERT_TRUE(put(std::string(1u << 20, 'y')));
                 ASSERT_TRUE(writer.restart());
             }
-            for (const std::string piece : {"new ", "contents"})
-                ASSERT_TRUE(writer.write(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+            for (std::size_t m = 0; m < c.megabytes; ++m) {
+                written += std::string(1u << 20, static_cast<char>('a' + m));
+                ASSERT_TRUE(put(written.substr(written.size() - (1u << 20))));
+            }
+            for (const std::string piece : {"new ", "contents"}) {
+                ASSERT_TRUE(put(piece));
+                written += piece;
+            }
             EXPECT_EQ(*readTextFile(target), "old contents") << "nothing shows before the commit";
             if (c.commit) {
                 EXPECT_TRUE(writer.commit());
             }
         }
-        EXPECT_EQ(*readTextFile(target), c.expected);
+        EXPECT_EQ(*readTextFile(target), c.commit ? written : "old contents");
         int entries = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++entries;
         EXPECT_EQ(entries, 1) << "no file is left beside the target";
