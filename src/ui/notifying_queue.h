@@ -10,7 +10,9 @@ namespace plakio::ui {
 
 class NotifyingQueue final : public MainQueue {
   public:
-    explicit NotifyingQueue(MainQueue& inner) : inner_(inner) {}
+    // `pace` times faster than the inner queue: delays are that much shorter and time passes that much
+    // quicker (1 for the application; tests may play tips faster).
+    explicit NotifyingQueue(MainQueue& inner, double pace = 1) : inner_(inner), pace_(pace) {}
 
     void setListener(std::function<void()> listener) {
         listener_ = std::make_shared<std::function<void()>>(std::move(listener));
@@ -18,10 +20,14 @@ class NotifyingQueue final : public MainQueue {
     void dropListener() { listener_.reset(); }
 
     TimerId post(Task task) override { return inner_.post(wrap(std::move(task))); }
-    TimerId after(double seconds, Task task) override { return inner_.after(seconds, wrap(std::move(task))); }
-    TimerId every(double seconds, Task task) override { return inner_.every(seconds, wrap(std::move(task))); }
+    TimerId after(double seconds, Task task) override {
+        return inner_.after(seconds / pace_, wrap(std::move(task)));
+    }
+    TimerId every(double seconds, Task task) override {
+        return inner_.every(seconds / pace_, wrap(std::move(task)));
+    }
     void cancel(TimerId id) override { inner_.cancel(id); }
-    double now() const override { return inner_.now(); }
+    double now() const override { return inner_.now() * pace_; }
 
   private:
     Task wrap(Task task) const {
@@ -33,6 +39,7 @@ class NotifyingQueue final : public MainQueue {
     }
 
     MainQueue& inner_;
+    double pace_;
     std::shared_ptr<std::function<void()>> listener_;
 };
 

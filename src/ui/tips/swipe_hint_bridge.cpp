@@ -11,7 +11,8 @@ SwipeHintBridge::SwipeHintBridge(MainQueue& queue, SettingsStore& settings, cons
     hint_ = std::make_unique<tips::SwipeHint>(
         tips::HintServices{presenter_->queue(), presenter_->animator(), settings, device},
         tips::HintHooks{[this](double seconds) {
-                            emit scrollToFirstRequested(static_cast<int>(std::lround(seconds * 1000)));
+                            emit scrollToFirstRequested(
+                                static_cast<int>(std::lround(seconds * 1000 / TipPresenter::pace())));
                         },
                         [this] { return layout_; }, [this] { emit changed(); }});
     presenter_->setScene([this]() -> const tips::TipScene* { return hint_ ? &hint_->scene() : nullptr; });

@@ -2,14 +2,24 @@
 
 #include "platform/qt/qt_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace plakio::ui {
 
+double TipPresenter::pace() {
+    static const double pace = [] {
+        bool ok = false;
+        const double asked = qEnvironmentVariable("PLAKIO_TIPS_PACE").toDouble(&ok);
+        return ok && std::isfinite(asked) ? std::clamp(asked, 1.0, 20.0) : 1.0;
+    }();
+    return pace;
+}
+
 TipPresenter::TipPresenter(MainQueue& mainQueue, QObject* parent)
-    : QObject(parent), queue_(mainQueue), animator_(queue_),
-      presentation_([this] { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }) {
+    : QObject(parent), queue_(mainQueue, pace()), animator_(queue_),
+      presentation_([this] { return static_cast<double>(clock_.nsecsElapsed()) / 1e9 * pace(); }) {
     clock_.start();
     queue_.setListener([this] { afterWork(); });
     animator_.setPresentationHook([this](double duration) {
@@ -72,7 +82,7 @@ QVariantMap TipPresenter::elements() const {
         if (!e.picture.empty()) {
             m.insert(QStringLiteral("picture"), QString::fromStdString(e.picture));
             m.insert(QStringLiteral("mirrored"), e.mirrored);
-            m.insert(QStringLiteral("fade"), static_cast<int>(std::lround(e.pictureFade * 1000)));
+            m.insert(QStringLiteral("fade"), static_cast<int>(std::lround(e.pictureFade * 1000 / pace())));
         }
         if (e.view->kind() == View::Kind::Label) {
             const auto& label = static_cast<const LabelView&>(*e.view);

@@ -27,6 +27,9 @@ class TipPresenter : public QObject {
     ~TipPresenter() override;
 
     MainQueue& queue() { return queue_; }
+    // How many times faster than designed the tips play: 1, unless the environment's PLAKIO_TIPS_PACE
+    // says more (the UI tests walk the tour and the swipe hint at a faster pace; 1 to 20).
+    static double pace();
     Animator& animator() { return animator_; }
     // The scene to show; asked each time (a tip makes a new scene for each run).
     void setScene(std::function<const tips::TipScene*()> scene) { scene_ = std::move(scene); }
