@@ -19,6 +19,11 @@ namespace plakio::codecs {
 
 namespace {
 
+// Bytes of one filtered row: the filter byte, then the row's samples.
+std::size_t filteredRowBytes(const BandedPng& png) {
+    return static_cast<std::size_t>(png.width) * (png.withAlpha ? 4 : 3) + 1;
+}
+
 struct Chunk {
     const std::uint8_t* data;
     std::uint32_t size;
@@ -218,7 +223,7 @@ bool decodeBands(const Header& h, Image& image) {
         const Result r = results[b].get();
         ok = ok && r.ok;
         const std::uint32_t rows = std::min(h.bandRows, h.height - b * h.bandRows);
-        const auto length = static_cast<z_off_t>(rows * (static_cast<std::size_t>(h.width) * (h.withAlpha ? 4 : 3) + 1));
+        const auto length = static_cast<z_off_t>(rows * filteredRowBytes(h));
         adler = b == 0 ? r.adler : adler32_combine(adler, r.adler, length);
         if (b + 1 == h.bands) trailer = r.trailer;
     }
@@ -242,7 +247,7 @@ bool decodeBandData(const BandedPng& h, std::uint32_t band, const std::uint8_t* 
     const std::uint32_t first = band * h.bandRows;
     const std::uint32_t count = std::min(h.bandRows, h.height - first);
     const std::size_t channels = h.withAlpha ? 4 : 3;
-    const std::size_t rowBytes = static_cast<std::size_t>(h.width) * channels + 1;
+    const std::size_t rowBytes = filteredRowBytes(h);
     const std::size_t expected = rowBytes * count;
     // libdeflate reads a whole stream: a band before the last ends on a flush, not on a final block, so
     // an empty final block (fixed codes, just the end code) is put after a copy of it.
@@ -308,8 +313,7 @@ bool decodePngBandInPlace(const BandedPng& h, std::uint32_t band, std::uint8_t* 
 }
 
 std::size_t pngFilteredBandBytes(const BandedPng& png) {
-    const std::size_t rowBytes = static_cast<std::size_t>(png.width) * (png.withAlpha ? 4 : 3) + 1;
-    return rowBytes * std::min(png.bandRows, png.height);
+    return filteredRowBytes(png) * std::min(png.bandRows, png.height);
 }
 
 std::optional<BandedPng> pngHeaderOf(const std::uint8_t* ihdr) {
@@ -328,8 +332,8 @@ bool pngSizeUsable(const BandedPng& png) {
 }
 
 bool pngDataCanHoldRows(const BandedPng& png, std::uint64_t compressed) {
-    const double rowBytes = static_cast<double>(std::uint64_t{png.width} * (png.withAlpha ? 4 : 3) + 1);
-    return rowBytes * png.height <= 1100.0 * static_cast<double>(compressed) + 1024;
+    const double rows = static_cast<double>(filteredRowBytes(png)) * png.height;
+    return rows <= 1100.0 * static_cast<double>(compressed) + 1024;
 }
 
 bool pngBandIndexHolds(const BandedPng& png, std::size_t idatChunks) {

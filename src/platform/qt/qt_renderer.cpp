@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <new>
 
-
 namespace plakio::qt {
 
 QtRenderer::QtRenderer() : caches_(std::make_unique<RendererCaches>()) {}
