@@ -1,7 +1,5 @@
 #include "tips/swipe_hint_bridge.h"
 
-#include <cmath>
-
 namespace plakio::ui {
 
 SwipeHintBridge::SwipeHintBridge(MainQueue& queue, SettingsStore& settings, const DeviceInfo& device,
@@ -11,8 +9,7 @@ SwipeHintBridge::SwipeHintBridge(MainQueue& queue, SettingsStore& settings, cons
     hint_ = std::make_unique<tips::SwipeHint>(
         tips::HintServices{presenter_->queue(), presenter_->animator(), settings, device},
         tips::HintHooks{[this](double seconds) {
-                            emit scrollToFirstRequested(
-                                static_cast<int>(std::lround(seconds * 1000 / TipPresenter::pace())));
+                            emit scrollToFirstRequested(TipPresenter::shownMilliseconds(seconds));
                         },
                         [this] { return layout_; }, [this] { emit changed(); }});
     presenter_->setScene([this]() -> const tips::TipScene* { return hint_ ? &hint_->scene() : nullptr; });

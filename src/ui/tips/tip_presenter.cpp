@@ -17,6 +17,10 @@ double TipPresenter::pace() {
     return pace;
 }
 
+int TipPresenter::shownMilliseconds(double seconds) {
+    return static_cast<int>(std::lround(seconds * 1000 / pace()));
+}
+
 TipPresenter::TipPresenter(MainQueue& mainQueue, QObject* parent)
     : QObject(parent), queue_(mainQueue, pace()), animator_(queue_),
       presentation_([this] { return static_cast<double>(clock_.nsecsElapsed()) / 1e9 * pace(); }) {
@@ -82,7 +86,7 @@ QVariantMap TipPresenter::elements() const {
         if (!e.picture.empty()) {
             m.insert(QStringLiteral("picture"), QString::fromStdString(e.picture));
             m.insert(QStringLiteral("mirrored"), e.mirrored);
-            m.insert(QStringLiteral("fade"), static_cast<int>(std::lround(e.pictureFade * 1000 / pace())));
+            m.insert(QStringLiteral("fade"), shownMilliseconds(e.pictureFade));
         }
         if (e.view->kind() == View::Kind::Label) {
             const auto& label = static_cast<const LabelView&>(*e.view);

@@ -30,6 +30,8 @@ class TipPresenter : public QObject {
     // How many times faster than designed the tips play: 1, unless the environment's PLAKIO_TIPS_PACE
     // says more (the UI tests walk the tour and the swipe hint at a faster pace; 1 to 20).
     static double pace();
+    // A duration of the tips' logic as QML plays it, in milliseconds at that pace.
+    static int shownMilliseconds(double seconds);
     Animator& animator() { return animator_; }
     // The scene to show; asked each time (a tip makes a new scene for each run).
     void setScene(std::function<const tips::TipScene*()> scene) { scene_ = std::move(scene); }
