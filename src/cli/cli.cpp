@@ -10,6 +10,7 @@
 #include "storage/flat_copy.h"
 #include "storage/project_reader.h"
 #include "storage/project_store.h"
+#include "storage/saved_scale.h"
 #include "storage/save_transaction.h"
 
 #include <charconv>
@@ -35,7 +36,8 @@ Commands:
   info FOLDER                       one project as JSON
   render FOLDER -o FILE.png [--scale N]
                                     rebuild the canvas from the folder's layer files and write what
-                                    "flat.png" would hold (scale: points to pixels, default 2)
+                                    "flat.png" would hold (scale: points to pixels, by default the
+                                    scale the project was saved at, which info reports)
   export FOLDER... -o FILE|DIR --format jpg|png|pdf [--size WxH]
   export --all -o DIR --format jpg|png|pdf [--size WxH]
                                     export as the app does: the picture at the project's own size or
@@ -207,6 +209,9 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
     const auto size = flatPixelSize(folder, services).pixels;
     root["width"] = size ? number(size->width) : json::Value();
     root["height"] = size ? number(size->height) : json::Value();
+    const SavedScale saved = savedScaleOfFolder(folder, size);
+    root["scale"] = number(saved.scale);
+    root["scaleSource"] = sourceName(saved.source);
 
     json::Value canvasColor;
     json::Value layerList = json::Value::array();
@@ -260,26 +265,30 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
 }
 
 // A project rebuilt from its layer files, ready to be drawn as "flat.png" would hold it: the canvas
-// measures the project's pixels divided by the scale; without "flat.png" the layers' states are all there
-// is, so the canvas then spans the union of the layers' frames.
+// measures the project's pixels divided by the scale it was saved at (or `scaleOverride`, taken as the
+// scale of the folder's points); without "flat.png" the layers' states are all there is, so the canvas
+// then spans the union of the layers' frames.
 struct LoadedProject {
     DrawingCanvas canvas;
     RenderOptions flat;               // the flat copy's drawing
     exporting::PixelSize native;      // its pixels
 };
 
-std::optional<LoadedProject> loadProject(const fs::path& folder, double scale, const CliServices& services,
-                                         std::string* why) {
+std::optional<LoadedProject> loadProject(const fs::path& folder, std::optional<double> scaleOverride,
+                                         const CliServices& services, std::string* why) {
     const FlatCopySize flat = flatPixelSize(folder, services);
     if (flat.oversized) {
         *why = flat.problem;
         return std::nullopt;
     }
     const std::optional<Size> pixelSize = flat.pixels;
+    // Drawn at the scale of its points, nothing is converted.
+    const double scale = scaleOverride ? *scaleOverride : savedScaleOfFolder(folder, pixelSize).scale;
     // Nothing here waits for a screen: the load's delayed steps run as soon as they are due.
     VirtualTimeQueue clock;
     // Drawn once, a band at a time: large pictures are decoded as each band needs them.
-    DrawingFolder format({services.codec, services.renderer, clock, scale, /*picturesDecodedAsDrawn=*/true});
+    DrawingFolder format(
+        {services.codec, services.renderer, clock, scale, /*picturesDecodedAsDrawn=*/true, /*folderScale=*/scale});
     Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
     LoadedProject project{DrawingCanvas::withSize(points), {}, {}};
     DrawingCanvas& canvas = project.canvas;
@@ -319,7 +328,7 @@ std::optional<LoadedProject> loadProject(const fs::path& folder, double scale, c
 
 int render(const Context& ctx, std::ostream& err, const CliServices& services) {
     std::optional<std::string> folderArg, output;
-    double scale = 2;
+    std::optional<double> scale;
     for (size_t i = 0; i < ctx.rest.size(); ++i) {
         const std::string& a = ctx.rest[i];
         if (a == "-o" || a == "--output") {
@@ -328,9 +337,11 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
         } else if (a == "--scale") {
             if (++i >= ctx.rest.size()) throw Usage{"--scale needs a number"};
             const std::string& v = ctx.rest[i];
-            auto r = std::from_chars(v.data(), v.data() + v.size(), scale);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(scale > 0 && scale <= 8))
+            double value = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), value);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(value > 0 && value <= 8))
                 throw Usage{"--scale must be a number above 0 and at most 8"};
+            scale = value;
         } else if (!a.empty() && a[0] == '-') {
             throw Usage{"unknown option " + a};
         } else if (!folderArg) {
@@ -370,8 +381,8 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
 }
 
 // Exports made the way the app makes them: the project's picture at its own pixels (rebuilt from its
-// layers at scale 2, the scale "flat.png" is written at), or drawn at a custom size, then the same file
-// formats.
+// layers at the scale it was saved at, as "flat.png" was drawn), or drawn at a custom size, then the same
+// file formats.
 int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, const CliServices& services) {
     std::vector<std::string> folderArgs;
     std::optional<std::string> output;
@@ -433,7 +444,7 @@ int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, cons
         const std::string id = fs::absolute(folder).lexically_normal().filename().string();
         const fs::path file = exporting::withExtension(intoFolder ? target / id : target, *format);
         std::string problem;
-        std::optional<LoadedProject> project = loadProject(folder, 2, services, &problem);
+        std::optional<LoadedProject> project = loadProject(folder, std::nullopt, services, &problem);
         exporting::ExportedFile exported;
         bool notWritten = false;
         if (project) {

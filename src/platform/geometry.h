@@ -12,12 +12,15 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
     Point translated(double dx, double dy) const { return {x + dx, y + dy}; }
     void translate_by(double dx, double dy) { x += dx, y += dy; }
+    // Both coordinates times `k`: the same place in points of another density.
+    Point scaledBy(double k) const { return {x * k, y * k}; }
 };
 
 struct Size {
     double width = 0;
     double height = 0;
     friend bool operator==(const Size&, const Size&) = default;
+    Size scaledBy(double k) const { return {width * k, height * k}; }
 };
 
 struct Rect {
@@ -26,6 +29,7 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 
     static Rect make(double x, double y, double w, double h) { return {{x, y}, {w, h}}; }
+    Rect scaledBy(double k) const { return {origin.scaledBy(k), size.scaledBy(k)}; }
     double minX() const;
     double minY() const;
     double maxX() const;
@@ -59,6 +63,8 @@ struct AffineTransform {
     AffineTransform rotated(double radians) const { return makeRotation(radians).concat(*this); }
     AffineTransform translated(double x, double y) const { return makeTranslation(x, y).concat(*this); }
     std::optional<AffineTransform> inverted() const;
+    // The same turn and scale with the translation in points of another density (times `k`).
+    AffineTransform withTranslationScaledBy(double k) const { return {a, b, c, d, tx * k, ty * k}; }
     double determinant() const { return a * d - b * c; }
 
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -8,6 +8,7 @@
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
 
+#include <cmath>
 #include <fstream>
 #include <future>
 #include <set>
@@ -122,6 +123,10 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
         if (!writeLabelStateView(*match, folder / labelFileName(layer->layerID)))
             return StorageStatus::failure("Could not write the text of layer " + quoteName(layer->layerID) + ".");
     }
+    // Other readers ignore it; ours convert the points above from this scale when the screen differs.
+    const std::string scale = scaleRecordText(s_.screenScale);
+    if (!writeFile(folder / kScaleFileName, Bytes(scale.begin(), scale.end())))
+        return StorageStatus::failure("Could not write \"" + std::string(kScaleFileName) + "\".");
     if (withTitle && !saveDrawingTitle(folder, canvas))
         return StorageStatus::failure("Could not write \"title.txt\".");
     const Image flat = drawFlat ? drawFlat() : Image{};
@@ -218,6 +223,32 @@ struct DecodedLayer {
     std::optional<FileStamp> imageFile; // the file the image holds all of
 };
 
+// Brings the decoded layout from the scale the folder was saved at to the screen's; returns that scale.
+SavedScale convertLayoutToScreen(const fs::path& folder, std::vector<DecodedLayer>& decoded,
+                                 const DrawingCanvas& canvas, const FormatServices& services) {
+    SavedScale saved;
+    if (services.folderScale) {
+        saved = {*services.folderScale, SavedScale::Source::Recorded};
+    } else {
+        std::vector<ImageState> backToFront;
+        for (auto it = decoded.rbegin(); it != decoded.rend(); ++it)
+            if (it->imageState) backToFront.push_back(*it->imageState);
+        const Size points = canvas.layerContainerView->bounds().size;
+        std::optional<Size> pixels;
+        if (points.width > 0 && points.height > 0) pixels = points.scaledBy(services.screenScale);
+        saved = savedScaleFrom(readRecordedScale(folder), pixels, backToFront);
+    }
+    // Points saved at scale 2 are twice the points of a scale-1 screen.
+    const double factor = saved.scale / services.screenScale;
+    if (!(std::abs(factor - 1) > 1e-9) || !std::isfinite(factor)) return saved;
+    plakioLog("Layout converted from scale %g to %g", saved.scale, services.screenScale);
+    for (DecodedLayer& d : decoded) {
+        if (d.imageState) d.imageState->rescale(factor);
+        if (d.label) d.label->rescale(factor);
+    }
+    return saved;
+}
+
 } // namespace
 
 StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCanvas& canvas,
@@ -251,6 +282,8 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
         if (labelState) d.label = LabelState::fromDictionary(*labelState);
         decoded.push_back(std::move(d));
     }
+
+    loadedFolderScale_ = convertLayoutToScreen(folder, decoded, canvas, s_);
 
     // Apply, back-most layer first.
     SavedLayerFiles::Record files(folder);

@@ -6,6 +6,7 @@
 #include "storage/drawing_canvas.h"
 #include "storage/image_state.h"
 #include "storage/label_state.h"
+#include "storage/saved_scale.h"
 
 #include <filesystem>
 #include <functional>
@@ -27,10 +28,15 @@ struct FormatServices {
     const ImageCodec& codec;
     const Renderer& renderer;
     MainQueue& queue;
+    // Points to pixels on the screen the project is shown on; saves record it ("scale.txt").
     double screenScale = 2;
     // Loads for a drawing made once (an export from the files): large pictures of our own are decoded as
     // they are drawn instead of whole. Never for a project that is shown or edited.
     bool picturesDecodedAsDrawn = false;
+    // The scale the folder's points are taken at. By default the one it was saved at (saved_scale.h), and
+    // a load converts its layout from that scale to `screenScale`; given, the points are taken as they
+    // stand at this scale.
+    std::optional<double> folderScale = std::nullopt;
 };
 
 class DrawingFolder {
@@ -55,10 +61,14 @@ public:
     RenderOptions flatRenderOptions(DrawingCanvas& canvas) const;
 
     // Loading. Everything is read and decoded first: when "layers.txt" or an existing state or image file
-    // cannot be decoded, the load fails naming the file and the canvas is left untouched.
+    // cannot be decoded, the load fails naming the file and the canvas is left untouched. The canvas
+    // measures the project's pixels in points of `screenScale`; the layout is converted to them from the
+    // scale the folder was saved at, so the design keeps its place and size on the canvas.
     // `updateLayerTapGestures` runs 2.0 s after a successful load.
     StorageStatus loadDrawingLayers(const std::filesystem::path& folder, DrawingCanvas& canvas,
                                     std::function<void()> updateLayerTapGestures = {});
+    // The scale the last load found the folder saved at.
+    const SavedScale& loadedFolderScale() const { return loadedFolderScale_; }
     static void loadDrawingTitle(const std::filesystem::path& folder, DrawingCanvas& canvas);
     // Creates a layer's image view on top of the container; applies an image state when one is given.
     void setupImageViewForLayer(const LayerRef& layer, DrawingCanvas& canvas,
@@ -73,6 +83,7 @@ private:
                               const std::filesystem::path* project, SavedLayerFiles::Record* record,
                               bool withTitle, const std::function<Image()>& drawFlat);
     FormatServices s_;
+    SavedScale loadedFolderScale_;
 };
 
 } // namespace plakio::storage

@@ -14,6 +14,12 @@ ImageState ImageState::fromView(const View* view) {
     return s;
 }
 
+void ImageState::rescale(double factor) {
+    transform = transform.withTranslationScaledBy(factor);
+    center = center.scaledBy(factor);
+    bounds = bounds.scaledBy(factor);
+}
+
 void ImageState::recordCanvasColor(const Color& primaryColor, bool userDidChangeBackgroundColor) {
     if (!primaryColor.isSharedDefaultWhite() || userDidChangeBackgroundColor)
         layerBackgroundColor = stringFromColor(primaryColor);

@@ -22,6 +22,9 @@ struct ImageState {
 
     // A layer without an image view is written with all-zero geometry.
     static ImageState fromView(const View* imageView);
+    // The geometry in points of a screen `factor` times as dense (a folder saved at scale 2 shown at
+    // scale 1 has factor 2): centre, bounds and the transform's translation; turning and scaling stay.
+    void rescale(double factor);
     // The canvas colour goes in unless it is the shared default white and the user never changed it.
     void recordCanvasColor(const Color& primaryColor, bool userDidChangeBackgroundColor);
 

@@ -45,6 +45,27 @@ LabelState LabelState::fromView(const TextStickerView& sticker) {
     return s;
 }
 
+void LabelState::rescale(double factor) {
+    viewTransform = viewTransform.withTranslationScaledBy(factor);
+    viewCenter = viewCenter.scaledBy(factor);
+    viewBounds = viewBounds.scaledBy(factor);
+    labelBounds = labelBounds.scaledBy(factor);
+    auto length = [factor](double value, double low, double high) {
+        return static_cast<float>(limits::clamped(value * factor, low, high, 0));
+    };
+    fontSize = length(fontSize, limits::kMinFontSize, limits::kMaxFontSize);
+    if (font) font->pointSize = limits::clamped(font->pointSize * factor, limits::kMinFontSize, limits::kMaxFontSize, 17);
+    shadowOffsetX = length(shadowOffsetX, -limits::kMaxShadowOffset, limits::kMaxShadowOffset);
+    shadowOffsetY = length(shadowOffsetY, -limits::kMaxShadowOffset, limits::kMaxShadowOffset);
+    shadowSize = length(shadowSize, 0, limits::kMaxShadowRadius);
+    if (textShadow) {
+        const double reach = limits::kMaxShadowOffset;
+        textShadow->offset = {limits::clamped(textShadow->offset.width * factor, -reach, reach, 0),
+                              limits::clamped(textShadow->offset.height * factor, -reach, reach, 0)};
+        textShadow->blurRadius = limits::clamped(textShadow->blurRadius * factor, 0, limits::kMaxShadowRadius, 0);
+    }
+}
+
 StateEntries LabelState::entries() const {
     StateEntries e;
     e.emplace_back(kViewTransform, toString(viewTransform));

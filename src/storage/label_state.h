@@ -62,6 +62,9 @@ struct LabelState {
     long underlineStyle = kUnderlineNone;
 
     static LabelState fromView(const TextStickerView& sticker);
+    // Every length in points multiplied by `factor` (see ImageState::rescale): geometry, font sizes and
+    // the shadows' offsets and blur. The stroke width is a share of the font size and stays.
+    void rescale(double factor);
     StateEntries entries() const;
     static LabelState fromDictionary(const StateDictionary& d);
 

@@ -70,7 +70,7 @@ TEST(DrawingFolderTest, EmptyProjectSavesAnEmptyListAndLoadsBackEmpty) {
     Fixture f;
     DrawingCanvas canvas = Fixture::canvas();
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
-    EXPECT_EQ(filesIn(f.folder()), (std::set<std::string>{"layers.txt", "flat.png"}));
+    EXPECT_EQ(filesIn(f.folder()), (std::set<std::string>{"layers.txt", "scale.txt", "flat.png"}));
     DrawingCanvas loaded = Fixture::canvas();
     ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
     EXPECT_TRUE(loaded.layers.empty());
@@ -90,7 +90,7 @@ TEST(DrawingFolderTest, RoundTripsLayersGeometryImagesAndLabels) {
     canvas.drawingTitle = "Summer sale";
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
     EXPECT_EQ(filesIn(f.folder()),
-              (std::set<std::string>{"layers.txt", "flat.png", "title.txt", "AAAA", "AAAA.png", "BBBB",
+              (std::set<std::string>{"layers.txt", "scale.txt", "flat.png", "title.txt", "AAAA", "AAAA.png", "BBBB",
                                      "BBBB.png", "CCCC", "CCCCLabel"}));
 
     DrawingCanvas loaded = Fixture::canvas();
@@ -218,7 +218,7 @@ TEST(DrawingFolderTest, SavingAgainLeavesNoBackupAndDropsDeletedLayers) {
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
     canvas.layers.pop_back(); // GONE was at the back
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
-    EXPECT_EQ(filesIn(f.folder()), (std::set<std::string>{"layers.txt", "flat.png", "STAYS", "STAYS.png"}));
+    EXPECT_EQ(filesIn(f.folder()), (std::set<std::string>{"layers.txt", "scale.txt", "flat.png", "STAYS", "STAYS.png"}));
     EXPECT_EQ(filesIn(f.store.drawingsDirectory()), std::set<std::string>{"P1"});
     EXPECT_EQ(f.store.populateDrawings().size(), 1u);
     EXPECT_EQ(filesIn(f.dir.path), std::set<std::string>{"drawings"}) << "no staging area is left behind";
@@ -328,16 +328,19 @@ TEST(DrawingFolderTest, HostileLayerIdentifiersAreRefused) {
     }
 }
 
-TEST(DrawingFolderTest, PositionsAreStoredInPointsWithoutAScale) {
-    // Saved on a scale-2 screen (canvas 540 points), loaded on a scale-3 screen (canvas 360 points).
+TEST(DrawingFolderTest, PositionsAreStoredInPointsOfTheSavingScreen) {
+    // Saved on a scale-2 screen (canvas 540 points), loaded on a scale-3 screen (canvas 360 points): the
+    // file keeps the points it was saved with, and the layer stays in the middle of the canvas.
     Fixture f;
     DrawingCanvas canvas = DrawingCanvas::withSize({540, 540});
     addLayer(canvas, "L", kLayerBrand, Rect::make(170, 170, 200, 200));
     ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    EXPECT_EQ(ImageState::fromDictionary(*unarchiveStateDictionary(*readFile(f.folder() / "L"), nullptr)).center,
+              (Point{270, 270}));
     f.scale = 3;
     DrawingCanvas loaded = DrawingCanvas::withSize({360, 360});
     ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
-    EXPECT_EQ(loaded.layers[0]->imageView.lock()->center(), (Point{270, 270}));
+    EXPECT_EQ(loaded.layers[0]->imageView.lock()->center(), (Point{180, 180}));
 }
 
 TEST(DrawingFolderTest, DelayedStepsOfTheLoad) {
