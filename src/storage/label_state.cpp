@@ -2,16 +2,19 @@
 
 #include "platform/content_limits.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 
 namespace plakio::storage {
 
 using namespace labelkeys;
 
 std::string formatFixed6(double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", value);
-    return buf;
+    // Not printf: a desktop with a decimal comma would write "0,500000", which every reader takes as 0.
+    if (!std::isfinite(value)) value = 0;
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+    return std::string(buf, r.ptr);
 }
 
 LabelState LabelState::fromView(const TextStickerView& sticker) {

@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 namespace plakio::storage {
@@ -22,9 +21,7 @@ const char* sourceName(SavedScale::Source source) {
 }
 
 std::string scaleRecordText(double scale) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g\n", scale);
-    return text;
+    return formatNumber(scale) + "\n";
 }
 
 std::optional<double> parseScaleRecord(std::string_view text) {

@@ -1,10 +1,12 @@
 #include "storage/image_state.h"
 #include "storage/label_state.h"
+#include "storage/saved_scale.h"
 
 #include "platform/content_limits.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 
 using namespace plakio;
@@ -208,4 +210,21 @@ TEST(LabelStateTest, TextsAndFontNamesAreCutAtACharacterBoundary) {
     EXPECT_EQ(s.text.size() % 2, 0u);
     EXPECT_EQ(s.text, huge.substr(0, s.text.size()));
     EXPECT_EQ(s.fontName.size(), limits::kMaxFontNameBytes);
+}
+
+TEST(LabelStateTest, NumbersAreWrittenWithAPointOnADesktopWithADecimalComma) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool switched = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            switched = true;
+            break;
+        }
+    if (!switched) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const StateDictionary d = toDictionary(LabelState::fromView(*styledSticker()).entries());
+    const std::string alpha = *stateString(d, "labelTextAlpha");
+    const std::string scale = scaleRecordText(1.25);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(alpha, "0.750000");
+    EXPECT_EQ(parseScaleRecord(scale), 1.25) << scale;
 }
