@@ -266,10 +266,53 @@ TEST_P(ScreenScale, AProjectFromAnotherScaleEditedAndSavedKeepsItsPicture) {
     EXPECT_LT(rmse(before, after), kSamePicture) << "made at scale " << madeAt;
 }
 
+// After a wallpaper is applied in a 1024 x 768 window, the catalogue's title alternates between
+// "Ad Templates" and the format's two-line size title: one text goes before the other comes, never drawn
+// over each other.
+class CatalogueTitle : public ScreenScale {};
+
+TEST_P(CatalogueTitle, ShowsOneTextAtATime) {
+    start(/*installTemplates=*/false);
+    window_->resize(1024, 768);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->size() == QSize(1024, 768); }, 5000));
+    clickNamed("newProjectItem");
+    clickNamed("format_1200 x 628");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 5000));
+    QQuickItem* wallpaper = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            wallpaper = item("thumbnail_21");
+            return wallpaper && wallpaper->property("ready").toBool();
+        },
+        8000));
+    click(wallpaper);
+    QList<QQuickItem*> texts;
+    for (QQuickItem* label : item("catalogueTitle")->parentItem()->childItems())
+        if (label->property("text").isValid()) texts << label;
+    ASSERT_EQ(texts.size(), 2);
+    auto shownTexts = [&] {
+        int n = 0;
+        for (QQuickItem* t : texts) n += t->opacity() > 0 && !t->property("text").toString().isEmpty();
+        return n;
+    };
+    // Through one whole change of text, watched every twentieth of a second.
+    const QString before = item("catalogueTitle")->property("text").toString();
+    bool changed = false;
+    for (int i = 0; i < 160 && !(changed && shownTexts() == 1 && item("catalogueTitle")->opacity() == 1); ++i) {
+        ASSERT_LE(shownTexts(), 1) << "two titles drawn at once";
+        changed = changed || item("catalogueTitle")->property("text").toString() != before;
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(changed) << "the title never changed";
+    EXPECT_EQ(item("catalogueTitle")->property("text").toString(), QStringLiteral("Image Add \n1200 x 628"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, ScreenScale, ::testing::Values(1.0, 2.0),
                          [](const ::testing::TestParamInfo<double>& param) {
                              return "scale" + std::to_string(static_cast<int>(param.param));
                          });
+INSTANTIATE_TEST_SUITE_P(Desktop, CatalogueTitle, ::testing::Values(1.0),
+                         [](const ::testing::TestParamInfo<double>&) { return std::string("scale1"); });
 
 } // namespace
 } // namespace plakio::ui

@@ -38,7 +38,7 @@ Item {
         Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 2 * strip.unit; color: Theme.background }
         Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 2 * strip.unit; color: Theme.background }
 
-        // The title cross-fades between its two texts.
+        // The title fades between its two texts.
         Item {
             id: titleView
             anchors.centerIn: parent
@@ -46,18 +46,30 @@ Item {
             height: parent.height
             scale: catalogueBridge.titleScale
             property bool front: true
-            property bool fading: false
+            // 0 to 1 over a fade: the leaving text goes in the first half and the coming one shows in the
+            // second, so that two texts of different lines are never drawn over each other.
+            property real mix: 1
+            readonly property real coming: Math.max(0, 2 * mix - 1)
+            readonly property real leaving: Math.max(0, 1 - 2 * mix)
             property int serial: -1
+            NumberAnimation {
+                id: mixAnimation
+                target: titleView; property: "mix"; from: 0; to: 1
+                duration: catalogueBridge.titleFadeMilliseconds
+            }
             function show(text, serial) {
-                // A new catalogue takes its title at once; the same one cross-fades between its texts.
+                // A new catalogue takes its title at once; the same one fades between its texts.
                 const instant = serial !== titleView.serial
                 titleView.serial = serial
                 if (text === (front ? titleA.text : titleB.text)) return
-                fading = !instant
                 if (front) titleB.text = text; else titleA.text = text
                 front = !front
                 if (instant) {
+                    mixAnimation.stop()
+                    mix = 1
                     if (front) titleB.text = ""; else titleA.text = ""
+                } else {
+                    mixAnimation.restart()
                 }
             }
             Component.onCompleted: show(catalogueBridge.title, catalogueBridge.serial)
@@ -69,8 +81,7 @@ Item {
                 id: titleA
                 objectName: titleView.front ? "catalogueTitle" : ""
                 anchors.fill: parent
-                opacity: titleView.front ? 1 : 0
-                Behavior on opacity { enabled: titleView.fading; NumberAnimation { duration: catalogueBridge.titleFadeMilliseconds } }
+                opacity: titleView.front ? titleView.coming : titleView.leaving
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 maximumLineCount: 2
@@ -82,8 +93,7 @@ Item {
                 id: titleB
                 objectName: titleView.front ? "" : "catalogueTitle"
                 anchors.fill: parent
-                opacity: titleView.front ? 0 : 1
-                Behavior on opacity { enabled: titleView.fading; NumberAnimation { duration: catalogueBridge.titleFadeMilliseconds } }
+                opacity: titleView.front ? titleView.leaving : titleView.coming
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 maximumLineCount: 2
