@@ -283,6 +283,12 @@ void ContentPlacement::showTextStep() {
         updateTabImagesWithActiveTab(s_.activeTabName);
         return;
     }
+    // The save menu slides out first, as it does before a catalogue: left open, its title stays and
+    // "Next" from the text step would find it open and skip the save step.
+    if (hooks_.isRightTabsShowing && hooks_.isRightTabsShowing() && hooks_.slideSaveMenuOut) {
+        hooks_.slideSaveMenuOut(guarded([this] { showTextStep(); }));
+        return;
+    }
     isChildViewShowing_ = false;
     removeCatalogue();
     updateTabImagesWithActiveTab(editor::kTabText);

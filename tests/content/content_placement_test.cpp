@@ -394,25 +394,37 @@ TEST_F(PlacementTest, TabButtonsOpenTheirStep) {
     world.placement->useSaveStepForSaveMenu();
     std::vector<std::string> textTool;
     world.editor->hooks().leaveTextTab = [&] { textTool.push_back("left"); };
+    constexpr auto kNext = editor::ContentStep::None; // "Next" instead of a tab
     struct Case {
         editor::ContentStep tab;
         editor::ContentStep stepAfter;
         bool catalogueOpen;
+        bool saveMenuOpen;
+        const char* title;
     };
     const Case cases[] = {
-        {editor::ContentStep::BrandDesigns, editor::ContentStep::BrandDesigns, true},
-        {editor::ContentStep::Text, editor::ContentStep::Text, false},
-        {editor::ContentStep::Save, editor::ContentStep::Save, false},
-        {editor::ContentStep::Text, editor::ContentStep::Text, false},
-        {editor::ContentStep::Wallpapers, editor::ContentStep::Wallpapers, true},
+        {editor::ContentStep::BrandDesigns, editor::ContentStep::BrandDesigns, true, false, "Brand Designs"},
+        {editor::ContentStep::Text, editor::ContentStep::Text, false, false, "Text Options"},
+        {editor::ContentStep::Save, editor::ContentStep::Save, false, true, "Save Options"},
+        // From the open save menu to the text tab: the menu goes, and "Next" leads back to it.
+        {editor::ContentStep::Text, editor::ContentStep::Text, false, false, "Text Options"},
+        {kNext, editor::ContentStep::Save, false, true, "Save Options"},
+        {editor::ContentStep::Wallpapers, editor::ContentStep::Wallpapers, true, false, "Wallpapers"},
     };
     for (const auto& c : cases) {
-        world.placement->openTab(c.tab);
-        world.clock.advance(kTabSlideDuration + kTabImagesDelay);
-        EXPECT_EQ(s().activeStep, c.stepAfter) << static_cast<int>(c.tab);
-        EXPECT_EQ(world.placement->catalogue() != nullptr, c.catalogueOpen) << static_cast<int>(c.tab);
+        const std::string what = c.tab == kNext ? "Next" : std::to_string(static_cast<int>(c.tab));
+        if (c.tab == kNext)
+            world.placement->nextStep();
+        else
+            world.placement->openTab(c.tab);
+        world.clock.advance(editor::SaveMenu::kSlideOutDuration + editor::SaveMenu::kSlideInDuration +
+                            kTabSlideDuration + kTabImagesDelay);
+        EXPECT_EQ(s().activeStep, c.stepAfter) << what;
+        EXPECT_EQ(world.placement->catalogue() != nullptr, c.catalogueOpen) << what;
+        EXPECT_EQ(world.editor->saveMenu().isOpen(), c.saveMenuOpen) << what;
+        EXPECT_EQ(world.editor->screenTitle(), c.title) << what;
     }
-    // The text tab was left twice: for the save step and for the wallpapers.
+    // The text tab was left each time for the save step.
     EXPECT_EQ(textTool, (std::vector<std::string>{"left", "left"}));
     EXPECT_EQ(kTabBarSteps.front(), editor::ContentStep::Wallpapers);
     EXPECT_EQ(kTabBarSteps.back(), editor::ContentStep::Save);
