@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -249,11 +250,24 @@ bool writeAllTo(int fd, const std::uint8_t* p, std::size_t left) {
 
 } // namespace
 
+std::string systemReason(int error) {
+    return std::system_category().message(error);
+}
+
+int writeWholeFile(const fs::path& path, const void* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int error = writeAllTo(fd, static_cast<const std::uint8_t*>(data), size) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
 AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     temp_ = target_;
     temp_ += ".tmp-" + std::to_string(rng() % 1000000000u);
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0) error_ = errno;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -268,6 +282,7 @@ bool AtomicFileWriter::write(const std::uint8_t* data, std::size_t size) {
     if (fd_ < 0 || failed_) return false;
     if (!writeAllTo(fd_, data, size)) {
         failed_ = true;
+        error_ = errno;
         return false;
     }
     written_ += size;
@@ -282,6 +297,7 @@ bool AtomicFileWriter::write(const std::uint8_t* data, std::size_t size) {
 bool AtomicFileWriter::restart() {
     if (fd_ < 0) return false;
     failed_ = ::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0;
+    error_ = failed_ ? errno : 0;
     written_ = flushAskedAt_ = 0;
     return !failed_;
 }
@@ -289,12 +305,16 @@ bool AtomicFileWriter::restart() {
 bool AtomicFileWriter::commit() {
     if (fd_ < 0) return false;
     bool ok = !failed_;
-    if (flush_ && !flush_->finish()) ok = false;
+    auto fail = [&](int error) {
+        if (ok && error_ == 0) error_ = error;
+        ok = false;
+    };
+    if (flush_ && !flush_->finish()) fail(EIO); // the flush's own error is gone with its thread
     flush_.reset();
-    if (ok && ::fsync(fd_) != 0) ok = false;
-    if (::close(fd_) != 0) ok = false;
+    if (ok && ::fsync(fd_) != 0) fail(errno);
+    if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
     if (!ok) {
         std::error_code ec;
         fs::remove(temp_, ec);

@@ -91,6 +91,12 @@ std::optional<FileEnds> readFileEndsInFolder(const std::filesystem::path& folder
                                              std::size_t headBytes, std::size_t tailBytes,
                                              FileProblem* problem = nullptr);
 
+// The system's words for an error number ("No space left on device"), for messages that name the cause.
+std::string systemReason(int error);
+
+// Creates or empties `path` and writes `size` bytes into it: 0, or the system's error number of what failed.
+int writeWholeFile(const std::filesystem::path& path, const void* data, std::size_t size);
+
 // Writes beside the target, flushes to the disk and renames over it, so a reader sees the old file or
 // the new one, never a torn one. False on any failure (the target is then unchanged).
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size);
@@ -143,12 +149,16 @@ public:
     bool restart() override;
     // Flushes to the disk and renames over the target. False on any failure (the target is then as it was).
     bool commit();
+    // The system's error number of the first thing that failed (making the file, a write, the flush, the
+    // rename); 0 while nothing has.
+    int error() const { return error_; }
 
 private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
     bool failed_ = false;
+    int error_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t flushAskedAt_ = 0;
     std::unique_ptr<BackgroundFlush> flush_;

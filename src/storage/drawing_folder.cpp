@@ -9,9 +9,9 @@
 #include "storage/save_transaction.h"
 
 #include <cmath>
-#include <fstream>
 #include <future>
 #include <set>
+#include <utility>
 
 #include <unistd.h>
 
@@ -21,12 +21,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The reason the system gave for the last write that failed, for the message that names the file.
+thread_local int lastWriteError = 0;
+
 bool writeFile(const fs::path& path, const Bytes& bytes) {
     saveStep("file");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    lastWriteError = writeWholeFile(path, bytes.data(), bytes.size());
+    return lastWriteError == 0;
+}
+
+// "Could not write X: No space left on device." when the system said why.
+StorageStatus writeFailure(const std::string& what) {
+    const int error = std::exchange(lastWriteError, 0);
+    return StorageStatus::failure("Could not write " + what + (error ? ": " + systemReason(error) : "") + ".");
 }
 
 std::string quoteName(const std::string& name) { return "\"" + name + "\""; }
@@ -81,7 +88,7 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
         if (!layer || !isUsableLayerIdentifier(layer->layerID))
             return StorageStatus::failure("A layer has no usable identifier; nothing was saved.");
     if (!writeFile(folder / kLayersFileName, archiveLayerList(canvas.layers)))
-        return StorageStatus::failure("Could not write \"layers.txt\".");
+        return writeFailure("\"layers.txt\"");
 
     // The layers' pictures are encoded side by side on the pool while the small files are written and the
     // flat copy is drawn; a picture unchanged since the last save or load is linked, not encoded again.
@@ -113,7 +120,7 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
     for (const auto& layer : layers) {
         const auto imageView = layer->imageView.lock();
         if (!writeImageStateView(imageView.get(), folder / layer->layerID, canvas))
-            return StorageStatus::failure("Could not write the state of layer " + quoteName(layer->layerID) + ".");
+            return writeFailure("the state of layer " + quoteName(layer->layerID));
         // Each label is written once, for its own layer, whatever the layers' centres (two labels left
         // where they were added share a centre).
         const auto label = layer->label.lock();
@@ -121,30 +128,28 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
         const TextStickerView* match = label.get();
         claimed.insert(match);
         if (!writeLabelStateView(*match, folder / labelFileName(layer->layerID)))
-            return StorageStatus::failure("Could not write the text of layer " + quoteName(layer->layerID) + ".");
+            return writeFailure("the text of layer " + quoteName(layer->layerID));
     }
     // Other readers ignore it; ours convert the points above from this scale when the screen differs.
     const std::string scale = scaleRecordText(s_.screenScale);
     if (!writeFile(folder / kScaleFileName, Bytes(scale.begin(), scale.end())))
-        return StorageStatus::failure("Could not write \"" + std::string(kScaleFileName) + "\".");
+        return writeFailure("\"" + std::string(kScaleFileName) + "\"");
     if (withTitle && !saveDrawingTitle(folder, canvas))
-        return StorageStatus::failure("Could not write \"title.txt\".");
+        return writeFailure("\"title.txt\"");
     const Image flat = drawFlat ? drawFlat() : Image{};
 
     for (LayerImageFile& file : images) {
         if (!file.linked) {
             const std::optional<Bytes> png = file.encoded.get();
             if (!png || !writeFile(folder / file.name, *png))
-                return StorageStatus::failure("Could not write the image of layer " +
-                                              quoteName(file.name.substr(0, file.name.size() - 4)) + ".");
+                return writeFailure("the image of layer " + quoteName(file.name.substr(0, file.name.size() - 4)));
         }
         if (record)
             if (const auto stamp = stampOfFileInFolder(folder, file.name)) record->add(file.name, file.image, *stamp);
     }
     if (drawFlat) {
         const auto png = s_.codec.encodePng(flat);
-        if (!png || !writeFile(folder / kFlatFileName, *png))
-            return StorageStatus::failure("Could not write \"flat.png\".");
+        if (!png || !writeFile(folder / kFlatFileName, *png)) return writeFailure("\"flat.png\"");
     }
     return StorageStatus::success();
 }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <functional>
 #include <map>
 #include <set>
@@ -253,6 +255,29 @@ TEST(DrawingFolderTest, AFailedSaveReportsFailureAndKeepsTheOldProject) {
     EXPECT_EQ(filesIn(f.folder()), before);
     EXPECT_EQ(filesIn(f.store.drawingsDirectory()), std::set<std::string>{"P1"});
     EXPECT_FALSE(fs::exists(f.dir.path / kStagingFolderName / "P1")) << "nothing staged is left behind";
+}
+
+TEST(DrawingFolderTest, AFailedSaveNamesTheCauseTheSystemGave) {
+    // A file size limit makes the system refuse the large picture's file, as a full disk would refuse it.
+    Fixture f;
+    DrawingCanvas canvas = Fixture::canvas();
+    addLayer(canvas, "SMALL", kLayerBrand, Rect::make(0, 0, 10, 10), 0xFF000000u);
+    ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
+    const auto before = filesIn(f.folder());
+    auto big = addLayer(canvas, "BIG", kLayerBrand, Rect::make(0, 0, 10, 10));
+    big->imageView.lock()->setImage(std::make_shared<Image>(Image::filled(200, 200, 0xFF102030u)));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const StorageStatus status = f.format().saveDrawingToDirectory(f.folder(), canvas, true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.message, "Could not write the image of layer \"BIG\": " + systemReason(EFBIG) + ".");
+    EXPECT_EQ(filesIn(f.folder()), before);
 }
 
 TEST(DrawingFolderTest, UndecodableFilesFailTheLoadNamingTheFileAndTouchNothing) {
