@@ -208,6 +208,9 @@ class BinaryChecker {
         auto enter = [&](std::uint64_t index) -> std::optional<Error> {
             Shape s;
             if (auto e = shape(index, s)) return e;
+            // libplist reads a string only up to its first NUL: a name taken from it would not be the one
+            // in the file ("L1\0/../x" read as "L1"), so nothing may be taken from such a list.
+            if (s.string && s.hasNul) return error("NUL character in a string");
             if (!s.container) {
                 info_[index] = Info{1, s.payload, 0, State::Done};
                 return std::nullopt;

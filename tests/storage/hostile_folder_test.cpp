@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -189,6 +190,25 @@ TEST(HostileFolderTest, IdentifiersThatCannotNameAllTheirFilesAreRefusedByTheSha
         EXPECT_FALSE(readLayerList(p.folder, &error)) << id;
         EXPECT_NE(error.find("unusable identifier"), std::string::npos) << error;
     }
+}
+
+TEST(HostileFolderTest, AnIdentifierWithANulIsRefusedWholeNotCutShort) {
+    // "L1\0/../../x": read up to its NUL it would be "L1", the identifier of the project's real layer.
+    Project p;
+    auto layer = std::make_shared<KVDrawingLayer>();
+    layer->layerID = "L1#/../../x";
+    Bytes list = archiveLayerList({layer});
+    const std::string marked = "L1#/../../x";
+    const auto at = std::search(list.begin(), list.end(), marked.begin(), marked.end());
+    ASSERT_NE(at, list.end());
+    *(at + 2) = 0;
+    p.write("layers.txt", list);
+    std::string error;
+    EXPECT_FALSE(readLayerList(p.folder, &error));
+    EXPECT_NE(error.find("NUL character"), std::string::npos) << error;
+    DrawingCanvas canvas = DrawingCanvas::withSize({100, 100});
+    EXPECT_FALSE(p.load(canvas));
+    EXPECT_TRUE(canvas.layers.empty());
 }
 
 TEST(HostileFolderTest, TheFlatCopyGivesASizeOnlyWhenItIsARegularFileWithinTheCanvasLimit) {
