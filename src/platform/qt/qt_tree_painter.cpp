@@ -280,6 +280,10 @@ class TreePainter {
         if (!dt.isAffine()) return std::nullopt;
         // Whole device pixels move the bitmap; the rest of the position is part of what it shows.
         const double wholeX = std::floor(dt.dx()), wholeY = std::floor(dt.dy());
+        // A position no device reaches (numbers out of range in a damaged file) would overflow the bitmap's
+        // whole-pixel origin; drawn directly, the painter clips it away.
+        constexpr double kFarOff = 1 << 24;
+        if (!(std::abs(wholeX) < kFarOff && std::abs(wholeY) < kFarOff)) return std::nullopt;
         const double subX = std::round((dt.dx() - wholeX) * kSubpixelSteps) / kSubpixelSteps;
         const double subY = std::round((dt.dy() - wholeY) * kSubpixelSteps) / kSubpixelSteps;
         const RasterKey key{layout.get(),
