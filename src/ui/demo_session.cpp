@@ -18,6 +18,7 @@
 #include "platform/settings.h"
 
 #include "editor/project_editor.h"
+#include "export/share_targets.h"
 #include "storage/drawing_layer.h"
 
 #include <QCoreApplication>
@@ -500,14 +501,24 @@ void DemoSession::addSharingSteps() {
                          app_.alerts().press(i);
              },
              400},
-            {QStringLiteral("the print dialog"), [this] { return app_.printDialog().presented(); },
+            // Without a printer (no print server, no PDF file asked for) the app says so and the demo goes on.
+            {QStringLiteral("the print dialog"),
+             [this] { return app_.printDialog().presented() || app_.alerts().title() == QLatin1String(exporting::kPrintUnavailableTitle); },
              [this] {
+                 if (!app_.printDialog().presented()) {
+                     printUnavailable_ = true;
+                     screenshot(QStringLiteral("gallery-print-unavailable"));
+                     app_.alerts().press(0);
+                     std::printf("plakio: demo: %s, nothing printed\n", exporting::kPrintUnavailableTitle);
+                     return;
+                 }
                  screenshot(QStringLiteral("gallery-print"));
                  click(QStringLiteral("printConfirm"));
              },
              600},
             {QStringLiteral("the printed page"),
              [this, printed] {
+                 if (printUnavailable_) return true;
                  // A PDF printer of a print server writes its file a little later, elsewhere.
                  const QString spool = qEnvironmentVariable("PLAKIO_PRINT_OUTPUT");
                  if (!spool.isEmpty()) {
@@ -522,7 +533,10 @@ void DemoSession::addSharingSteps() {
                  std::error_code ec;
                  return fs::exists(printed, ec) && fs::file_size(printed, ec) > 0;
              },
-             [printed] { std::printf("plakio: demo: printed %s\n", printed.c_str()); }, 300},
+             [this, printed] {
+                 if (!printUnavailable_) std::printf("plakio: demo: printed %s\n", printed.c_str());
+             },
+             300},
         });
 }
 

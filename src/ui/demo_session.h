@@ -64,6 +64,8 @@ class DemoSession : public QObject {
     std::size_t next_ = 0;
     int waited_ = 0;
     int failures_ = 0;
+    // The app said "Printing Unavailable": the session goes on without a printed page.
+    bool printUnavailable_ = false;
     bool settling_ = false;
     // Whether the first-use tips are due in this run (the data has never seen an editor).
     bool tipsDue_ = false;
