@@ -153,5 +153,19 @@ TEST_F(GallerySwipes, ARightSwipeExportsTheFlatCopyAndALeftSwipeTrashesAProject)
     EXPECT_TRUE(QTest::qWaitFor([&] { return item("projectItem_NEWER") == nullptr; }, 3000));
 }
 
+// A quick mouse flick, as a hand makes it: a tenth of a second, a few large steps, a little off the
+// horizontal. It swipes as a slow drag does.
+TEST_F(GallerySwipes, AQuickFlickSwipesAsASlowDragDoes) {
+    QQuickItem* newer = item("projectItem_NEWER");
+    ASSERT_TRUE(waitUntilAtRest(newer));
+    const QPoint from = (centreOf(newer) - QPointF(60, 0)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, from);
+    const QPoint steps[] = {{25, 6}, {70, 14}, {120, 20}};
+    for (const QPoint& step : steps) QTest::mouseMove(window_, from + step, 30);
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, from + steps[2], 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exports() && exports()->chooserOpen(); }, 3000))
+        << "the flick was taken as nothing";
+}
+
 } // namespace
 } // namespace plakio::ui

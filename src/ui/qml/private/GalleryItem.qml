@@ -235,7 +235,16 @@ Item {
             pressedAt = Qt.point(mouse.x, mouse.y)
             pressedTime = Date.now()
         }
+        // A movement mostly sideways is ours: the list, which only scrolls up and down, may not take it
+        // away when it drifts a few points off the horizontal (a quick flick always does).
+        onPositionChanged: (mouse) => {
+            const along = Math.abs(mouse.x - pressedAt.x)
+            if (!preventStealing && along >= 8 && along > Math.abs(mouse.y - pressedAt.y))
+                preventStealing = true
+        }
+        onCanceled: preventStealing = false
         onReleased: (mouse) => {
+            preventStealing = false
             const dx = mouse.x - pressedAt.x
             const dy = mouse.y - pressedAt.y
             if (Math.abs(dx) < 10 && Math.abs(dy) < 10) {
