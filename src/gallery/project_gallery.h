@@ -68,8 +68,9 @@ struct CarouselMetrics {
 CarouselMetrics carouselMetrics(const DeviceInfo& device);
 // How many projects stand side by side in a gallery `width` points wide: a window wider than the device
 // shows more projects, each on its own band at the class's size, rather than wider empty bands. A column
-// keeps at least `kCarouselColumnRoom` times the picture's side around it; there is always one.
-inline constexpr double kCarouselColumnRoom = 1.4;
+// keeps at least `kCarouselColumnRoom` times the picture's side around it, and as many columns as keep
+// that stand side by side, so that pictures fill their cells; there is always one.
+inline constexpr double kCarouselColumnRoom = 1.15;
 int carouselColumns(const CarouselMetrics& metrics, double width);
 // How many bands of projects a carousel of this height shows at once: as many as fit, at least one and at
 // most two (after a save, the carousel scrolls to the top unless it shows exactly one).

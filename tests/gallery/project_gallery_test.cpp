@@ -236,13 +236,17 @@ TEST_F(Gallery, AWideWindowShowsProjectsSideBySide) {
     // clang-format off
     for (const Case c : {Case{"small-phone", 320, 1}, Case{"phone", 375, 1},   Case{"phone", 667, 2},
                          Case{"tall-phone", 420, 1},  Case{"tablet", 768, 1},  Case{"tablet", 1024, 2},
-                         Case{"tablet", 1400, 2},     Case{"large-tablet", 1366, 2},
-                         Case{"large-tablet", 1920, 3}, Case{"large-tablet", 3840, 6}}) {
+                         Case{"tablet", 1400, 3},     Case{"tablet", 1600, 4}, Case{"large-tablet", 1366, 2},
+                         Case{"large-tablet", 1920, 3}, Case{"large-tablet", 3840, 7}}) {
         // clang-format on
         const CarouselMetrics m = carouselMetrics(device(c.device));
         EXPECT_EQ(carouselColumns(m, c.width), c.columns) << c.device << " " << c.width;
-        // Each column keeps room around its picture.
+        // Each column keeps room around its picture, and the picture fills more than half of its column
+        // once there are several.
         EXPECT_GE(c.width / c.columns, m.thumbnailSide * kCarouselColumnRoom) << c.device << " " << c.width;
+        if (c.columns > 1) {
+            EXPECT_GT(m.thumbnailSide / (c.width / c.columns), 0.55) << c.device << " " << c.width;
+        }
     }
     const CarouselMetrics phone = carouselMetrics(device("phone"));
     for (const double nonsense : {0.0, -5.0, 100.0, std::nan(""), std::numeric_limits<double>::infinity()})
