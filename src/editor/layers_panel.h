@@ -63,6 +63,14 @@ struct LayerRow {
     std::string eyeImageName;
 };
 
+// How the sheet comes in: from the screen's right edge to its place, fading up from `startOpacity`.
+struct LayersPanelEntrance {
+    double seconds = 0.25;
+    double startOpacity = 1;
+};
+// Opened while the background colour panel's close still holds "AnimateView": the slow fade-in.
+inline constexpr LayersPanelEntrance kLayersPanelSlowEntrance{0.7, 0.4};
+
 class LayersPanel {
   public:
     explicit LayersPanel(MainQueue& queue) : queue_(queue) {}
@@ -74,6 +82,8 @@ class LayersPanel {
     void setLayers(std::vector<storage::LayerRef>& layers);
     void setActiveLayerIndex(std::size_t index);
     void setDelegate(LayersPanelDelegate* delegate) { delegate_ = delegate; }
+    void setEntrance(LayersPanelEntrance entrance) { entrance_ = entrance; }
+    const LayersPanelEntrance& entrance() const { return entrance_; }
 
     // --- Rows --------------------------------------------------------------------------------------
     std::size_t numberOfRows() const { return layers_ ? layers_->size() : 0; }
@@ -140,6 +150,7 @@ class LayersPanel {
     void changed() { ++revision_; }
 
     MainQueue& queue_;
+    LayersPanelEntrance entrance_;
     std::vector<storage::LayerRef>* layers_ = nullptr;
     LayersPanelDelegate* delegate_ = nullptr;
     std::weak_ptr<storage::KVDrawingLayer> active_;

@@ -1,5 +1,7 @@
 #include "editor/project_editor.h"
 
+#include "app/settings_keys.h"
+
 #include "editor/canvas_zoom.h"
 #include "editor/editor_teardown.h"
 #include "editor/editor_views.h"
@@ -61,6 +63,11 @@ void ProjectEditor::openLayersPanel() {
     layersPanel_->setLayers(s_.canvas.layers);
     layersPanel_->setActiveLayerIndex(s_.activeLayerIndex);
     layersPanel_->setDelegate(&panelReports_);
+    // "AnimateView" is read once: the next opening comes in as usual.
+    if (s_.services.settings.boolForKey(keys::AnimateView)) {
+        s_.services.settings.setBool(keys::AnimateView, false);
+        layersPanel_->setEntrance(kLayersPanelSlowEntrance);
+    }
     layersPanel_->onClose = [this] { closeLayersPanel(); };
 }
 

@@ -5,6 +5,7 @@
 #include "editor_harness.h"
 
 #include "editor/layer_previews.h"
+#include "app/settings_keys.h"
 #include "editor/layers_panel.h"
 #include "editor/layers_panel_layout.h"
 #include "platform/uuid.h"
@@ -383,6 +384,18 @@ TEST_F(PanelInTheEditor, OpensOnTheEditorsOwnListAtItsActiveLayer) {
     EXPECT_EQ(panel.rows().size(), 2u);
     editor->closeLayersPanel();
     EXPECT_EQ(editor->layersPanel(), nullptr);
+}
+
+TEST_F(PanelInTheEditor, ComesInSlowlyOnceWhileTheColourPanelsCloseHoldsAnimateView) {
+    // Just after the colour panel's close button: the slow fade-in, and the flag is taken.
+    world.settings.setBool(keys::AnimateView, true);
+    EXPECT_EQ(openPanel().entrance().seconds, kLayersPanelSlowEntrance.seconds);
+    EXPECT_EQ(editor->layersPanel()->entrance().startOpacity, kLayersPanelSlowEntrance.startOpacity);
+    EXPECT_FALSE(world.settings.boolForKey(keys::AnimateView));
+    editor->closeLayersPanel();
+    // Any other time: the usual quick slide, opaque.
+    EXPECT_EQ(openPanel().entrance().seconds, LayersPanelEntrance{}.seconds);
+    EXPECT_EQ(editor->layersPanel()->entrance().startOpacity, 1.0);
 }
 
 TEST_F(PanelInTheEditor, IsNotOfferedWhileALabelIsTyped) {

@@ -47,6 +47,15 @@ void LayersBridge::setEditor(EditorBridge* editor) {
     sync();
 }
 
+int LayersBridge::entranceMilliseconds() const {
+    const editor::LayersPanelEntrance entrance = panel() ? panel()->entrance() : editor::LayersPanelEntrance{};
+    return static_cast<int>(entrance.seconds * 1000);
+}
+
+double LayersBridge::entranceOpacity() const {
+    return panel() ? panel()->entrance().startOpacity : 1.0;
+}
+
 editor::LayersPanel* LayersBridge::panel() const {
     return editor_ && editor_->controller() ? editor_->controller()->layersPanel() : nullptr;
 }

@@ -43,6 +43,9 @@ class LayersBridge : public QObject {
     Q_PROPERTY(bool canMove READ canMove NOTIFY changed)
 
     // The sheet in the editor's screen view (points) and its rows' sizes.
+    // How the sheet comes in when it opens.
+    Q_PROPERTY(int entranceMilliseconds READ entranceMilliseconds NOTIFY changed)
+    Q_PROPERTY(double entranceOpacity READ entranceOpacity NOTIFY changed)
     Q_PROPERTY(double sheetX READ sheetX NOTIFY layoutChanged)
     Q_PROPERTY(double sheetY READ sheetY NOTIFY layoutChanged)
     Q_PROPERTY(double sheetWidth READ sheetWidth NOTIFY layoutChanged)
@@ -79,6 +82,8 @@ class LayersBridge : public QObject {
     bool shieldShown() const;
     bool canDelete() const;
     bool canMove() const;
+    int entranceMilliseconds() const;
+    double entranceOpacity() const;
     double sheetX() const;
     double sheetY() const;
     double sheetWidth() const;

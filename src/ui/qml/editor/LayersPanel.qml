@@ -344,14 +344,23 @@ Item {
             }
         }
 
-        NumberAnimation {
+        ParallelAnimation {
             id: slideIn
-            target: sheet
-            property: "x"
-            from: root.width
-            to: sheet.restingX
-            duration: 250
-            easing.type: Easing.OutCubic
+            NumberAnimation {
+                target: sheet
+                property: "x"
+                from: root.width
+                to: sheet.restingX
+                duration: root.bridge ? root.bridge.entranceMilliseconds : 250
+                easing.type: Easing.OutCubic
+            }
+            NumberAnimation {
+                target: sheet
+                property: "opacity"
+                from: root.bridge ? root.bridge.entranceOpacity : 1
+                to: 1
+                duration: root.bridge ? root.bridge.entranceMilliseconds : 250
+            }
             // Laid out anew (a resize) the sheet goes straight to its place.
             onStopped: sheet.x = Qt.binding(() => sheet.restingX)
         }
