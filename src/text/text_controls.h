@@ -6,6 +6,7 @@
 #include "platform/device.h"
 #include "platform/text_types.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -67,6 +68,8 @@ struct SwatchStripPlacement {
     double height;
     // How far above the bottom toolbar's top the strip's top is.
     double offset;
+    // The room between the strip's bottom and the toolbar.
+    double roomBelow() const { return std::max(0.0, offset - height); }
 };
 SwatchStripPlacement swatchStripPlacement(const DeviceInfo& device);
 

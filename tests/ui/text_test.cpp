@@ -60,6 +60,11 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
     void tapSwatch(int index) {
         QQuickItem* strip = visibleItem(QStringLiteral("swatchStrip"));
         ASSERT_NE(strip, nullptr);
+        // The strip's top lies the device's offset above the toolbar.
+        ASSERT_TRUE(waitUntilAtRest(strip));
+        const double unit = item("editorPage")->property("unit").toDouble();
+        const double offset = strip->mapToScene(QPointF(0, 0)).y() - item("editorToolbar")->mapToScene(QPointF(0, 0)).y();
+        EXPECT_NEAR(-offset, visibleItem(QStringLiteral("textPanel"))->property("bridge").value<QObject*>()->property("stripOffset").toDouble() * unit, 1.5);
         QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Center */));
         clickNamed(QStringLiteral("swatch_%1").arg(index));
     }

@@ -152,6 +152,11 @@ double TextBridge::stripOffset() const {
     return text::swatchStripPlacement(editor_->controller()->state().services.device).offset;
 }
 
+double TextBridge::stripRoomBelow() const {
+    if (!editor_ || !editor_->controller()) return 5;
+    return text::swatchStripPlacement(editor_->controller()->state().services.device).roomBelow();
+}
+
 double TextBridge::stepperValue() const {
     return tool_ ? tool_->controls().stepperValue : 100;
 }

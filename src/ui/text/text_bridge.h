@@ -42,6 +42,8 @@ class TextBridge : public QObject {
     Q_PROPERTY(int selectedSwatch READ selectedSwatch NOTIFY changed)
     Q_PROPERTY(double stripHeight READ stripHeight NOTIFY editorChanged)
     Q_PROPERTY(double stripOffset READ stripOffset NOTIFY editorChanged)
+    // Between the strip's bottom and the toolbar: the strip's top lies `stripOffset` above the toolbar.
+    Q_PROPERTY(double stripRoomBelow READ stripRoomBelow NOTIFY editorChanged)
 
     Q_PROPERTY(double stepperValue READ stepperValue NOTIFY changed)
     Q_PROPERTY(double stepperMinimum READ stepperMinimum CONSTANT)
@@ -94,6 +96,7 @@ class TextBridge : public QObject {
     int selectedSwatch() const;
     double stripHeight() const;
     double stripOffset() const;
+    double stripRoomBelow() const;
     double stepperValue() const;
     double stepperMinimum() const { return text::kStepperMinimum; }
     double stepperMaximum() const { return text::kStepperMaximum; }

@@ -45,7 +45,8 @@ Item {
         objectName: "textControls"
         anchors { left: parent.left; right: parent.right }
         y: panel.toolbarTop - height
-        height: controls.implicitHeight + 2 * panel.gap
+        // The colour strip, last of the controls, has its top the device's offset above the toolbar.
+        height: controls.implicitHeight + panel.gap + panel.bridge.stripRoomBelow * panel.unit
         visible: panel.bridge.controlsShown && !panel.bridge.typing
         color: panel.bridge.backdropColor
         // Touches on the controls never reach the canvas below.
