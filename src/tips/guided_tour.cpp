@@ -261,16 +261,16 @@ void GuidedTour::toMoveStep() {
 }
 
 void GuidedTour::moveCycle() {
+    // Each phase reads where the hand rests in the layout then in force: a resize mid-loop moves the loop.
     const double d = metrics_.moveDistance;
-    const Point start = scene_->view(kTourHand)->center();
     timers_.animate(
-        kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(moved(start, -d, 0)); },
-        [this, start, d] {
+        kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(moved(handCentre(), -d, 0)); },
+        [this, d] {
             timers_.animate(
-                kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(moved(start, -d, -d)); },
-                [this, start] {
+                kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(moved(handCentre(), -d, -d)); },
+                [this] {
                     timers_.animate(
-                        kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(start); },
+                        kTourMovePhase, [&] { scene_->view(kTourHand)->setCenter(handCentre()); },
                         [this] {
                             if (stopInfoAnimation_)
                                 toResizeStep();
@@ -286,7 +286,6 @@ void GuidedTour::moveCycle() {
 void GuidedTour::toResizeStep() {
     stopInfoAnimation_ = false;
     blockInfoTouch_ = true;
-    const double w = layout_.screen.width;
     const Point at = handCentre();
     View* second = scene_->view(kTourSecondHand);
     second->setCenter({-kTourSecondHandLeft, at.y});
@@ -296,9 +295,7 @@ void GuidedTour::toResizeStep() {
                     [&] { scene_->view(kTourHand)->setTransform(handTransform(kTourHandLifted)); });
     scene_->setPicture(kTourHand, kHandPicture, kTourCrossFade);
 
-    const double gap = metrics_.handSize * 0.45;
-    handRest_ = {w / 2 + gap, at.y};
-    secondHandRest_ = {w / 2 - gap, at.y};
+    placeResizeHands();
     replaceStepText(3, [this] {
         resizeCycle();
         timers_.after(kTourResizeLabelDelay, [this] { animateContinueLabel(); });
@@ -344,6 +341,13 @@ void GuidedTour::resizeCycle() {
         });
 }
 
+void GuidedTour::placeResizeHands() {
+    const double gap = metrics_.handSize * 0.45;
+    const Point at = handCentre();
+    handRest_ = {layout_.screen.width / 2 + gap, at.y};
+    secondHandRest_ = {layout_.screen.width / 2 - gap, at.y};
+}
+
 // --- Step 3 to 4: the import button -------------------------------------------------------------------
 
 void GuidedTour::toImportStep() {
@@ -363,11 +367,7 @@ void GuidedTour::toImportStep() {
         ->setAlpha(kTourLowerPaneOpacity);
     scene_->view(kTourOverlay)->setBackgroundColor(Color::clear());
 
-    // The finger of the turned hand points left: the hand stands right of the button.
-    const double pointer = metrics_.handSize * kTourPointerScale;
-    const Point button =
-        layout_.importButton.value_or(Point{layout_.toolbar.minX() + pointer / 2, top + pointer / 2});
-    const Point pointerAt{button.x + pointer * 0.55, button.y};
+    const Point pointerAt = importPointer();
     const Point textAt = stepTextCentre();
     timers_.animate(
         kTourSlide,
@@ -404,6 +404,46 @@ void GuidedTour::toImportStep() {
                     });
                 });
         });
+}
+
+Point GuidedTour::importPointer() const {
+    // The finger of the turned hand points left: the hand stands right of the button.
+    const double top = std::clamp(layout_.controlsTop, 0.0, layout_.screen.height);
+    const double pointer = metrics_.handSize * kTourPointerScale;
+    const Point button =
+        layout_.importButton.value_or(Point{layout_.toolbar.minX() + pointer / 2, top + pointer / 2});
+    return {button.x + pointer * 0.55, button.y};
+}
+
+// --- The screen resized mid-tour ----------------------------------------------------------------------
+
+void GuidedTour::screenDidResize() {
+    if (!running_ || !hooks_.layout) return;
+    const TourLayout next = hooks_.layout();
+    if (!(next.screen.width > 0 && next.screen.height > 0) || next.screen == layout_.screen) return;
+    // The hand and the step's text, where they rest, stay in their resting places of the new layout.
+    auto resting = [this](const char* key, Point place) {
+        const View* v = scene_->view(key);
+        return v && v->center() == place;
+    };
+    const bool handRests = resting(kTourHand, handCentre());
+    const bool textRests = resting(kTourStepLabel, stepTextCentre());
+    layout_ = next;
+    scene_->rescale(next.screen);
+    if (handRests) scene_->view(kTourHand)->setCenter(handCentre());
+    if (textRests) scene_->view(kTourStepLabel)->setCenter(stepTextCentre());
+    // What stands in a place of its own rather than in proportion: the bar's text, the panes parted at the
+    // bottom controls, the hands' resting points and the import button the last step points at.
+    const double w = next.screen.width, h = next.screen.height;
+    if (View* label = scene_->view(kTourContinueLabel))
+        label->setCenter({layout_.toolbar.midX(), layout_.toolbar.midY()});
+    const double top = std::clamp(layout_.controlsTop, 0.0, h);
+    if (View* upper = scene_->view(kTourUpperPane)) upper->setFrame(Rect::make(0, 0, w, top));
+    if (View* lower = scene_->view(kTourLowerPane)) {
+        lower->setFrame(Rect::make(0, top, w, h - top));
+        if (View* second = scene_->view(kTourSecondHand)) second->setCenter(importPointer());
+    }
+    if (step() == 3) placeResizeHands();
 }
 
 // --- The end ------------------------------------------------------------------------------------------

@@ -124,6 +124,9 @@ class GuidedTour {
     void handleInfoImageScreens();
     // Ends the tour at once: its views go, the gestures come back, nothing it scheduled runs any more.
     void skip();
+    // The editor's screen took another size (a window resized mid-tour): the tour lays itself out on it
+    // anew, and what it does next goes where the new layout says.
+    void screenDidResize();
 
     bool isRunning() const { return running_; }
     // Whether a touch now would be taken (the hand is shown and taps are not blocked).
@@ -158,6 +161,10 @@ class GuidedTour {
     void toResizeStep();
     void resizeCycle();
     void toImportStep();
+    // Where the resize step's two hands rest, from the layout in force.
+    void placeResizeHands();
+    // Where the last step's pointing hand stands: right of the import button.
+    Point importPointer() const;
     void finishTour();
     void removeInfoView();
     void setGesturesDisabled(bool disabled);

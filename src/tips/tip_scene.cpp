@@ -110,4 +110,24 @@ void TipScene::clear() {
     ++revision_;
 }
 
+void TipScene::rescale(Size screen) {
+    const Size old = root_->bounds().size;
+    if (!(old.width > 0 && old.height > 0 && screen.width > 0 && screen.height > 0)) return;
+    const double sx = screen.width / old.width, sy = screen.height / old.height;
+    root_->setFrame(Rect{{0, 0}, screen});
+    for (Element& e : elements_) {
+        View& v = *e.view;
+        const Point centre = v.center();
+        if (e.picture.empty()) {
+            Size size = v.bounds().size;
+            const bool texts = dynamic_cast<LabelView*>(&v) != nullptr;
+            if (texts || size.width >= old.width) size.width *= sx;
+            if (!texts && size.height >= old.height) size.height *= sy;
+            v.setBounds(Rect{v.bounds().origin, size});
+        }
+        v.setCenter({centre.x * sx, centre.y * sy});
+    }
+    ++revision_;
+}
+
 } // namespace plakio::tips

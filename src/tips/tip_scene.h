@@ -65,6 +65,9 @@ class TipScene {
     void setText(const std::string& key, const std::string& text);
     void remove(const std::string& key);
     void clear();
+    // The screen took another size: every element keeps its place in proportion, and what spanned the
+    // screen's width or height spans the new one. Pictures keep their size.
+    void rescale(Size screen);
 
   private:
     Element* find(const std::string& key);

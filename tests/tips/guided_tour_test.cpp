@@ -368,6 +368,77 @@ TEST_F(Tour, DestroyedMidWayTakesItsTimersWithIt) {
     EXPECT_EQ(own.pendingCount(), 0u);
 }
 
+// A window resized mid-tour, at each step: the tour lays itself out on the new screen, and what it does
+// next goes there too. The phone's screen becomes a tablet's, landscape.
+struct ResizeCase {
+    const char* name;
+    std::vector<double> taps;
+    double resizeAt;
+    int step;
+};
+
+class ResizedMidTour : public Tour, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ResizedMidTour, LaysItselfOutOnTheNewScreen) {
+    const ResizeCase& c = GetParam();
+    for (const double t : c.taps) tapAt(t);
+    at(c.resizeAt);
+    ASSERT_EQ(tour.step(), c.step);
+    layout = TourLayout{{1024, 768}, Rect::make(0, 724, 1024, 44), 560, Point{40, 660}};
+    tour.screenDidResize();
+    EXPECT_EQ(tour.scene().root().bounds().size, (Size{1024, 768}));
+    // The overlay covers the new screen; the bar's text stands on the new toolbar.
+    const Rect overlay = view(kTourOverlay).frame();
+    EXPECT_NEAR(overlay.minX(), 0, 1e-6);
+    EXPECT_NEAR(overlay.minY(), 0, 1e-6);
+    EXPECT_NEAR(overlay.maxX(), 1024, 1e-6);
+    EXPECT_NEAR(overlay.maxY(), 768, 1e-6);
+    EXPECT_DOUBLE_EQ(view(kTourContinueLabel).center().y, 746);
+    EXPECT_DOUBLE_EQ(view(kTourTitleLabel).center().x, 512);
+    // Some seconds on, everything the tour shows is on the new screen and in its places.
+    at(c.resizeAt + 3);
+    const Rect screen = Rect::make(-1, -1, 1026, 770);
+    const double handY = 768.0 / 2 - tour.metrics().riseOffset;
+    switch (c.step) {
+    case 1:
+        EXPECT_DOUBLE_EQ(view(kTourHand).center().x, 512);
+        EXPECT_DOUBLE_EQ(view(kTourHand).center().y, handY);
+        break;
+    case 2:
+        // On its loop around the new resting place.
+        EXPECT_LE(std::abs(view(kTourHand).center().x - 512), tour.metrics().moveDistance + 1e-9);
+        EXPECT_LE(std::abs(view(kTourHand).center().y - handY), tour.metrics().moveDistance + 1e-9);
+        break;
+    case 3:
+        for (const char* hand : {kTourHand, kTourSecondHand})
+            EXPECT_LE(std::abs(view(hand).center().y - handY), tour.metrics().resizeDistance + 1e-9) << hand;
+        EXPECT_GT(view(kTourHand).center().x, 512);
+        EXPECT_LT(view(kTourSecondHand).center().x, 512);
+        break;
+    default:
+        EXPECT_DOUBLE_EQ(view(kTourHand).center().x, 512);
+        EXPECT_DOUBLE_EQ(view(kTourHand).center().y, handY);
+        EXPECT_DOUBLE_EQ(view(kTourUpperPane).frame().size.height, 560);
+        EXPECT_EQ(view(kTourLowerPane).frame(), Rect::make(0, 560, 1024, 208));
+        EXPECT_DOUBLE_EQ(view(kTourSecondHand).center().y, 660);
+        EXPECT_GT(view(kTourSecondHand).center().x, 40);
+        break;
+    }
+    // The second hand waits off the screen's left edge until the resize step.
+    EXPECT_TRUE(screen.contains(view(kTourHand).center()));
+    if (c.step >= 3) {
+        EXPECT_TRUE(screen.contains(view(kTourSecondHand).center()));
+    }
+    EXPECT_TRUE(screen.contains(view(kTourStepLabel).center()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ResizedMidTour,
+                         ::testing::Values(ResizeCase{"first", {}, 5.0, 1},
+                                           ResizeCase{"move", {kFirstTaps}, 8.0, 2},
+                                           ResizeCase{"resize", {kFirstTaps, 6.9}, 13.0, 3},
+                                           ResizeCase{"import", {kFirstTaps, 6.9, 17.05}, 25.0, 4}),
+                         [](const ::testing::TestParamInfo<ResizeCase>& param) { return std::string(param.param.name); });
+
 TEST(TourSizes, AreThoseOfTheClassInForceWhenTheTourStarts) {
     // A desktop window resized from a phone's size to a tablet's between the editor's start and its
     // first content.

@@ -175,6 +175,52 @@ TEST_P(Tips, TheTourIsWalkedByClicksAndTheSwipeHintRunsOnceBackInTheGallery) {
     EXPECT_FALSE(hint.running());
 }
 
+// On a desktop the window may be resized in the middle of the tour: it lays itself out on the new size,
+// its overlay covering the whole window and its hand in the middle, and still walks on.
+class TipsInAResizedWindow : public Tips {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataDir_.isValid());
+        app_ = testsupport::startApplication(fs::path(dataDir_.path().toStdString()), std::nullopt, true);
+        ASSERT_NE(app_, nullptr);
+        window_ = app_->window();
+        window_->resize(375, 667);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->size() == QSize(375, 667); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
+    }
+};
+
+TEST_P(TipsInAResizedWindow, TheTourLaysItselfOutAnew) {
+    newProjectWithAWallpaper();
+    ASSERT_TRUE(reachStep(1, 8000));
+    clickTheScreen();
+    ASSERT_TRUE(reachStep(2, 8000));
+    window_->resize(1600, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->size() == QSize(1600, 1000); }, 5000));
+    const double unit = item("editorPage")->property("unit").toDouble();
+    auto element = [&](const char* key) { return tour()->elements().value(QString::fromLatin1(key)).toMap(); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return element("overlay").value(QStringLiteral("width")).toDouble() * unit >= 1600 - 1; }, 3000))
+        << "the overlay kept the old window's width";
+    EXPECT_GE(element("overlay").value(QStringLiteral("height")).toDouble() * unit, 1000 - 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QVariantMap hand = element("hand");
+            const double middle = (hand.value(QStringLiteral("x")).toDouble() +
+                                   hand.value(QStringLiteral("width")).toDouble() / 2) * unit;
+            return std::abs(middle - 800) < 100;
+        },
+        5000))
+        << "the hand stayed where the small window had its middle";
+    screenshot(QStringLiteral("tour-resized-1600x1000"));
+    clickTheScreen();
+    EXPECT_TRUE(reachStep(3, 15000)) << "the tour walks on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, TipsInAResizedWindow, ::testing::Values("desktop"));
+
 TEST_P(Tips, EscapeSkipsTheTour) {
     newProjectWithAWallpaper();
     ASSERT_TRUE(reachStep(1, 8000));

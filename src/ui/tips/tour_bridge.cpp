@@ -30,6 +30,8 @@ void TourBridge::setEditor(EditorBridge* editor) {
         connect(editor_, &EditorBridge::saved, this, &TourBridge::skip);
         connect(editor_, &EditorBridge::cancelled, this, &TourBridge::skip);
         connect(editor_, &EditorBridge::deleted, this, &TourBridge::skip);
+        // Queued: the editor lays its screen out for the new size first, then the tour reads it.
+        connect(editor_, &EditorBridge::viewSizeChanged, this, &TourBridge::screenResized, Qt::QueuedConnection);
         if (editor_->controller()) attach();
     }
     emit editorChanged();
@@ -101,6 +103,12 @@ QVariantMap TourBridge::elements() const {
 void TourBridge::tap() {
     if (!tour_) return;
     tour_->handleInfoImageScreens();
+    presenter_->afterWork();
+}
+
+void TourBridge::screenResized() {
+    if (!tour_ || !tour_->isRunning()) return;
+    tour_->screenDidResize();
     presenter_->afterWork();
 }
 

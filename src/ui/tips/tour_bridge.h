@@ -53,6 +53,8 @@ class TourBridge : public QObject {
     void changed();
 
   private:
+    // The editor's screen took another size: the running tour lays itself out on it.
+    void screenResized();
     void attach();
     void detach();
     tips::TourLayout layout() const;
