@@ -28,6 +28,8 @@ PACKAGES=(
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-layouts
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qttest
+  # the alerts' sound (Qt Multimedia's sound effect, from QML)
+  qt6-multimedia-dev qml6-module-qtmultimedia
   # what Qt's own non-native dialogs import (the file dialog lists folders with it)
   qml6-module-qt-labs-folderlistmodel
   # keyed archives; JSON (settings, credentials, the command line's output)

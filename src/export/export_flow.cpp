@@ -154,6 +154,7 @@ void ExportFlow::customSizeAction() {
                                      error.title = kExportErrorTitle;
                                      error.message = kExportSizeErrorMessage;
                                      error.style = AlertStyle::Warning;
+                                     if (s_.origin == ShareOrigin::Gallery) error.soundName = kSizeErrorSound;
                                      error.actions.push_back({kOkButton, AlertActionStyle::Cancel, {}});
                                      s_.alerts.show(std::move(error));
                                      return;

@@ -11,6 +11,10 @@
 
 namespace plakio::exporting {
 
+// The gallery's size alerts ("Exporting Error", "Creating Project Error") play this sound of the resources;
+// the editor's plays none.
+inline constexpr const char* kSizeErrorSound = "right_answer.wav";
+
 inline constexpr std::uint64_t kLargestSide = 4800;
 inline constexpr std::uint64_t kSmallestSide = 200;
 inline constexpr std::uint64_t kDefaultProjectSide = 600;

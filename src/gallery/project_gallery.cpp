@@ -299,6 +299,7 @@ void ProjectGallery::customProjectSizePicker() {
                                      error.title = "Creating Project Error";
                                      error.message = "Please input size greater than 200 pixels";
                                      error.style = AlertStyle::Warning;
+                                     error.soundName = exporting::kSizeErrorSound;
                                      error.actions.push_back({"Ok", AlertActionStyle::Cancel, {}});
                                      s_.alerts.show(std::move(error));
                                      return;

@@ -44,6 +44,8 @@ struct AlertRequest {
     // An icon above the text, by resource name, and the colour of the alert's accents; none by default.
     std::string iconName;
     std::optional<Color> tintColor;
+    // A sound of the resources, by file name, played as the alert shows; none by default.
+    std::string soundName;
 };
 
 class AlertService {

@@ -87,6 +87,11 @@ Application::Application(LaunchOptions options, QObject* parent)
     album_ = std::make_unique<FolderAlbum>(albumDirectory(), *mainQueue_);
     resources_ = ResourceBundle::forRunningProgram();
     const fs::path resourceRoot = resources_ ? resources_->root() : fs::path();
+    alerts_->setSoundFinder([this](const std::string& name) {
+        if (resources_)
+            if (auto file = resources_->pathForResource(name)) return QUrl::fromLocalFile(QString::fromStdString(file->string()));
+        return QUrl();
+    });
     QUrl newProjectImage;
     if (resources_)
         if (auto blueprint = resources_->pathForResource(gallery::kNewProjectImage))

@@ -65,6 +65,11 @@ void QmlAlertService::showNext() {
     emit changed();
 }
 
+QUrl QmlAlertService::sound() const {
+    if (!current_ || current_->soundName.empty() || !soundFinder_) return {};
+    return soundFinder_(current_->soundName);
+}
+
 QString QmlAlertService::title() const {
     return current_ ? q(current_->title) : QString();
 }

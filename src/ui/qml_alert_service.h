@@ -4,11 +4,13 @@
 #include "platform/services.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <deque>
+#include <functional>
 
 namespace plakio::ui {
 
@@ -27,6 +29,8 @@ class QmlAlertService : public QObject, public AlertService {
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
     Q_PROPERTY(QString validationMessage READ validationMessage NOTIFY validationMessageChanged)
     Q_PROPERTY(int waiting READ waiting NOTIFY changed)
+    // The sound the alert plays as it shows (a file of the resources); empty for none.
+    Q_PROPERTY(QUrl sound READ sound NOTIFY changed)
 
   public:
     explicit QmlAlertService(QObject* parent = nullptr);
@@ -41,6 +45,9 @@ class QmlAlertService : public QObject, public AlertService {
     QVariantList buttons() const;
     QString validationMessage() const { return validationMessage_; }
     int waiting() const { return static_cast<int>(queue_.size()); }
+    QUrl sound() const;
+    // Finds a sound of the resources by file name (nothing when there is no such file).
+    void setSoundFinder(std::function<QUrl(const std::string& name)> finder) { soundFinder_ = std::move(finder); }
 
     // Presses button `index` (in the order of `buttons`) with the fields' current texts. A button that
     // is not a cancel runs the request's validation first; a complaint is shown and the alert stays.
@@ -54,6 +61,7 @@ class QmlAlertService : public QObject, public AlertService {
     void validationMessageChanged();
 
   private:
+    std::function<QUrl(const std::string&)> soundFinder_;
     // Indices into the current request's actions, in the order shown.
     std::vector<size_t> buttonOrder() const;
     void showNext();

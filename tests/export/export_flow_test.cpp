@@ -51,10 +51,10 @@ struct World {
     bool drawsAtAnySize = false;
     std::unique_ptr<ExportFlow> flow;
 
-    World() {
+    explicit World(ShareOrigin origin = ShareOrigin::Editor) {
         flow = std::make_unique<ExportFlow>(
             ExportServices{clock, background, alerts, overlay, urls, destination, codec, renderer,
-                           DeviceInfo{}, dir.path / "Documents"},
+                           DeviceInfo{}, dir.path / "Documents", nullptr, origin},
             [this](PixelSize size) -> std::optional<Image> {
                 ++sourceCalls;
                 askedSizes.push_back(size);
@@ -223,6 +223,12 @@ TEST(ExportFlow, ARefusedSizeIsClearedAndExplained) {
     ASSERT_EQ(w.alerts.shown.size(), 2u);
     EXPECT_EQ(w.alerts.shown[1].title, kExportErrorTitle);
     EXPECT_EQ(w.alerts.shown[1].message, kExportSizeErrorMessage);
+    EXPECT_EQ(w.alerts.shown[1].soundName, "") << "the editor's alert plays no sound";
+    World fromTheGallery(ShareOrigin::Gallery);
+    fromTheGallery.flow->customSizeAction();
+    ASSERT_TRUE(fromTheGallery.alerts.press("Export in this Size", {"383", "199"}));
+    EXPECT_EQ(fromTheGallery.alerts.shown.back().title, kExportErrorTitle);
+    EXPECT_EQ(fromTheGallery.alerts.shown.back().soundName, "right_answer.wav");
     // An empty width exports at the native size, whatever the height says.
     w.flow->customSizeAction();
     ASSERT_TRUE(w.alerts.press("Export in this Size", {"", "5"}));

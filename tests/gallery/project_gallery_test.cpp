@@ -488,6 +488,7 @@ TEST_F(Gallery, ACustomSizeProjectOpensAtTheTypedSizeOrIsRefused) {
             ASSERT_EQ(alerts.shown.size(), 2u);
             EXPECT_EQ(alerts.shown[1].title, "Creating Project Error");
             EXPECT_EQ(alerts.shown[1].message, "Please input size greater than 200 pixels");
+            EXPECT_EQ(alerts.shown[1].soundName, "right_answer.wav");
         }
     }
     // The preview follows the typed proportions and goes with "Cancel".

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -288,6 +289,26 @@ TEST_P(MainWindowPhone, AlertKeepsItsFieldsUntilTheyPassValidation) {
     EXPECT_EQ(accepted, std::vector<std::string>{"640"});
     EXPECT_FALSE(cancelled);
     EXPECT_FALSE(app_->alerts().active());
+}
+
+// A new project's size below 200 is refused in the gallery with its alert's sound, a file of the
+// resources the alert's sound effect plays.
+TEST_P(MainWindowPhone, ASizeTooSmallForANewProjectIsRefusedWithTheAlertsSound) {
+    startSettled(GetParam());
+    tap(item("newProjectItem"));
+    ASSERT_TRUE(waitUntilAtRest(item("format_custom")));
+    click(item("format_custom"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().active(); }, 3000));
+    EXPECT_TRUE(app_->alerts().sound().isEmpty()) << "the size dialog itself plays nothing";
+    app_->alerts().press(0, {QStringLiteral("150"), QStringLiteral("300")});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Creating Project Error"); }, 3000));
+    const QUrl sound = app_->alerts().sound();
+    EXPECT_EQ(sound.fileName(), QStringLiteral("right_answer.wav"));
+    EXPECT_TRUE(QFile::exists(sound.toLocalFile())) << sound.toString().toStdString();
+    QObject* effect = window_->findChild<QObject*>(QStringLiteral("alertSound"));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->property("source").toUrl(), sound);
 }
 
 TEST_P(MainWindowPhone, CancelSkipsValidationAndQueuedAlertsFollow) {

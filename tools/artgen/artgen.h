@@ -56,6 +56,10 @@ QImage renderBrandDesign(int number);
 // A preview at most kPreviewLongSide long, flattened onto white when the image has transparency.
 QImage makePreview(const QImage& image, int longSide = kPreviewLongSide);
 
+// The sound of the size alerts ("right_answer.wav"): a short rising chime, 16-bit mono WAV.
+inline constexpr const char* kChimeSoundName = "right_answer.wav";
+QByteArray renderChimeSound();
+
 QByteArray encodeJpeg(const QImage& image, int quality = kJpegQuality);
 QByteArray encodePng(const QImage& image);
 

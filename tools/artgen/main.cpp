@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
             }
             for (const QString& e : errors)
                 out.fail(e);
+            out.write(QString::fromLatin1(kChimeSoundName), renderChimeSound());
         });
     QtConcurrent::blockingMap(jobs, [](const std::function<void()>& job) { job(); });
 

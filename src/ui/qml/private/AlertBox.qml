@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtMultimedia
 import Plakio
 
 // The alert of the application, driven by the alert service: a card with an optional style badge,
@@ -42,6 +43,25 @@ Item {
     }
 
     onShowingChanged: if (showing) card.forceActiveFocus()
+
+    // An alert that asks for a sound plays it as it comes.
+    SoundEffect {
+        id: chime
+        objectName: "alertSound"
+        source: box.service.sound
+    }
+    // Once for each alert, however often the service reports a change while it shows.
+    property string soundedAlert: ""
+    Connections {
+        target: box.service
+        function onChanged() {
+            const which = box.service.active ? box.service.title + "\n" + box.service.message : ""
+            if (which === box.soundedAlert) return
+            box.soundedAlert = which
+            if (which !== "" && box.service.sound.toString() !== "")
+                chime.play()
+        }
+    }
 
     Rectangle {
         id: veil
