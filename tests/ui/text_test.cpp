@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -68,9 +70,33 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
         QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Center */));
         clickNamed(QStringLiteral("swatch_%1").arg(index));
     }
+    // The segment's own row of the control, which slides.
+    static QQuickItem* slidingRowOf(QQuickItem* control) {
+        for (QQuickItem* i = control; i; i = i->parentItem())
+            if (i->property("slide").isValid()) return i;
+        return nullptr;
+    }
+    // A switch of segment as the user sees it: the rows of the old segment slide out, those of the new
+    // one slide in and come to rest.
     void switchSegment(int button, const char* shownControl) {
+        std::vector<QQuickItem*> leaving;
+        for (QQuickItem* row : item("textControlRows")->childItems())
+            if (row->property("slide").isValid() && row->isVisible()) leaving.push_back(row);
         clickNamed(QStringLiteral("segmentButton_%1").arg(button));
-        ASSERT_NE(visibleItem(QString::fromLatin1(shownControl)), nullptr) << shownControl;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QQuickItem* row : leaving)
+                    if (row->isVisible() && row->property("slide").toDouble() > 1) return true;
+                return false;
+            },
+            1000))
+            << "the old segment's controls vanished instead of sliding out";
+        QQuickItem* shown = visibleItem(QString::fromLatin1(shownControl));
+        ASSERT_NE(shown, nullptr) << shownControl;
+        QQuickItem* row = slidingRowOf(shown);
+        ASSERT_NE(row, nullptr) << shownControl;
+        EXPECT_GT(row->property("slide").toDouble(), 1) << "the new segment's controls did not slide in";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return row->property("slide").toDouble() == 0; }, 2000));
     }
     // A click at a fraction of a slider's length.
     void clickSlider(const char* name, double fraction) {

@@ -75,6 +75,12 @@ class TextBridge : public QObject {
     Q_PROPERTY(double offsetWidth READ offsetWidth NOTIFY changed)
     Q_PROPERTY(double offsetHeight READ offsetHeight NOTIFY changed)
     Q_PROPERTY(double offsetRange READ offsetRange CONSTANT)
+    // How the controls move: they wait off the screen, then come home; a segment's own controls slide
+    // out and in; the segment colours fade.
+    Q_PROPERTY(int revealDelayMilliseconds READ revealDelayMilliseconds CONSTANT)
+    Q_PROPERTY(int homeMilliseconds READ homeMilliseconds CONSTANT)
+    Q_PROPERTY(int segmentSlideMilliseconds READ segmentSlideMilliseconds CONSTANT)
+    Q_PROPERTY(int colourFadeMilliseconds READ colourFadeMilliseconds CONSTANT)
 
   public:
     explicit TextBridge(QObject* parent = nullptr);
@@ -96,6 +102,10 @@ class TextBridge : public QObject {
     int selectedSwatch() const;
     double stripHeight() const;
     double stripOffset() const;
+    static int revealDelayMilliseconds() { return milliseconds(text::kControlsRevealDelay); }
+    static int homeMilliseconds() { return milliseconds(text::kControlsHomeDuration); }
+    static int segmentSlideMilliseconds() { return milliseconds(text::kSegmentSlideDuration); }
+    static int colourFadeMilliseconds() { return milliseconds(text::kSegmentColourFade); }
     double stripRoomBelow() const;
     double stepperValue() const;
     double stepperMinimum() const { return text::kStepperMinimum; }
@@ -141,6 +151,7 @@ class TextBridge : public QObject {
     void changed();
 
   private:
+    static int milliseconds(double seconds) { return static_cast<int>(seconds * 1000 + 0.5); }
     void attach();
     void detach();
     // A change of the tool's, when there is a tool, then `afterWork`.

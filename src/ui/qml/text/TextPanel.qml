@@ -49,13 +49,29 @@ Item {
         height: controls.implicitHeight + panel.gap + panel.bridge.stripRoomBelow * panel.unit
         visible: panel.bridge.controlsShown && !panel.bridge.typing
         color: panel.bridge.backdropColor
+        Behavior on color { ColorAnimation { duration: panel.bridge.colourFadeMilliseconds } }
+        // Shown, the controls wait off the screen to the right a moment, then come home.
+        onVisibleChanged: if (visible) reveal.restart()
         // Touches on the controls never reach the canvas below.
         MouseArea { anchors.fill: parent }
 
         ColumnLayout {
             id: controls
+            objectName: "textControlRows"
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: panel.gap }
             spacing: panel.gap
+            transform: Translate { id: home }
+
+            SequentialAnimation {
+                id: reveal
+                PropertyAction { target: home; property: "x"; value: panel.width }
+                PauseAnimation { duration: panel.bridge.revealDelayMilliseconds }
+                NumberAnimation {
+                    target: home; property: "x"; to: 0
+                    duration: panel.bridge.homeMilliseconds
+                    easing.type: Easing.OutCubic
+                }
+            }
 
             // What the strip, the stepper and the slider act on.
             RowLayout {
@@ -73,6 +89,7 @@ Item {
                         text: [qsTr("Text"), qsTr("Shadow"), qsTr("Stroke")][index]
                         font.pixelSize: 14 * panel.unit
                         palette.button: panel.bridge.segmentColors[index]
+                        Behavior on palette.button { ColorAnimation { duration: panel.bridge.colourFadeMilliseconds } }
                         // The active segment's light button carries dark text.
                         palette.buttonText: index === panel.bridge.segment - 1 ? Theme.ink : Theme.titleText
                         onClicked: panel.bridge.selectSegment(index + 1)
@@ -81,10 +98,12 @@ Item {
             }
 
             // The text segment: alignment and font.
-            RowLayout {
+            SegmentRow {
                 Layout.fillWidth: true
                 Layout.preferredHeight: panel.rowHeight
-                visible: panel.bridge.alignmentShown || panel.bridge.fontPickerShown
+                shown: panel.bridge.alignmentShown || panel.bridge.fontPickerShown
+                slideMilliseconds: panel.bridge.segmentSlideMilliseconds
+                travel: panel.width
                 spacing: panel.gap
                 Repeater {
                     model: panel.bridge.alignmentShown ? 3 : 0
@@ -132,10 +151,12 @@ Item {
             }
 
             // The shadow and stroke segments: the size slider, then the offsets or the underline.
-            RowLayout {
+            SegmentRow {
                 Layout.fillWidth: true
                 Layout.preferredHeight: panel.rowHeight
-                visible: panel.bridge.sizeSliderShown
+                shown: panel.bridge.sizeSliderShown
+                slideMilliseconds: panel.bridge.segmentSlideMilliseconds
+                travel: panel.width
                 spacing: panel.gap
                 Label {
                     text: panel.bridge.sizeSliderTitle
@@ -166,10 +187,12 @@ Item {
                 }
                 Item { Layout.fillWidth: panel.bridge.sizeSliderHalfWidth }
             }
-            RowLayout {
+            SegmentRow {
                 Layout.fillWidth: true
                 Layout.preferredHeight: panel.rowHeight
-                visible: panel.bridge.offsetSlidersShown
+                shown: panel.bridge.offsetSlidersShown
+                slideMilliseconds: panel.bridge.segmentSlideMilliseconds
+                travel: panel.width
                 spacing: panel.gap
                 Repeater {
                     model: 2
