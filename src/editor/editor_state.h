@@ -172,6 +172,9 @@ struct EditorState {
     double originalZoomScale = 1;
     std::optional<TimerId> zoomTimer;
     bool zoomRepeat = false;
+    // The zoom button held now (+1 plus, -1 minus, 0 none) and whether its timer has zoomed yet.
+    int zoomButtonHeld = 0;
+    bool zoomTicked = false;
 
     // The layer container's bounds and centre, remembered at load.
     Rect viewFrameRect;

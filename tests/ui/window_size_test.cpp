@@ -328,6 +328,14 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
         EXPECT_FALSE(overlap(canvas, sceneRect(item(bar)))) << bar.toStdString();
     screenshot(size, QStringLiteral("editor-wallpapers"));
 
+    // A click on each zoom button zooms the canvas on the screen, and back.
+    click(item("zoomPlusButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvasOnScreen().width() > canvas.width() * 1.05; }, 3000))
+        << "zoom + left the canvas at " << describe(canvasOnScreen());
+    click(item("zoomMinusButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(canvasOnScreen().width() - canvas.width()) < 1; }, 3000))
+        << "zoom - left the canvas at " << describe(canvasOnScreen());
+
     // The background panel over the lower part of the screen.
     editor()->openColorPanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("colorPanel")->isVisible(); }, 3000));
