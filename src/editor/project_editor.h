@@ -84,6 +84,7 @@ class ProjectEditor final : public EditorActions {
     void delayedSaveView() { exits_.delayedSaveView(); }
     void delayedSaveForTablet() { exits_.delayedSaveForTablet(); }
     bool saveCurrentDrawing() { return exits_.saveCurrentDrawing(); }
+    void saveAndStay() { exits_.saveAndStay(); }
     void leaveForQuickAction() { exits_.leaveForQuickAction(); }
     void cancelConfirmation(Task left = {}, Task stayed = {}) {
         exits_.cancelConfirmation(std::move(left), std::move(stayed));
