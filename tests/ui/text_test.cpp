@@ -6,6 +6,7 @@
 #include "text/text_bridge.h"
 
 #include "editor/project_editor.h"
+#include "platform/desktop_input.h"
 #include "text/swatch_palette.h"
 
 #include "app_start.h"
@@ -21,6 +22,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <filesystem>
 
@@ -50,7 +52,7 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
     void openNewProject() {
         clickNamed(QStringLiteral("newProjectItem"));
         clickNamed(QStringLiteral("format_1200 x 628"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->controller(); }, 10000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !editor()->controller()->state().disableTapGestures; }, 5000));
         ASSERT_TRUE(
@@ -90,6 +92,33 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QCoreApplication::sendEvent(focus, &commit);
+    }
+
+    // Ctrl+S saves and stays; the menu's Save (with nothing left to save) goes back to the gallery, and
+    // the project is opened from there again.
+    void saveWithTheKeyboardAndReopen(const std::string& id) {
+        const fs::path folder = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / id;
+        std::error_code ec;
+        const auto before = fs::last_write_time(folder / "layers.txt", ec);
+        QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                std::error_code e;
+                return fs::exists(folder / "layers.txt") && fs::last_write_time(folder / "layers.txt", e) != before;
+            },
+            10000));
+        ASSERT_NE(item("editorPage"), nullptr) << "Ctrl+S stays in the editor";
+        ASSERT_FALSE(editor()->controller()->state().didUserMakeChanges);
+        saveThroughTheMenu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("editorPage") == nullptr; }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
+        clickNamed(QString::fromStdString("projectItem_" + id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->controller(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !editor()->controller()->state().disableTapGestures; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
     }
 
     QTemporaryDir dataDir_;
@@ -166,12 +195,7 @@ TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
     const std::string id = *editor()->controller()->drawingID();
 
     // Saved with the keyboard, and reopened from the gallery.
-    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editorPage") == nullptr; }, 10000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
-    clickNamed(QString::fromStdString("projectItem_" + id));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(saveWithTheKeyboardAndReopen(id));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->controller()->labels().empty(); }, 5000));
     const TextStickerView& found = *editor()->controller()->labels().front();
     EXPECT_EQ(found.label().text, typed);
@@ -183,6 +207,65 @@ TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
     EXPECT_EQ(found.label().alignment, kTextAlignLeft);
     EXPECT_EQ(found.layerShadow().color.argb32(), expectedShadow);
     EXPECT_FLOAT_EQ(static_cast<float>(found.layerShadow().offset.width), static_cast<float>(expectedOffset));
+}
+
+TEST_P(TextInTheWindow, AnUndoneLabelIsNotSavedAfterTheNextGesture) {
+    // A saved project with a picture: the active empty layer gets one, saved with the keyboard, reopened.
+    openNewProject();
+    editor::ProjectEditor& first = *editor()->controller();
+    ImageView& view = *first.activeImageView();
+    view.setImage(std::make_shared<const Image>(Image::filled(300, 200, 0xFF2E86C1)));
+    view.setFrame(Rect::make(100, 60, 300, 200));
+    first.state().markUserChanges();
+    first.updateLayerTapGestures();
+    editor()->afterCoreWork();
+    const std::string id = *first.drawingID();
+    ASSERT_NO_FATAL_FAILURE(saveWithTheKeyboardAndReopen(id));
+    editor::ProjectEditor& project = *editor()->controller();
+    const std::size_t saved = project.layers().size();
+    ASSERT_FALSE(project.layers().empty());
+    const Point pictureCentre = project.layers().back()->imageView.lock()->center();
+
+    // Text, +, "Ghost2", Ctrl+Enter, Ctrl+Z (which confirms the label first, as OK does): the label goes.
+    clickNamed(QStringLiteral("tab_2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+    clickNamed(QStringLiteral("addLabelButton"));
+    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    typeKeys(QStringLiteral("Ghost2"));
+    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+    QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.labels().front()->isHidden(); }, 3000));
+
+    // The picture is picked with a click and turned with Shift and the wheel.
+    const double unit = item("editorPage")->property("unit").toDouble();
+    const Point p = project.state().layerContainerView().convertPoint(pictureCentre, nullptr);
+    const QPointF over(p.x * unit, p.y * unit);
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, over.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return project.resizeFrame().isVisible() && project.activeImageView() &&
+                   project.activeImageView()->image();
+        },
+        3000))
+        << "the picture is not picked";
+    QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ShiftModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window_, &wheel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->desktopInput()->areFingersDown(); }, 3000));
+
+    // Saved and opened again: what was saved before and nothing else.
+    ASSERT_NO_FATAL_FAILURE(saveWithTheKeyboardAndReopen(id));
+    editor::ProjectEditor& reopened = *editor()->controller();
+    EXPECT_EQ(reopened.layers().size(), saved);
+    EXPECT_TRUE(reopened.labels().empty());
+    for (const auto& layer : reopened.layers())
+        EXPECT_NE(layer->layerName, storage::kLayerText);
+    const fs::path folder = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / id;
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_FALSE(entry.path().filename().string().ends_with("Label")) << entry.path().filename();
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TextInTheWindow, ::testing::Values("phone", "tablet"));
