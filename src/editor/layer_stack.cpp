@@ -176,8 +176,8 @@ std::optional<RemovedLayer> LayerStack::takeOutLayer(const storage::LayerRef& re
         }
     }
     const auto stays = std::find(layers.begin(), layers.end(), active);
-    s_.activateLayerAt(active == record || stays == layers.end() ? 0
-                                                                 : static_cast<std::size_t>(stays - layers.begin()));
+    s_.activateLayerAt(
+        active == record || stays == layers.end() ? 0 : static_cast<std::size_t>(stays - layers.begin()));
     actions_.updateLayerTapGestures();
     s_.after(kRefillDelay, [this] { checkIfAnyLayerPresent(); });
     return removed;
@@ -201,7 +201,8 @@ void LayerStack::putBackLayer(const RemovedLayer& removed) {
     View& container = s_.layerContainerView();
     auto putBack = [&container](const std::shared_ptr<View>& view, int position) {
         if (!view || position < 0) return;
-        container.insertSubview(view, std::min(static_cast<std::size_t>(position), container.subviews().size()));
+        container.insertSubview(view,
+                                std::min(static_cast<std::size_t>(position), container.subviews().size()));
     };
     // The lower place first: the higher one was counted with the lower one's view still there.
     if (removed.labelPosition >= 0 && removed.labelPosition < removed.imageViewPosition) {
@@ -213,7 +214,8 @@ void LayerStack::putBackLayer(const RemovedLayer& removed) {
     }
     if (removed.label) {
         auto& labels = s_.canvas.labels;
-        labels.insert(labels.begin() + static_cast<std::ptrdiff_t>(std::min(removed.labelsIndex, labels.size())),
+        labels.insert(labels.begin() +
+                          static_cast<std::ptrdiff_t>(std::min(removed.labelsIndex, labels.size())),
                       removed.label);
     }
     s_.activateLayerAt(index);

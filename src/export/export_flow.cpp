@@ -280,9 +280,9 @@ void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSi
     // A PDF is made as the documents' "name.pdf" first; the user's file is a copy of it.
     const bool pdf = format == ExportFormat::Pdf;
     fs::path encoded = pdf ? s_.documentsDirectory / kPdfFileName : file;
-    auto job = std::make_shared<Job>(Job{format, std::move(encoded), pdf ? std::optional<fs::path>(std::move(file))
-                                                                         : std::nullopt,
-                                         std::move(*picture), native_, size, s_.codec, s_.renderer, {}});
+    auto job = std::make_shared<Job>(
+        Job{format, std::move(encoded), {}, std::move(*picture), native_, size, s_.codec, s_.renderer, {}});
+    if (pdf) job->copy = std::move(file);
     std::weak_ptr<int> alive = alive_;
     MainQueue& queue = s_.queue;
     s_.background.async([job, alive, &queue, this] {
@@ -325,8 +325,8 @@ void ExportFlow::finish(const std::shared_ptr<Job>& job) {
 void ExportFlow::offerPdf(const fs::path& file) {
     AlertRequest alert;
     alert.title = "PDF Exported";
-    alert.message = "Saved as \"" + file.filename().string() + "\" in \"" + file.parent_path().filename().string() +
-                    "\".";
+    alert.message = "Saved as \"" + file.filename().string() + "\" in \"" +
+                    file.parent_path().filename().string() + "\".";
     alert.style = AlertStyle::Success;
     std::weak_ptr<int> alive = alive_;
     alert.actions.push_back({"Open", AlertActionStyle::Default, [this, alive, file](const auto&) {
@@ -346,12 +346,13 @@ void ExportFlow::savePdfCopy() {
     if (busy_) return;
     busy_ = true;
     const fs::path staged = s_.documentsDirectory / kPdfFileName;
-    chooseTarget({suggestedName(ExportFormat::Pdf), ExportFormat::Pdf, kSaveButton}, [this, staged](fs::path copy) {
-        if (const std::string error = copyFile(staged, copy); !error.empty())
-            showError(error);
-        else
-            s_.overlay.showSuccess(kExportedText);
-    });
+    chooseTarget({suggestedName(ExportFormat::Pdf), ExportFormat::Pdf, kSaveButton},
+                 [this, staged](fs::path copy) {
+                     if (const std::string error = copyFile(staged, copy); !error.empty())
+                         showError(error);
+                     else
+                         s_.overlay.showSuccess(kExportedText);
+                 });
 }
 
 void ExportFlow::showError(const std::string& message) {

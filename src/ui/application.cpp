@@ -80,7 +80,8 @@ Application::Application(LaunchOptions options, QObject* parent)
     picker_ = new QmlImagePicker(
         QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())), this);
     // Exports are offered to the user's Pictures folder, or to where the last one went.
-    saveDialog_ = new QmlSaveDialog(std::make_unique<exporting::ExportFolder>(*settings_, picturesDirectory()), this);
+    saveDialog_ =
+        new QmlSaveDialog(std::make_unique<exporting::ExportFolder>(*settings_, picturesDirectory()), this);
     printDialog_ = new QmlPrintDialog(this);
     printDialog_->setPdfFallback(options_.printToPdf);
     album_ = std::make_unique<FolderAlbum>(albumDirectory(), *mainQueue_);

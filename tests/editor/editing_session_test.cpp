@@ -168,7 +168,8 @@ TEST(EditingSession, AnUndoneAdditionIsNeverSaved) {
         editor->undoNew();
         harness::tapAt(*editor, world.clock, keptCenter);
         if (gestureFirst) {
-            harness::dragFinger(*editor, world.clock, harness::windowPointOf(*editor, keptCenter), {{8, 0}, {8, 0}});
+            harness::dragFinger(*editor, world.clock, harness::windowPointOf(*editor, keptCenter),
+                                {{8, 0}, {8, 0}});
             ASSERT_EQ(world.logCount("Find And Delete Old Layers 0"), 1u);
         }
         ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
@@ -178,7 +179,8 @@ TEST(EditingSession, AnUndoneAdditionIsNeverSaved) {
         auto canvas = storage::DrawingCanvas::withSize({540, 540});
         ASSERT_TRUE(reader.loadDrawingLayers(world.drawings() / *editor->drawingID(), canvas));
         ASSERT_EQ(canvas.layers.size(), 2u) << "the kept picture and the project's first layer";
-        EXPECT_EQ(canvas.layers[0]->imageView.lock()->center(), keptCenter.translated(gestureFirst ? 16 : 0, 0));
+        EXPECT_EQ(canvas.layers[0]->imageView.lock()->center(),
+                  keptCenter.translated(gestureFirst ? 16 : 0, 0));
         EXPECT_NE(canvas.layers[0]->imageView.lock()->image(), nullptr);
     }
 }

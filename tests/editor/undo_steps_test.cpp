@@ -116,7 +116,8 @@ TEST_F(UndoStepsTest, DeletingThePickedLayerIsOneStep) {
     ImageView& b = harness::placeContent(*editor, kTabBrand, Rect::make(200, 200, 100, 100));
     const auto order = [&] {
         std::vector<const View*> views;
-        for (const auto& v : editor->state().layerContainerView().subviews()) views.push_back(v.get());
+        for (const auto& v : editor->state().layerContainerView().subviews())
+            views.push_back(v.get());
         return views;
     };
     const std::vector<const View*> before = order();

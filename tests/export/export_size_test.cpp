@@ -50,7 +50,8 @@ TEST(CustomExportSize, TheTypedSideIsKeptAndTheOtherFollowsTheLock) {
                 const PixelSize fields{fieldValue(shown.width), fieldValue(shown.height)};
                 if (fields.width == 0 || fields.height == 0) continue;
                 ASSERT_EQ(customExportSize(native, fields), fields)
-                    << native.width << " x " << native.height << ", " << typed << (height ? " high" : " wide");
+                    << native.width << " x " << native.height << ", " << typed
+                    << (height ? " high" : " wide");
             }
 }
 

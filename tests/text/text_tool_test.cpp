@@ -186,7 +186,8 @@ TEST_F(TextToolTest, UndoingTheAdditionParksTheLabelHiddenAndLeavesItOutOfTheSav
 
 TEST_F(TextToolTest, AnUndoneLabelNeverComesBackAfterTheNextGestureAndASave) {
     // A saved project with a picture in it is opened again.
-    ImageView& picture = editor::harness::placeContent(*editor, editor::kTabBrand, Rect::make(10, 10, 50, 50));
+    ImageView& picture =
+        editor::harness::placeContent(*editor, editor::kTabBrand, Rect::make(10, 10, 50, 50));
     const Point pictureCenter = picture.center();
     ASSERT_TRUE(editor->saveCurrentDrawing());
     const std::string id = *editor->drawingID();

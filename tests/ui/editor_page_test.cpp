@@ -4,12 +4,12 @@
 #include "application.h"
 #include "editor/canvas_background.h"
 #include "editor/canvas_item.h"
-#include "editor/project_editor.h"
 #include "editor/editor_bridge.h"
+#include "editor/project_editor.h"
 #include "editor/scroll_view.h"
 #include "editor/undo_manager.h"
-#include "platform/qt/qt_image.h"
 #include "platform/desktop_input.h"
+#include "platform/qt/qt_image.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
 
@@ -328,7 +328,8 @@ TEST_P(EditorPage, CtrlSSavesAndStaysTheMenusSaveSavesAndLeaves) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor_->isDeleteButtonAvailable(); }, 3000));
     ASSERT_TRUE(settled());
     QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
-    for (int i = 0; i < 3; ++i) QTest::mouseMove(window_, at += QPoint(5, 0));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseMove(window_, at += QPoint(5, 0));
     QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(undoSteps(), steps + 1) << "the layer still moves after the save";
 

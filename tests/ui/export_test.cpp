@@ -134,7 +134,7 @@ class Export : public ::testing::Test {
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000))
             << "the save dialog did not open";
-        const QString extension = bubble == 202 ? QStringLiteral(".jpg")
+        const QString extension = bubble == 202   ? QStringLiteral(".jpg")
                                   : bubble == 204 ? QStringLiteral(".pdf")
                                                   : QStringLiteral(".png");
         EXPECT_TRUE(dialog->property("selectedFile").toUrl().toLocalFile().endsWith(extension));
@@ -145,13 +145,15 @@ class Export : public ::testing::Test {
     // The save dialog, once it shows.
     QObject* shownSaveDialog() {
         QObject* dialog = window_->findChild<QObject*>(QStringLiteral("exportDialog"));
-        if (!dialog || !QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000)) return nullptr;
+        if (!dialog || !QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000))
+            return nullptr;
         return dialog;
     }
     // A visible button of the save dialog that reads `text`.
     QQuickItem* dialogButton(QQuickItem* root, const QString& text) const {
         if (!root) return nullptr;
-        if (root->isVisible() && root->inherits("QQuickAbstractButton") && root->property("text").toString() == text)
+        if (root->isVisible() && root->inherits("QQuickAbstractButton") &&
+            root->property("text").toString() == text)
             return root;
         for (QQuickItem* child : root->childItems())
             if (QQuickItem* found = dialogButton(child, text)) return found;
@@ -174,7 +176,8 @@ class Export : public ::testing::Test {
         testsupport::typeKeys(window_, typed);
         ASSERT_EQ(field->property("text").toString(), typed);
         const QDir shots(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
-        EXPECT_TRUE(app_->grab().save(shots.filePath(QStringLiteral("phone-export-save-dialog-%1.png").arg(button))));
+        EXPECT_TRUE(
+            app_->grab().save(shots.filePath(QStringLiteral("phone-export-save-dialog-%1.png").arg(button))));
         QQuickItem* accept = dialogButton(window_->contentItem(), button);
         ASSERT_NE(accept, nullptr) << "no \"" << button.toStdString() << "\" button in the save dialog";
         ASSERT_TRUE(accept->isEnabled());
@@ -259,11 +262,13 @@ TEST_F(Export, AJpgAtACustomSizeAndAPdfOfTheProjectsPage) {
 TEST_F(Export, TypedNamesAreWrittenWhereTheDialogShowsAndItsFolderIsKept) {
     // PNG: the dialog opens in the data directory's Pictures with the proposed name and an "Export"
     // button; the user goes to another folder and types a name of their own, without an extension.
-    const QString pictures = QString::fromStdString((fs::path(dataDir_.path().toStdString()) / "Pictures").string());
+    const QString pictures =
+        QString::fromStdString((fs::path(dataDir_.path().toStdString()) / "Pictures").string());
     exportThroughTheChooser(203, QString());
     QObject* dialog = shownSaveDialog();
     ASSERT_NE(dialog, nullptr) << "the save dialog did not open";
-    EXPECT_EQ(QDir::cleanPath(dialog->property("currentFolder").toUrl().toLocalFile()), QDir::cleanPath(pictures));
+    EXPECT_EQ(QDir::cleanPath(dialog->property("currentFolder").toUrl().toLocalFile()),
+              QDir::cleanPath(pictures));
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(out_.path()));
     typeNameAndAccept(QStringLiteral("typed"), QStringLiteral("Export"));
     const QString png = out_.filePath(QStringLiteral("typed.png"));
@@ -279,7 +284,8 @@ TEST_F(Export, TypedNamesAreWrittenWhereTheDialogShowsAndItsFolderIsKept) {
     exportThroughTheChooser(202, QString());
     dialog = shownSaveDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(QDir::cleanPath(dialog->property("currentFolder").toUrl().toLocalFile()), QDir::cleanPath(out_.path()));
+    EXPECT_EQ(QDir::cleanPath(dialog->property("currentFolder").toUrl().toLocalFile()),
+              QDir::cleanPath(out_.path()));
     const QString jpg = out_.filePath(QStringLiteral("poster.jpg"));
     QFile mine(jpg);
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
@@ -289,7 +295,8 @@ TEST_F(Export, TypedNamesAreWrittenWhereTheDialogShowsAndItsFolderIsKept) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().active(); }, 5000));
     EXPECT_EQ(app_->alerts().title(), QStringLiteral("Replace \"poster.jpg\"?"));
     app_->alerts().press(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QImage(jpg).size() == QSize(1200, 628) && !exports()->busy(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QImage(jpg).size() == QSize(1200, 628) && !exports()->busy(); }, 10000));
 
     // PDF: the same dialog, proposing the project's title; its copy's dialog saves.
     exportThroughTheChooser(204, QString());

@@ -52,7 +52,8 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
     void openNewProject() {
         clickNamed(QStringLiteral("newProjectItem"));
         clickNamed(QStringLiteral("format_1200 x 628"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->controller(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->controller(); }, 10000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !editor()->controller()->state().disableTapGestures; }, 5000));
         ASSERT_TRUE(
@@ -104,7 +105,8 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 std::error_code e;
-                return fs::exists(folder / "layers.txt") && fs::last_write_time(folder / "layers.txt", e) != before;
+                return fs::exists(folder / "layers.txt") &&
+                       fs::last_write_time(folder / "layers.txt", e) != before;
             },
             10000));
         ASSERT_NE(item("editorPage"), nullptr) << "Ctrl+S stays in the editor";
@@ -114,7 +116,8 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
         clickNamed(QString::fromStdString("projectItem_" + id));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->controller(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->controller(); }, 10000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !editor()->controller()->state().disableTapGestures; }, 5000));
         ASSERT_TRUE(
@@ -251,8 +254,8 @@ TEST_P(TextInTheWindow, AnUndoneLabelIsNotSavedAfterTheNextGesture) {
         },
         3000))
         << "the picture is not picked";
-    QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ShiftModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window_, &wheel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->desktopInput()->areFingersDown(); }, 3000));
 

@@ -72,7 +72,8 @@ class WindowDriver {
         ASSERT_NE(save, nullptr) << "the menu did not open";
         ASSERT_TRUE(waitUntilAtRest(item("dropDownMenu")));
         click(save);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000))
             << "the editor did not close after saving";
     }
 

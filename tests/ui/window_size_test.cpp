@@ -333,7 +333,8 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return canvasOnScreen().width() > canvas.width() * 1.05; }, 3000))
         << "zoom + left the canvas at " << describe(canvasOnScreen());
     click(item("zoomMinusButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(canvasOnScreen().width() - canvas.width()) < 1; }, 3000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(canvasOnScreen().width() - canvas.width()) < 1; }, 3000))
         << "zoom - left the canvas at " << describe(canvasOnScreen());
 
     // The background panel over the lower part of the screen.

@@ -57,7 +57,8 @@ void QmlSaveDialog::chooseFile(const exporting::SaveRequest& request,
     done_ = std::move(done);
     acceptLabel_ = QString::fromStdString(request.acceptLabel);
     emit presentedChanged();
-    emit openRequested(QUrl::fromLocalFile(localPath(start / request.suggestedName)), filtersFor(request.format));
+    emit openRequested(QUrl::fromLocalFile(localPath(start / request.suggestedName)),
+                       filtersFor(request.format));
 }
 
 void QmlSaveDialog::accept(const QUrl& file) {
@@ -88,7 +89,8 @@ void QmlSaveDialog::accept(const QUrl& file) {
 void QmlSaveDialog::followNameFieldIn(QQuickWindow& window) {
     connect(&window, &QQuickWindow::activeFocusItemChanged, this, [this, w = &window] {
         QQuickItem* field = w->activeFocusItem();
-        if (!field || field == nameField_ || field->objectName() != QLatin1String("fileNameTextField")) return;
+        if (!field || field == nameField_ || field->objectName() != QLatin1String("fileNameTextField"))
+            return;
         if (nameField_) disconnect(nameField_, nullptr, this, nullptr);
         nameField_ = field;
         connect(field, SIGNAL(textEdited()), this, SLOT(nameFieldEdited()));
