@@ -24,7 +24,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 namespace plakio::ui {
 namespace {
@@ -269,6 +271,56 @@ TEST_P(TextInTheWindow, AnUndoneLabelIsNotSavedAfterTheNextGesture) {
     const fs::path folder = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / id;
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_FALSE(entry.path().filename().string().ends_with("Label")) << entry.path().filename();
+}
+
+TEST_P(TextInTheWindow, ATurnedLabelsFrameTurnsWithItAndAClickOnItsTextPicksItUp) {
+    openNewProject();
+    clickNamed(QStringLiteral("tab_2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+    clickNamed(QStringLiteral("addLabelButton"));
+    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    typeKeys(QStringLiteral("Turned around"));
+    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+
+    // Six notches of Shift and the wheel over the label: a quarter turn.
+    editor::ProjectEditor& project = *editor()->controller();
+    const storage::LayerRef text = project.activeLayer();
+    ASSERT_EQ(text->layerName, storage::kLayerText);
+    const auto label = text->label.lock();
+    const Size size = label->label().bounds().size;
+    const double unit = item("editorPage")->property("unit").toDouble();
+    auto onScreen = [&](Point inLayers) {
+        const Point p = project.state().layerContainerView().convertPoint(inLayers, nullptr);
+        return QPointF(p.x * unit, p.y * unit);
+    };
+    const QPointF over = onScreen(label->center());
+    for (int notch = 0; notch < 6; ++notch) {
+        QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window_, &wheel);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->desktopInput()->areFingersDown(); }, 3000));
+    ASSERT_NEAR(std::abs(label->transform().rotationAngle()), std::numbers::pi / 2, 1e-6);
+    // The frame stands around the turned text: as wide as the text is high, as high as it is wide.
+    const Rect frame = project.state().resizingBorderView->frame();
+    EXPECT_NEAR(frame.size.width, size.height, 1.5);
+    EXPECT_NEAR(frame.size.height, size.width, 1.5);
+    EXPECT_NEAR(frame.center().x, label->center().x, 1.0);
+    EXPECT_NEAR(frame.center().y, label->center().y, 1.0);
+    screenshot(QStringLiteral("editor-text-turned"));
+
+    // Another layer picked, then a click on the turned text where the unturned box never was.
+    const Point corner = project.state().layerContainerView().bounds().origin.translated(8, 8);
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, onScreen(corner).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.activeLayer() != text; }, 3000));
+    ASSERT_GT(size.width * 0.4, size.height / 2) << "the point is beyond the unturned box";
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier,
+                      onScreen(label->center().translated(0, size.width * 0.4)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return project.activeLayer() == text; }, 3000))
+        << "the click on the text missed it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TextInTheWindow, ::testing::Values("phone", "tablet"));
