@@ -49,4 +49,7 @@ inline constexpr char MoreAppsPageAddress[] = "MoreAppsPageAddress";
 inline constexpr char WindowGeometry[] = "WindowGeometry";
 inline constexpr char WindowMaximized[] = "WindowMaximized";
 
+// The folder the last export was saved into, where the next save dialog opens. Ours.
+inline constexpr char ExportFolder[] = "ExportFolder";
+
 } // namespace plakio::keys

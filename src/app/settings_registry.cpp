@@ -71,6 +71,8 @@ std::vector<SettingEntry> makeRegistry() {
              "the desktop window's frame when last closed (neither maximised nor full screen), \"{{x, y}, "
              "{w, h}}\""),
         boolean(WindowMaximized, false, Unset, "the desktop window was maximised when last closed"),
+        text(ExportFolder, std::nullopt, Unset,
+             "the folder the last export was saved into; the next save dialog opens there while it exists"),
     };
 }
 

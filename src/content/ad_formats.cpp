@@ -1,6 +1,7 @@
 #include "content/ad_formats.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace plakio::content {
 
@@ -48,6 +49,11 @@ const AdFormat* adFormatForProjectSize(Size projectPixels) {
     for (const auto& format : adFormats())
         if (format.canvasPixels == projectPixels) return &format;
     return nullptr;
+}
+
+std::string customSizeTitle(Size projectPixels) {
+    auto side = [](double pixels) { return std::to_string(static_cast<long long>(std::llround(pixels))); };
+    return side(projectPixels.width) + " x " + side(projectPixels.height);
 }
 
 bool isWallpaperTab(const std::string& tabName) {

@@ -52,6 +52,8 @@ const std::array<AdFormat, 4>& adFormats();
 const AdFormat* adFormatForDigit(int digit);
 // The format whose canvas is exactly this many pixels, if any.
 const AdFormat* adFormatForProjectSize(Size projectPixels);
+// The size title of a project in none of the formats: "200 x 4800".
+std::string customSizeTitle(Size projectPixels);
 
 // A catalogue entry. `title` is never shown.
 struct Item {

@@ -157,6 +157,10 @@ void ContentCatalogue::viewDidLoad() {
         if (const AdFormat* format = projectFormat()) {
             wallpapersWithOneRow_ = true;
             sizeTitle_ = sizeTitleFor(*format);
+        } else if (userProjectSize.width > 0 && userProjectSize.height > 0) {
+            // A project of its own size: the title under the canvas reads as the project's size, so it
+            // names that one until a swipe names a row of formats.
+            sizeTitle_ = customSizeTitle(userProjectSize);
         }
     }
     buildStrip();

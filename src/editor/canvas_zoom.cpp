@@ -23,19 +23,18 @@ void stopZoomTimer(EditorState& s) {
     s.zoomTimer.reset();
 }
 
-void startZoomTimer(EditorState& s, void (*step)(EditorState&)) {
+void startZoomTimer(EditorState& s, void (*step)(EditorState&), int direction) {
     s.zoomRepeat = true;
+    s.zoomButtonHeld = direction;
+    s.zoomTicked = false;
     // A second press while one is held replaces the running timer instead of adding another.
     stopZoomTimer(s);
     // A button held while the editor is torn down leaves a timer that must not reach the state.
     s.zoomTimer = s.services.queue.every(kZoomTimerInterval, s.guarded([&s, step] { step(s); }));
 }
 
-void zoomStep(EditorState& s, double delta) {
-    if (!s.zoomRepeat) {
-        stopZoomTimer(s);
-        return;
-    }
+// One zoom change by `delta`, animated, with the lock lifted for the animation only.
+void zoomBy(EditorState& s, double delta) {
     if (!s.projectScrollView) return;
     ScrollView& scroll = *s.projectScrollView;
     if (s.checkerBoardImageView) s.checkerBoardImageView->setHidden(true);
@@ -58,6 +57,15 @@ void zoomStep(EditorState& s, double delta) {
         });
     frameCheckerboardToCanvas(s);
     if (s.checkerBoardImageView) s.checkerBoardImageView->setHidden(false);
+}
+
+void zoomStep(EditorState& s, double delta) {
+    if (!s.zoomRepeat) {
+        stopZoomTimer(s);
+        return;
+    }
+    s.zoomTicked = true;
+    zoomBy(s, delta);
 }
 
 } // namespace
@@ -201,15 +209,22 @@ void setUpZoomButtons(EditorState& state) {
 }
 
 void zoomPlusAction(EditorState& state) {
-    startZoomTimer(state, &zoomPlus);
+    startZoomTimer(state, &zoomPlus, +1);
 }
 void zoomMinusAction(EditorState& state) {
-    startZoomTimer(state, &zoomMinus);
+    startZoomTimer(state, &zoomMinus, -1);
 }
 
 void zoomActionEnd(EditorState& state) {
+    const int clicked = state.zoomTicked ? 0 : state.zoomButtonHeld;
     state.zoomRepeat = false;
+    state.zoomButtonHeld = 0;
     stopZoomTimer(state);
+    if (clicked != 0 && state.projectScrollView) {
+        const double z = state.projectScrollView->zoomScale();
+        const double target = clicked > 0 ? z * kZoomClickFactor : z / kZoomClickFactor;
+        zoomBy(state, target - z);
+    }
 }
 
 void zoomPlus(EditorState& state) {

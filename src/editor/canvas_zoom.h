@@ -15,6 +15,9 @@ inline constexpr double kLayoutMaximumZoomScale = 3.0;
 inline constexpr double kZoomTimerInterval = 0.05;
 inline constexpr double kZoomStep = 0.01;
 inline constexpr double kZoomStepAnimation = 0.05;
+// A click (released before the first step of the hold) zooms by a tenth at once: a hold's first step
+// would come too late for it, and a step of 0.01 would not show.
+inline constexpr double kZoomClickFactor = 1.1;
 
 // The canvas scroll view as the screen layout makes it (zoom limits 1 to `kLayoutMaximumZoomScale`).
 std::shared_ptr<ScrollView> makeProjectScrollView(const Rect& frame);
@@ -59,7 +62,8 @@ void scrollViewDidEndZooming(EditorState& state);
 // Shows the zoom buttons and moves them, over 0.25 s, to either side of the touch view's middle,
 // near its bottom.
 void setUpZoomButtons(EditorState& state);
-// Press and release of the zoom buttons, and one step of each.
+// Press and release of the zoom buttons, and one step of each. Held, a button zooms step by step; a click
+// zooms by `kZoomClickFactor`.
 void zoomPlusAction(EditorState& state);
 void zoomMinusAction(EditorState& state);
 void zoomActionEnd(EditorState& state);

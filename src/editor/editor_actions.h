@@ -7,7 +7,23 @@
 #include "platform/view.h"
 #include "storage/drawing_layer.h"
 
+#include <cstddef>
+#include <memory>
+#include <optional>
+
 namespace plakio::editor {
+
+// A layer taken off the canvas, with what puts it back exactly where it was: its place in the list, its
+// image view's and its label's places among the layer container's views (-1 for none) and in the labels.
+struct RemovedLayer {
+    storage::LayerRef record;
+    std::size_t index = 0;
+    std::shared_ptr<View> imageView;
+    int imageViewPosition = -1;
+    std::shared_ptr<TextStickerView> label;
+    int labelPosition = -1;
+    std::size_t labelsIndex = 0;
+};
 
 class EditorActions {
   public:
@@ -17,7 +33,13 @@ class EditorActions {
     virtual void addNewLayer() = 0;
     // A record made elsewhere becomes a layer: kind, fresh identifier, visible, an image view in front.
     virtual void initializeNewLayer(const storage::LayerRef& layer) = 0;
+    // The delete button's removal of the active layer, one undo step.
     virtual void removeActiveLayer() = 0;
+    // Takes a layer, its image view and its label off the canvas; the active layer stays the one it was
+    // (the front-most when it was this one). Not an undo step by itself. Nothing when it is not listed.
+    virtual std::optional<RemovedLayer> takeOutLayer(const storage::LayerRef& layer) = 0;
+    // Puts a removed layer back where it was, made active. Not an undo step by itself either.
+    virtual void putBackLayer(const RemovedLayer& removed) = 0;
     virtual void updateLayerTapGestures() = 0;
     virtual ImageView* activeImageView() const = 0;
 

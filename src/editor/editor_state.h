@@ -172,6 +172,9 @@ struct EditorState {
     double originalZoomScale = 1;
     std::optional<TimerId> zoomTimer;
     bool zoomRepeat = false;
+    // The zoom button held now (+1 plus, -1 minus, 0 none) and whether its timer has zoomed yet.
+    int zoomButtonHeld = 0;
+    bool zoomTicked = false;
 
     // The layer container's bounds and centre, remembered at load.
     Rect viewFrameRect;
@@ -192,6 +195,8 @@ struct EditorState {
     void markUserChanges() { didUserMakeChanges = true; }
     // What is on disk is what the editor shows (a fresh load, a save).
     void clearUserChanges() { didUserMakeChanges = false; }
+    // A save that stays in the editor wrote the project's folder: leaving no longer removes it.
+    void keepProjectFolder() { isNewDrawing = false; }
     // The layer the gestures and the tools act on, by its place in the canvas's list.
     void activateLayerAt(std::size_t index) { activeLayerIndex = index; }
     // The drop-down menu unfolds or folds; its button's mode follows.

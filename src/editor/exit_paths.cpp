@@ -76,6 +76,15 @@ bool ExitPaths::saveCurrentDrawing() {
     return true;
 }
 
+void ExitPaths::saveAndStay() {
+    if (!s_.didUserMakeChanges) return;
+    if (!saveCurrentDrawing()) return;
+    lockCanvasZoom(s_);
+    s_.clearUserChanges();
+    s_.keepProjectFolder();
+    s_.services.progress.showSuccess(kSavedText);
+}
+
 void ExitPaths::leaveForQuickAction() {
     s_.services.settings.setBool(keys::isStartedEditing, false);
     s_.post([this] {

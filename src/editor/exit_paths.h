@@ -13,6 +13,7 @@ class ProjectEditor;
 
 inline constexpr const char* kSaveErrorTitle = "Saving Error";
 inline constexpr const char* kNotSavedText = "Not saved";
+inline constexpr const char* kSavedText = "Saved";
 inline constexpr const char* kLoadErrorTitle = "Opening Error";
 inline constexpr const char* kAlertCloseButton = "Ok";
 
@@ -27,6 +28,10 @@ class ExitPaths {
     // Hides the resize frame and writes the folder with its flat copy. Reports a failure through the
     // progress overlay and an alert; a project that failed to load is not written at all.
     bool saveCurrentDrawing();
+    // The keyboard's save (Ctrl+S): writes the project and keeps editing it. What is on disk is then what
+    // the editor shows, a new project is new no longer (leaving keeps its folder), and the canvas is
+    // locked for the layers' gestures again. Without changes nothing is written.
+    void saveAndStay();
     void leaveForQuickAction();
     // Exit's question. "Cancel Changes & Exit" leaves without saving, then runs `left`; "Cancel" keeps the
     // editor open and runs `stayed`. Each runs even when the editor went away while the question was up.

@@ -136,31 +136,96 @@ void LayerStack::sendLayerBack() {
     if (s_.currentlyEditingLabel) reinsertLabelsOfActiveLayer(1);
 }
 
-void LayerStack::removeActiveLayer() {
+std::optional<RemovedLayer> LayerStack::removeActiveLayer() {
+    std::optional<RemovedLayer> removed;
+    if (const storage::LayerRef record = activeLayer()) removed = takeOutLayer(record);
+    if (s_.currentlyEditingLabel) {
+        s_.currentlyEditingLabel->setUserInteractionEnabled(false);
+        s_.stopEditingLabel();
+    }
+    s_.activateLayerAt(0);
+    return removed;
+}
+
+std::optional<RemovedLayer> LayerStack::takeOutLayer(const storage::LayerRef& record) {
     auto& layers = s_.canvas.layers;
-    if (s_.activeLayerIndex < layers.size()) {
-        auto record = layers[s_.activeLayerIndex];
-        if (auto view = record->imageView.lock()) view->removeFromSuperview();
-        layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(s_.activeLayerIndex));
-        // A text layer's words go with it, whether or not they were being edited: left behind, they
-        // would stay on the canvas with no layer to select them by.
-        if (auto label = record->label.lock()) {
-            label->removeFromSuperview();
-            std::erase(s_.canvas.labels, label);
-        }
-        if (s_.currentlyEditingLabel) {
-            s_.currentlyEditingLabel->setUserInteractionEnabled(false);
+    const auto it = std::find(layers.begin(), layers.end(), record);
+    if (!record || it == layers.end()) return std::nullopt;
+    const storage::LayerRef active = activeLayer();
+    RemovedLayer removed;
+    removed.record = record;
+    removed.index = static_cast<std::size_t>(it - layers.begin());
+    // Both places are taken before either view goes, so that putting them back in order restores both.
+    removed.imageView = record->imageView.lock();
+    removed.label = record->label.lock();
+    if (removed.imageView) removed.imageViewPosition = removed.imageView->indexInSuperview();
+    if (removed.label) removed.labelPosition = removed.label->indexInSuperview();
+    if (removed.imageView) removed.imageView->removeFromSuperview();
+    layers.erase(it);
+    // A text layer's words go with it, whether or not they were being edited: left behind, they would
+    // stay on the canvas with no layer to select them by.
+    if (removed.label) {
+        removed.label->removeFromSuperview();
+        auto& labels = s_.canvas.labels;
+        const auto at = std::find(labels.begin(), labels.end(), removed.label);
+        removed.labelsIndex = static_cast<std::size_t>(at - labels.begin());
+        if (at != labels.end()) labels.erase(at);
+        if (s_.currentlyEditingLabel == removed.label) {
+            removed.label->setUserInteractionEnabled(false);
             s_.stopEditingLabel();
         }
     }
-    s_.activateLayerAt(0);
+    const auto stays = std::find(layers.begin(), layers.end(), active);
+    s_.activateLayerAt(
+        active == record || stays == layers.end() ? 0 : static_cast<std::size_t>(stays - layers.begin()));
     actions_.updateLayerTapGestures();
     s_.after(kRefillDelay, [this] { checkIfAnyLayerPresent(); });
+    return removed;
+}
+
+void LayerStack::putBackLayer(const RemovedLayer& removed) {
+    auto& layers = s_.canvas.layers;
+    if (!removed.record || std::find(layers.begin(), layers.end(), removed.record) != layers.end()) return;
+    // The empty layer that stood in for the last one removed is no part of the project it comes back to.
+    if (const auto refill = refill_.lock()) {
+        const auto view = refill->imageView.lock();
+        const auto at = std::find(layers.begin(), layers.end(), refill);
+        if (at != layers.end() && (!view || !view->image()) && !refill->label.lock()) {
+            if (view) view->removeFromSuperview();
+            layers.erase(at);
+        }
+        refill_.reset();
+    }
+    const std::size_t index = std::min(removed.index, layers.size());
+    layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(index), removed.record);
+    View& container = s_.layerContainerView();
+    auto putBack = [&container](const std::shared_ptr<View>& view, int position) {
+        if (!view || position < 0) return;
+        container.insertSubview(view,
+                                std::min(static_cast<std::size_t>(position), container.subviews().size()));
+    };
+    // The lower place first: the higher one was counted with the lower one's view still there.
+    if (removed.labelPosition >= 0 && removed.labelPosition < removed.imageViewPosition) {
+        putBack(removed.label, removed.labelPosition);
+        putBack(removed.imageView, removed.imageViewPosition);
+    } else {
+        putBack(removed.imageView, removed.imageViewPosition);
+        putBack(removed.label, removed.labelPosition);
+    }
+    if (removed.label) {
+        auto& labels = s_.canvas.labels;
+        labels.insert(labels.begin() +
+                          static_cast<std::ptrdiff_t>(std::min(removed.labelsIndex, labels.size())),
+                      removed.label);
+    }
+    s_.activateLayerAt(index);
+    actions_.updateLayerTapGestures();
 }
 
 void LayerStack::checkIfAnyLayerPresent() {
     if (s_.isClearingCache || !s_.canvas.layers.empty()) return;
     addNewLayer();
+    refill_ = activeLayer();
     actions_.hideResizeBorder();
     s_.clearUserChanges();
 }

@@ -7,6 +7,8 @@
 #include "storage/drawing_layer.h"
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace plakio::editor {
@@ -29,7 +31,12 @@ class LayerStack {
     void sendLayerBackOnIndex(std::size_t n);
     void sendLayerFront();
     void sendLayerBack();
-    void removeActiveLayer();
+    // The delete button's removal: the active layer goes, the front-most becomes active, an edited label
+    // stops being edited.
+    std::optional<RemovedLayer> removeActiveLayer();
+    std::optional<RemovedLayer> takeOutLayer(const storage::LayerRef& layer);
+    // Back where it was, and active. The empty layer that replaced it as the last one goes again.
+    void putBackLayer(const RemovedLayer& removed);
     // A project always keeps one layer: an empty one of the current kind replaces the last one removed.
     void checkIfAnyLayerPresent();
 
@@ -46,6 +53,8 @@ class LayerStack {
 
     EditorState& s_;
     EditorActions& actions_;
+    // The empty layer the last removal left in place of the stack's last layer, while nobody used it.
+    std::weak_ptr<storage::KVDrawingLayer> refill_;
 };
 
 } // namespace plakio::editor

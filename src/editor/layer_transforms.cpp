@@ -98,20 +98,25 @@ void LayerTransforms::handlePinch(PinchGestureRecognizer& recognizer) {
     if (state == GestureState::Began) s_.originalImageViewPinchTransform = v.transform();
     if (state == GestureState::Ended) {
         actions_.setTransform(v.transform().scaled(scale, scale), v, s_.originalImageViewPinchTransform);
+        layerViewTakesLabel(*target);
         return;
     }
     v.setTransform(v.transform().scaled(scale, scale));
     recognizer.setScale(1);
-    if (target->isText) {
-        // The layer's image view takes the label's text frame under the label's transform.
-        auto& label = static_cast<TextStickerView&>(v);
-        ImageView& layerView = *target->layerView;
-        layerView.setTransform(AffineTransform::identity());
-        layerView.setFrame(label.label().frame());
-        layerView.setTransform(label.transform());
-        layerView.setCenter(label.center());
-    }
+    layerViewTakesLabel(*target);
     actions_.updateStrokeBorder();
+}
+
+void LayerTransforms::layerViewTakesLabel(const Target& target) {
+    if (!target.isText) return;
+    // The layer's image view takes the label's text frame under the label's transform, turn included:
+    // the resize frame and the taps find the text where it is drawn.
+    auto& label = static_cast<TextStickerView&>(*target.moved);
+    ImageView& layerView = *target.layerView;
+    layerView.setTransform(AffineTransform::identity());
+    layerView.setFrame(label.label().frame());
+    layerView.setTransform(label.transform());
+    layerView.setCenter(label.center());
 }
 
 void LayerTransforms::handleRotate(RotationGestureRecognizer& recognizer) {
@@ -123,11 +128,12 @@ void LayerTransforms::handleRotate(RotationGestureRecognizer& recognizer) {
     if (state == GestureState::Began) s_.originalImageViewTransform = v.transform();
     if (state == GestureState::Ended) {
         actions_.setTransform(v.transform().rotated(angle), v, s_.originalImageViewTransform);
+        layerViewTakesLabel(*target);
         return;
     }
-    // A text layer's image view does not follow the rotation.
     v.setTransform(v.transform().rotated(angle));
     recognizer.setRotation(0);
+    layerViewTakesLabel(*target);
     actions_.updateStrokeBorder();
 }
 

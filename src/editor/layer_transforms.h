@@ -41,6 +41,8 @@ class LayerTransforms {
     std::optional<Target> gate(GestureRecognizer& recognizer, bool isPan);
     std::optional<Target> currentTarget();
     void followLabel(const Target& target);
+    // After a pinch or a turn of a label: its layer's image view has its size and transform.
+    void layerViewTakesLabel(const Target& target);
 
     EditorState& s_;
     EditorActions& actions_;

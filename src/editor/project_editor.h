@@ -84,6 +84,7 @@ class ProjectEditor final : public EditorActions {
     void delayedSaveView() { exits_.delayedSaveView(); }
     void delayedSaveForTablet() { exits_.delayedSaveForTablet(); }
     bool saveCurrentDrawing() { return exits_.saveCurrentDrawing(); }
+    void saveAndStay() { exits_.saveAndStay(); }
     void leaveForQuickAction() { exits_.leaveForQuickAction(); }
     void cancelConfirmation(Task left = {}, Task stayed = {}) {
         exits_.cancelConfirmation(std::move(left), std::move(stayed));
@@ -116,7 +117,13 @@ class ProjectEditor final : public EditorActions {
     void sendLayerBackOnIndex(std::size_t n) { layers_.sendLayerBackOnIndex(n); }
     void sendLayerFront() { layers_.sendLayerFront(); }
     void sendLayerBack() { layers_.sendLayerBack(); }
-    void removeActiveLayer() override { layers_.removeActiveLayer(); }
+    void removeActiveLayer() override {
+        if (auto removed = layers_.removeActiveLayer()) undo_.registerRemoval(std::move(*removed));
+    }
+    std::optional<RemovedLayer> takeOutLayer(const storage::LayerRef& layer) override {
+        return layers_.takeOutLayer(layer);
+    }
+    void putBackLayer(const RemovedLayer& removed) override { layers_.putBackLayer(removed); }
     void checkIfAnyLayerPresent() { layers_.checkIfAnyLayerPresent(); }
     void setupLayerVisibility(storage::KVDrawingLayer& layer);
     ImageView* activeImageView() const override { return layers_.activeImageView(); }

@@ -3,6 +3,8 @@
 #include "editor/undo_manager.h"
 #include "platform/log.h"
 
+#include <vector>
+
 namespace plakio::editor {
 
 template <class Step> void UndoSteps::registerGroup(View& view, const Step& step) {
@@ -79,15 +81,48 @@ void UndoSteps::redoNew() {
 }
 
 void UndoSteps::deleteLayersOnDeleteLocation() {
+    std::vector<storage::LayerRef> parked;
     const auto& layers = s_.canvas.layers;
     for (std::size_t i = layers.size(); i-- > 0;) {
         auto view = layers[i]->imageView.lock();
         if (!view || view->center() != s_.deletedUndoLayerCenterPoint) continue;
         plakioLog("Find And Delete Old Layers %d", static_cast<int>(i));
-        // The record stays; without its view it saves as an empty layer.
-        view->removeFromSuperview();
+        parked.push_back(layers[i]);
     }
+    // The undone addition leaves the project whole: its record and its label too. A record left behind
+    // without its view would be saved as an empty layer, and its label with it, where nothing can
+    // select either again.
+    for (const auto& layer : parked)
+        actions_.takeOutLayer(layer);
     s_.isUserTriggeringUndo = false;
+}
+
+void UndoSteps::registerRemoval(RemovedLayer removed) {
+    UndoManager* undo = s_.undoManager.get();
+    if (!undo) return;
+    undo->setGroupsByEvent(false);
+    undo->beginUndoGrouping();
+    // The step holds the layer's views: nothing else keeps a deleted layer for it to bring back.
+    undo->registerUndo([this, removed] {
+        actions_.putBackLayer(removed);
+        registerPutBack(removed.record);
+    });
+    undo->endUndoGrouping();
+    undo->setGroupsByEvent(false);
+}
+
+void UndoSteps::registerPutBack(const storage::LayerRef& layer) {
+    UndoManager* undo = s_.undoManager.get();
+    if (!undo) return;
+    undo->setGroupsByEvent(false);
+    undo->beginUndoGrouping();
+    std::weak_ptr<storage::KVDrawingLayer> target = layer;
+    undo->registerUndo([this, target] {
+        if (auto record = target.lock())
+            if (auto removed = actions_.takeOutLayer(record)) registerRemoval(std::move(*removed));
+    });
+    undo->endUndoGrouping();
+    undo->setGroupsByEvent(false);
 }
 
 } // namespace plakio::editor

@@ -1,7 +1,8 @@
 #pragma once
-// The editor's undoable steps: a finished move, scale or rotation, and the addition of a layer. Each sets
-// a view's centre or transform and registers the same call with the values swapped, so undoing a step
-// registers its redo. An undone addition is parked far off the canvas and removed by the next gesture.
+// The editor's undoable steps: a finished move, scale or rotation, the addition of a layer and the
+// deletion of the picked one. Each sets a view's centre or transform (or takes a layer out, or puts it
+// back) and registers the opposite call, so undoing a step registers its redo. An undone addition is
+// parked far off the canvas; the next gesture takes it out of the project for good.
 #include "editor/editor_actions.h"
 #include "editor/editor_state.h"
 
@@ -20,6 +21,9 @@ class UndoSteps {
     void undoNew();
     void redoNew();
     void deleteLayersOnDeleteLocation();
+    // A layer taken out (by the delete button) or put back (by undoing that): the step that reverses it.
+    void registerRemoval(RemovedLayer removed);
+    void registerPutBack(const storage::LayerRef& layer);
 
     static constexpr int kLevelsOfUndo = 99;
 

@@ -33,6 +33,19 @@ std::vector<Bubble> bubblesFor(bool withSharing) {
     return out;
 }
 
+namespace {
+
+// Empty when `to` holds what `from` holds; otherwise what the user is told.
+std::string copyFile(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
+    const auto bytes = readFile(from);
+    if (bytes && writeFileAtomically(to, *bytes)) return {};
+    return "\"" + to.filename().string() + "\" could not be written to " + to.parent_path().string() + ".";
+}
+
+} // namespace
+
 RingGeometry ringGeometryFor(const DeviceInfo& device) {
     if (device.idiom == Idiom::Pad) return {240, 45};
     const double height = std::max(device.screenSize.width, device.screenSize.height);
@@ -46,7 +59,8 @@ RingGeometry ringGeometryFor(const DeviceInfo& device) {
 struct ExportFlow::Job {
     ExportFormat format;
     fs::path file;
-    bool offerPdf = false;
+    // Where the user asked for a PDF: a copy of `file`, the documents' "name.pdf".
+    std::optional<fs::path> copy;
     Image picture;
     PixelSize native;
     std::optional<PixelSize> size;
@@ -215,51 +229,47 @@ void ExportFlow::exportAs(ExportFormat format) {
     if (busy_) return;
     // A custom size applies to exactly one export, whatever its outcome.
     const std::optional<PixelSize> size = std::exchange(custom_, std::nullopt);
-    if (format == ExportFormat::Pdf) {
-        write(format, s_.documentsDirectory / kPdfFileName, size, true);
-        return;
-    }
     busy_ = true;
+    chooseTarget({suggestedName(format), format, kExportButton},
+                 [this, format, size](fs::path file) { write(format, std::move(file), size); });
+}
+
+void ExportFlow::chooseTarget(const SaveRequest& request, std::function<void(fs::path)> chosen) {
     std::weak_ptr<int> alive = alive_;
-    s_.destination.chooseFile({suggestedName(format), format},
-                              [this, alive, format, size](std::optional<fs::path> file) {
-                                  if (alive.expired()) return;
-                                  busy_ = false;
-                                  if (file) writeAskingFirst(format, withExtension(*file, format), size);
-                              });
+    const ExportFormat format = request.format;
+    s_.destination.chooseFile(request, [this, alive, format, chosen](SaveAnswer answer) {
+        if (alive.expired()) return;
+        busy_ = false;
+        if (!answer.file) {
+            if (!answer.problem.empty()) showError(answer.problem);
+            return;
+        }
+        const fs::path file = withExtension(*answer.file, format);
+        std::error_code ec;
+        const auto status = fs::symlink_status(file, ec);
+        if (fs::is_directory(status)) {
+            showError("\"" + file.filename().string() + "\" is a folder. Choose a file name to export to.");
+            return;
+        }
+        if (!fs::exists(status)) {
+            chosen(file);
+            return;
+        }
+        AlertRequest ask;
+        ask.title = "Replace \"" + file.filename().string() + "\"?";
+        ask.message = "A file with this name already exists in \"" + file.parent_path().filename().string() +
+                      "\". Replacing it overwrites what it holds.";
+        ask.style = AlertStyle::Warning;
+        ask.actions.push_back({"Replace", AlertActionStyle::Destructive, [alive, file, chosen](const auto&) {
+                                   if (!alive.expired()) chosen(file);
+                               }});
+        ask.actions.push_back({"Cancel", AlertActionStyle::Cancel, {}});
+        s_.alerts.show(std::move(ask));
+    });
 }
 
-fs::path withExtension(const fs::path& file, ExportFormat format) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (!extension.empty() && formatNamed(extension.substr(1)) == format) return file;
-    fs::path named = file;
-    named += std::string(".") + extensionFor(format);
-    return named;
-}
-
-void ExportFlow::writeAskingFirst(ExportFormat format, const fs::path& file, std::optional<PixelSize> size) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec))) {
-        write(format, file, size, false);
-        return;
-    }
-    AlertRequest ask;
-    ask.title = "Replace \"" + file.filename().string() + "\"?";
-    ask.message = "A file with this name already exists in \"" + file.parent_path().filename().string() +
-                  "\". Replacing it overwrites what it holds.";
-    ask.style = AlertStyle::Warning;
-    std::weak_ptr<int> alive = alive_;
-    ask.actions.push_back(
-        {"Replace", AlertActionStyle::Destructive, [this, alive, format, file, size](const auto&) {
-             if (!alive.expired()) write(format, file, size, false);
-         }});
-    ask.actions.push_back({"Cancel", AlertActionStyle::Cancel, {}});
-    s_.alerts.show(std::move(ask));
-}
-
-void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSize> size, bool pdf) {
+void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSize> size) {
+    if (busy_) return;
     // Drawn at the size of the file: a custom size larger than the project's stays sharp.
     std::optional<Image> picture = source_ ? source_(exportSize(native_, size)) : std::nullopt;
     if (!picture || picture->isNull()) {
@@ -268,8 +278,12 @@ void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSi
     }
     busy_ = true;
     s_.overlay.showProgress(kExportingText);
+    // A PDF is made as the documents' "name.pdf" first; the user's file is a copy of it.
+    const bool pdf = format == ExportFormat::Pdf;
+    fs::path encoded = pdf ? s_.documentsDirectory / kPdfFileName : file;
     auto job = std::make_shared<Job>(
-        Job{format, std::move(file), pdf, std::move(*picture), native_, size, s_.codec, s_.renderer, {}});
+        Job{format, std::move(encoded), {}, std::move(*picture), native_, size, s_.codec, s_.renderer, {}});
+    if (pdf) job->copy = std::move(file);
     std::weak_ptr<int> alive = alive_;
     MainQueue& queue = s_.queue;
     s_.background.async([job, alive, &queue, this] {
@@ -286,6 +300,8 @@ void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSi
                          job->file.parent_path().string() + ".";
         else if (!exported)
             job->error = exported.error;
+        else if (job->copy)
+            job->error = copyFile(job->file, *job->copy);
         queue.post([job, alive, this] {
             if (!alive.expired()) finish(job);
         });
@@ -299,9 +315,9 @@ void ExportFlow::finish(const std::shared_ptr<Job>& job) {
         showError(job->error);
         return;
     }
-    if (job->offerPdf) {
+    if (job->copy) {
         s_.overlay.dismiss();
-        offerPdf(job->file);
+        offerPdf(*job->copy);
         return;
     }
     s_.overlay.showSuccess(kExportedText);
@@ -310,7 +326,8 @@ void ExportFlow::finish(const std::shared_ptr<Job>& job) {
 void ExportFlow::offerPdf(const fs::path& file) {
     AlertRequest alert;
     alert.title = "PDF Exported";
-    alert.message = "Saved as \"" + file.filename().string() + "\" in Plakio's documents.";
+    alert.message = "Saved as \"" + file.filename().string() + "\" in \"" +
+                    file.parent_path().filename().string() + "\".";
     alert.style = AlertStyle::Success;
     std::weak_ptr<int> alive = alive_;
     alert.actions.push_back({"Open", AlertActionStyle::Default, [this, alive, file](const auto&) {
@@ -319,22 +336,24 @@ void ExportFlow::offerPdf(const fs::path& file) {
                                      showError("No application could open \"" + file.filename().string() +
                                                "\".");
                              }});
-    alert.actions.push_back({"Save a Copy", AlertActionStyle::Default, [this, alive, file](const auto&) {
-                                 if (alive.expired()) return;
-                                 s_.destination.chooseFile(
-                                     {suggestedName(ExportFormat::Pdf), ExportFormat::Pdf},
-                                     [this, alive, file](std::optional<fs::path> copy) {
-                                         if (alive.expired() || !copy) return;
-                                         auto bytes = readFile(file);
-                                         if (bytes && writeFileAtomically(*copy, *bytes))
-                                             s_.overlay.showSuccess(kExportedText);
-                                         else
-                                             showError("\"" + copy->filename().string() +
-                                                       "\" could not be written.");
-                                     });
+    alert.actions.push_back({"Save a Copy", AlertActionStyle::Default, [this, alive](const auto&) {
+                                 if (!alive.expired()) savePdfCopy();
                              }});
     alert.actions.push_back({"Close", AlertActionStyle::Cancel, {}});
     s_.alerts.show(std::move(alert));
+}
+
+void ExportFlow::savePdfCopy() {
+    if (busy_) return;
+    busy_ = true;
+    const fs::path staged = s_.documentsDirectory / kPdfFileName;
+    chooseTarget({suggestedName(ExportFormat::Pdf), ExportFormat::Pdf, kSaveButton},
+                 [this, staged](fs::path copy) {
+                     if (const std::string error = copyFile(staged, copy); !error.empty())
+                         showError(error);
+                     else
+                         s_.overlay.showSuccess(kExportedText);
+                 });
 }
 
 void ExportFlow::showError(const std::string& message) {

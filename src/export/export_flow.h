@@ -1,9 +1,11 @@
 #pragma once
 // The export chooser and what its choices do, for the editor (the live canvas) and the gallery (a
 // project's flat copy): JPG, PNG and PDF at the native or a custom size, and the custom-size dialog
-// with its aspect lock. A finished file goes where the user says (on a desktop, a save dialog that
-// starts in the Pictures folder); the PDF is kept as "name.pdf" in the documents directory and then
-// offered to open or to save a copy. "Image Exported" appears only once the file is on disk.
+// with its aspect lock. Every finished file goes where the user says (on a desktop, a save dialog that
+// starts in the Pictures folder or where the last export went); the PDF is first written as "name.pdf"
+// in the documents directory, then copied there, and offered to open or to save another copy.
+// "Image Exported" appears only once the file is on disk.
+#include "export/export_destination.h"
 #include "export/export_image.h"
 #include "export/share_targets.h"
 #include "platform/device.h"
@@ -18,21 +20,6 @@
 #include <vector>
 
 namespace plakio::exporting {
-
-// Where a finished export goes. `done` receives the chosen file, or nothing when the user cancelled.
-struct SaveRequest {
-    std::string suggestedName; // file name with its extension
-    ExportFormat format;
-};
-// The chosen file with the format's extension when it has another or none ("banner" -> "banner.png").
-std::filesystem::path withExtension(const std::filesystem::path& file, ExportFormat format);
-
-class ExportDestination {
-  public:
-    virtual ~ExportDestination() = default;
-    virtual void chooseFile(const SaveRequest& request,
-                            std::function<void(std::optional<std::filesystem::path>)> done) = 0;
-};
 
 struct ExportServices {
     MainQueue& queue;
@@ -119,12 +106,13 @@ class ExportFlow {
 
   private:
     struct Job;
-    // Asks before replacing a file that is already there.
-    void writeAskingFirst(ExportFormat format, const std::filesystem::path& file,
-                          std::optional<PixelSize> size);
-    void write(ExportFormat format, std::filesystem::path file, std::optional<PixelSize> size, bool offerPdf);
+    // Asks the save dialog; `chosen` gets the file with the format's extension, once the user agreed
+    // to replace one that is already there. Cancelling ends it quietly; an unusable answer is shown.
+    void chooseTarget(const SaveRequest& request, std::function<void(std::filesystem::path)> chosen);
+    void write(ExportFormat format, std::filesystem::path file, std::optional<PixelSize> size);
     void finish(const std::shared_ptr<Job>& job);
     void offerPdf(const std::filesystem::path& file);
+    void savePdfCopy();
     void showError(const std::string& message);
     std::string suggestedName(ExportFormat format) const;
 

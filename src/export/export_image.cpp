@@ -45,7 +45,7 @@ Image resampled(const Image& image, PixelSize size, const Renderer& renderer) {
 }
 
 PixelSize exportSize(PixelSize nativeSize, std::optional<PixelSize> customSize) {
-    return customSize ? aspectFit(nativeSize, *customSize) : nativeSize;
+    return customSize ? customExportSize(nativeSize, *customSize) : nativeSize;
 }
 
 ExportedFile exportPicture(const Image& native, ExportFormat format, std::optional<PixelSize> customSize,

@@ -47,7 +47,7 @@ ExportedFile exportPicture(const Image& picture, PixelSize nativeSize, ExportFor
 ExportedFile exportBands(BandSource& picture, PixelSize nativeSize, ExportFormat format, const ImageCodec& codec,
                          const Renderer& renderer, ByteSink& sink);
 
-// The pixels an export comes out at: the native size, or the largest of its proportions in the custom box.
+// The pixels an export comes out at: the native size, or the custom size (`customExportSize`).
 PixelSize exportSize(PixelSize nativeSize, std::optional<PixelSize> customSize);
 
 // The picture stretched to exactly `size` pixels (smooth, through the renderer's image drawing).

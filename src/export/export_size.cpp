@@ -18,6 +18,21 @@ PixelSize aspectFit(PixelSize source, PixelSize target) {
     return {target.width, rounded(target.width * source.height, source.width)};
 }
 
+namespace {
+
+std::uint64_t counterpart(std::uint64_t value, std::uint64_t from, std::uint64_t to) {
+    return from == 0 ? 0 : value * to / from;
+}
+
+} // namespace
+
+PixelSize customExportSize(PixelSize native, PixelSize box) {
+    const bool widthLocked = box.height == counterpart(box.width, native.width, native.height);
+    const bool heightLocked = box.width == counterpart(box.height, native.height, native.width);
+    if (box.width > 0 && box.height > 0 && (widthLocked || heightLocked)) return box;
+    return aspectFit(native, box);
+}
+
 std::uint64_t fieldValue(const std::string& text) {
     std::uint64_t value = 0;
     for (char c : text) {
@@ -32,10 +47,6 @@ namespace {
 
 bool tooLarge(const std::string& text) {
     return text.size() > 4 || fieldValue(text) >= kLargestSide;
-}
-
-std::uint64_t counterpart(std::uint64_t value, std::uint64_t from, std::uint64_t to) {
-    return from == 0 ? 0 : value * to / from;
 }
 
 } // namespace

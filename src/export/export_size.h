@@ -29,6 +29,12 @@ struct PixelSize {
 // target value exactly, the other is rounded to the nearest pixel (at least 1).
 PixelSize aspectFit(PixelSize source, PixelSize target);
 
+// The size a custom export comes out at. A box the aspect lock made (one side as typed, the other
+// following it as the dialog shows it) is kept exactly: the fit alone would find the truncated side
+// binding and take a pixel off the typed one (4000 x 2093 of 1200 x 628 fits as 3999 x 2093). Any other
+// box (a size given on the command line, text pasted past the lock) gets the aspect fit.
+PixelSize customExportSize(PixelSize native, PixelSize box);
+
 // A field's value: the decimal digits at the start of its text, 0 when there are none. Longer numbers
 // than any side can have read as more than the largest side, never as a wrapped-around small one.
 std::uint64_t fieldValue(const std::string& text);

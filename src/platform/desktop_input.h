@@ -56,8 +56,9 @@ class DesktopInput {
     static constexpr double kWheelUnitsPerNotch = 120;
     static constexpr double kScalePerNotch = 1.1;
     static constexpr double kDegreesPerNotch = 15;
-    // Without wheel or touchpad events for this long, the fingers lift.
-    static constexpr double kSilenceSeconds = 0.3;
+    // Without wheel or touchpad events for this long, the fingers lift: a wheel turned notch by notch,
+    // with pauses shorter than this, is one gesture (and one undo step).
+    static constexpr double kSilenceSeconds = 0.5;
     // How far apart the two fingers land.
     static constexpr double kFingerSpan = 200;
 

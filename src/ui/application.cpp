@@ -79,9 +79,9 @@ Application::Application(LaunchOptions options, QObject* parent)
     overlay_ = new QmlProgressOverlay(this);
     picker_ = new QmlImagePicker(
         QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())), this);
-    // Exports are offered to the user's Pictures folder (the album's parent), like the photo library.
-    saveDialog_ = new QmlSaveDialog(
-        QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())), this);
+    // Exports are offered to the user's Pictures folder, or to where the last one went.
+    saveDialog_ =
+        new QmlSaveDialog(std::make_unique<exporting::ExportFolder>(*settings_, picturesDirectory()), this);
     printDialog_ = new QmlPrintDialog(this);
     printDialog_->setPdfFallback(options_.printToPdf);
     album_ = std::make_unique<FolderAlbum>(albumDirectory(), *mainQueue_);
@@ -170,6 +170,15 @@ fs::path Application::albumDirectory() const {
     return fs::path(pictures.toStdString()) / "Plakio";
 }
 
+fs::path Application::picturesDirectory() const {
+    // A data directory of its own has its own Pictures folder (tests, the demo); otherwise the user's, as
+    // the desktop names it (XDG user-dirs).
+    if (options_.common.dataDir || qEnvironmentVariableIsSet("PLAKIO_DATA_DIR")) return locations_.pictures;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty()) return locations_.pictures.parent_path();
+    return fs::path(pictures.toStdString());
+}
+
 bool Application::start() {
     // Our own look everywhere, never the desktop's: the screens are drawn for touch.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -228,6 +237,7 @@ bool Application::start() {
         return false;
     }
 
+    saveDialog_->followNameFieldIn(*window());
     desktop_->show(*window(), startingGeometry_);
     // Later starts with a quick action hand it to this window.
     quickActionServer_->listen();

@@ -102,6 +102,8 @@ class Application : public QObject {
 
   private:
     std::filesystem::path albumDirectory() const;
+    // Where exports are offered first: the user's Pictures folder, or the data directory's.
+    std::filesystem::path picturesDirectory() const;
 
     // Declared in the order they may be destroyed backwards: the delegate and the queues go before the
     // stores their pending work refers to.

@@ -109,6 +109,7 @@ TEST(SettingsRegistry, ListsEveryKeyWithItsType) {
         {"MoreAppsPageAddress", String, OwnerDefault},
         {"WindowGeometry", String, Unset},
         {"WindowMaximized", Bool, Unset},
+        {"ExportFolder", String, Unset},
     };
     ASSERT_EQ(settingsRegistry().size(), expected.size());
     for (const auto& row : expected) {

@@ -120,7 +120,8 @@ TEST_F(CatalogueTest, OtherProjectSizesShowAllFourFormatsStartingOnTheSquareRow)
     auto catalogue = show(kWallpaperTab, {800, 600});
     EXPECT_FALSE(catalogue->wallpapersWithOneRow());
     EXPECT_EQ(catalogue->mode(), CatalogueMode::FourFormats);
-    EXPECT_EQ(catalogue->sizeTitle(), "1080 x 1080");
+    // The title under the canvas gives the project's own size, never a format's.
+    EXPECT_EQ(catalogue->sizeTitle(), "800 x 600");
     ASSERT_EQ(catalogue->thumbnails().size(), 280u);
     // Each column holds one wallpaper number in the four formats, rows stacked by digit.
     const double rows[] = {50, 135, 245, 390};
@@ -408,6 +409,24 @@ TEST_F(CatalogueTest, ASwipeBetweenStopsOnlyLogs) {
     single->viewDidAppear();
     single->menuUpSwipe();
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(CatalogueTest, TheSizeTitleIsTheProjectsOwnSize) {
+    struct Case {
+        Size project;
+        const char* title;
+    };
+    const Case cases[] = {
+        {{200, 4800}, "200 x 4800"},
+        {{4800, 200}, "4800 x 200"},
+        {{1080, 1080}, "Image Add \n1080 x 1080"},
+        {{1200, 628}, "Image Add \n1200 x 628"},
+        {{0, 0}, "1080 x 1080"}, // before the editor knows the size, the square row's
+    };
+    for (const Case& c : cases) {
+        auto catalogue = show(kWallpaperTab, c.project);
+        EXPECT_EQ(catalogue->sizeTitle(), c.title) << c.project.width << " x " << c.project.height;
+    }
 }
 
 TEST_F(CatalogueTest, LargeTabletsUseTheirLabelsSizesAndStops) {

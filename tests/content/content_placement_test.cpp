@@ -199,16 +199,17 @@ TEST_F(PlacementTest, ASecondWallpaperAddsAWallpaperLayer) {
         EXPECT_NE(layer->imageView.lock()->image(), nullptr);
 }
 
-TEST_F(PlacementTest, ALayerWhoseViewWasClearedAwayGetsANewLayer) {
+TEST_F(PlacementTest, AnAdditionClearedAwayLeavesNoLayerBehindAndTheNextChoiceGetsANewOne) {
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     world.choose(26);
-    // Undone and removed by the next gesture: the record stays without a view.
+    // Undone and removed by the next gesture: the layer it filled goes with it.
     world.editor->undoNew();
     world.editor->deleteLayersOnDeleteLocation();
     ASSERT_EQ(world.editor->activeImageView(), nullptr);
+    EXPECT_TRUE(world.editor->layers().empty());
 
     world.choose(26);
-    EXPECT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Wallpaper", "Wallpaper"}));
+    EXPECT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Wallpaper"}));
     ASSERT_NE(world.editor->activeImageView(), nullptr);
     EXPECT_NE(active().image(), nullptr);
 }

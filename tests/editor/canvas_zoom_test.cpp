@@ -253,6 +253,35 @@ TEST(CanvasZoomTest, HoldingAButtonZoomsByARateOfTwoTenthsPerSecondUntilTheLimit
     }
 }
 
+TEST(CanvasZoomTest, AClickZoomsByATenthWithinTheLimits) {
+    struct Case {
+        const char* what;
+        bool plus;
+        double start;
+        double expected;
+    };
+    const Case cases[] = {
+        {"plus", true, 0.625, 0.6875},
+        {"minus", false, 0.625, 0.625 / 1.1},
+        {"plus near the maximum", true, 2.95, 3.0},
+        {"minus at the minimum", false, 0.15625, 0.15625},
+    };
+    for (const auto& c : cases) {
+        CanvasHarness h({1200, 628});
+        h.loadCanvas();
+        applyZoomLimits(*h);
+        h.scroll().setZoomScale(c.start);
+        lockCanvasZoom(*h);
+        c.plus ? zoomPlusAction(*h) : zoomMinusAction(*h);
+        h.clock.advance(0.02); // released before the hold's first step
+        zoomActionEnd(*h);
+        EXPECT_NEAR(h.scroll().zoomScale(), c.expected, 1e-9) << c.what;
+        h.clock.advance(1.0);
+        EXPECT_NEAR(h.scroll().zoomScale(), c.expected, 1e-9) << c.what << ": one step only";
+        EXPECT_TRUE(h.scroll().isZoomLocked()) << c.what;
+    }
+}
+
 TEST(CanvasZoomTest, EachStepLiftsTheLockOnlyForItsAnimation) {
     CanvasHarness h({1200, 628});
     h.loadCanvas();

@@ -154,29 +154,35 @@ TEST(EditingSession, GeometryMadeWithFingersSurvivesSaveAndReopen) {
     EXPECT_TRUE(world.alerts.shown.empty());
 }
 
-TEST(EditingSession, AnUndoneAdditionIsSavedAsAnEmptyLayer) {
-    EditorWorld world;
-    RecordingDelegate gallery{world.clock, 1080, 1080};
-    auto editor = world.open(gallery);
-    ImageView& kept = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
-    const Point keptCenter = kept.center();
-    harness::placeContent(*editor, kTabBrand, Rect::make(200, 200, 100, 100));
-    editor->undoNew();
-    harness::tapAt(*editor, world.clock, keptCenter);
-    harness::dragFinger(*editor, world.clock, harness::windowPointOf(*editor, keptCenter), {{8, 0}, {8, 0}});
-    ASSERT_EQ(world.logCount("Find And Delete Old Layers 0"), 1u);
-    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
-    world.clock.advance(3);
+TEST(EditingSession, AnUndoneAdditionIsNeverSaved) {
+    // Whether the save comes before the next gesture (the addition still parked) or after it (the
+    // addition taken out), the folder holds only what the canvas shows.
+    for (const bool gestureFirst : {false, true}) {
+        SCOPED_TRACE(gestureFirst ? "after the next gesture" : "still parked");
+        EditorWorld world;
+        RecordingDelegate gallery{world.clock, 1080, 1080};
+        auto editor = world.open(gallery);
+        ImageView& kept = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
+        const Point keptCenter = kept.center();
+        harness::placeContent(*editor, kTabBrand, Rect::make(200, 200, 100, 100));
+        editor->undoNew();
+        harness::tapAt(*editor, world.clock, keptCenter);
+        if (gestureFirst) {
+            harness::dragFinger(*editor, world.clock, harness::windowPointOf(*editor, keptCenter),
+                                {{8, 0}, {8, 0}});
+            ASSERT_EQ(world.logCount("Find And Delete Old Layers 0"), 1u);
+        }
+        ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
+        world.clock.advance(3);
 
-    storage::DrawingFolder reader({world.codec, world.renderer, world.clock, world.device.scale});
-    auto canvas = storage::DrawingCanvas::withSize({540, 540});
-    ASSERT_TRUE(reader.loadDrawingLayers(world.drawings() / *editor->drawingID(), canvas));
-    ASSERT_EQ(canvas.layers.size(), 3u);
-    auto parked = canvas.layers[0]->imageView.lock();
-    EXPECT_EQ(parked->center(), (Point{0, 0}));
-    EXPECT_EQ(parked->bounds().size, (Size{0, 0}));
-    EXPECT_EQ(parked->image(), nullptr);
-    EXPECT_EQ(canvas.layers[1]->imageView.lock()->center(), keptCenter.translated(16, 0));
+        storage::DrawingFolder reader({world.codec, world.renderer, world.clock, world.device.scale});
+        auto canvas = storage::DrawingCanvas::withSize({540, 540});
+        ASSERT_TRUE(reader.loadDrawingLayers(world.drawings() / *editor->drawingID(), canvas));
+        ASSERT_EQ(canvas.layers.size(), 2u) << "the kept picture and the project's first layer";
+        EXPECT_EQ(canvas.layers[0]->imageView.lock()->center(),
+                  keptCenter.translated(gestureFirst ? 16 : 0, 0));
+        EXPECT_NE(canvas.layers[0]->imageView.lock()->image(), nullptr);
+    }
 }
 
 } // namespace

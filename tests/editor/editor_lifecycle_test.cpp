@@ -207,6 +207,39 @@ TEST_F(EditorLifecycleTest, ExitAsksFirstAndLeavesAStoredProjectAlone) {
     EXPECT_TRUE(world.settings.boolForKey(keys::isStartedEditing)); // Exit leaves it set
 }
 
+TEST_F(EditorLifecycleTest, TheKeyboardsSaveWritesTheProjectAndStaysInTheEditor) {
+    RecordingDelegate delegate{world.clock, 1080, 1080};
+    auto editor = world.open(delegate);
+    watchTeardown(*editor);
+    EditorState& s = editor->state();
+    editor->saveAndStay(); // nothing changed: nothing written
+    EXPECT_FALSE(fs::exists(world.drawings() / *editor->drawingID()));
+
+    ImageView& layer = harness::placeContent(*editor, kTabBrand, Rect::make(40, 40, 200, 100));
+    editor->saveAndStay();
+    world.clock.advance(5);
+    const fs::path folder = world.drawings() / *editor->drawingID();
+    ASSERT_TRUE(fs::exists(folder / "flat.png"));
+    EXPECT_TRUE(delegate.calls.empty()) << "the gallery is not told: the editor stays";
+    EXPECT_TRUE(teardowns.empty());
+    EXPECT_FALSE(s.didUserMakeChanges);
+    EXPECT_TRUE(s.projectScrollView->isZoomLocked()) << "the layers keep the two-finger gestures";
+    ASSERT_FALSE(world.overlay.events.empty());
+    EXPECT_EQ(world.overlay.events.back().kind, "success");
+    EXPECT_EQ(world.overlay.events.back().text, kSavedText);
+
+    // Editing goes on and saves again; leaving afterwards keeps the saved project, new as it was.
+    harness::tapAt(*editor, world.clock, layer.center());
+    harness::drivePan(*editor, {150, 300}, {{10, 0}});
+    editor->saveAndStay();
+    const auto saved = snapshot(folder);
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Exit));
+    ASSERT_TRUE(world.alerts.press("Cancel Changes & Exit"));
+    world.clock.advance(5);
+    EXPECT_EQ(delegate.names(), (std::vector<std::string>{"cancel"}));
+    EXPECT_EQ(snapshot(folder), saved);
+}
+
 TEST_F(EditorLifecycleTest, DeleteAsksFirstThenRemovesTheFolder) {
     const std::string id = saveAProject(world);
     RecordingDelegate delegate{world.clock, 1080, 1080};

@@ -224,16 +224,33 @@ TEST_F(TextLayerTransformTest, PanMovesTheLabelInCanvasPointsAndTheLayerViewFoll
     EXPECT_EQ(layerView->center(), start);
 }
 
-TEST_F(TextLayerTransformTest, PinchResizesTheLayerViewToTheLabelButRotationLeavesItAlone) {
+TEST_F(TextLayerTransformTest, PinchAndRotationBringTheLayerViewAndTheFrameToTheLabel) {
     harness::drivePinch(*editor, {2});
     expectTransformNear(label->transform(), AffineTransform::makeScale(2, 2));
     expectTransformNear(layerView->transform(), label->transform());
     EXPECT_EQ(layerView->bounds().size, label->label().bounds().size);
     EXPECT_EQ(layerView->center(), label->center());
 
-    harness::driveRotation(*editor, {0.4});
-    expectTransformNear(label->transform(), AffineTransform::makeScale(2, 2).rotated(0.4));
-    expectTransformNear(layerView->transform(), AffineTransform::makeScale(2, 2));
+    // Turned a quarter: the frame is the turned text's, centred on it, and a tap on the text where it
+    // now stands (beyond the unturned box) finds the layer.
+    const Size text = label->label().bounds().size;
+    harness::driveRotation(*editor, {std::numbers::pi / 2});
+    expectTransformNear(label->transform(), AffineTransform::makeScale(2, 2).rotated(std::numbers::pi / 2));
+    expectTransformNear(layerView->transform(), label->transform());
+    const Rect frame = editor->state().resizingBorderView->frame();
+    EXPECT_NEAR(frame.size.width, 2 * text.height, 1e-6);
+    EXPECT_NEAR(frame.size.height, 2 * text.width, 1e-6);
+    EXPECT_NEAR(frame.center().x, label->center().x, 1e-6);
+    EXPECT_NEAR(frame.center().y, label->center().y, 1e-6);
+    View& container = editor->state().layerContainerView();
+    const Point beyond = label->center().translated(0, text.width * 0.9);
+    ASSERT_GT(text.width * 0.9, text.height) << "beyond the unturned box";
+    EXPECT_TRUE(layerView->pointInside(layerView->convertPointFrom(beyond, &container)));
+
+    // Its undo step turns both back.
+    editor->undoNew();
+    expectTransformNear(label->transform(), AffineTransform::makeScale(2, 2));
+    expectTransformNear(layerView->transform(), label->transform());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace plakio::editor {
 namespace {
 
@@ -15,6 +17,7 @@ using harness::RecordingDelegate;
 class UndoStepsTest : public ::testing::Test {
   protected:
     Point onScreen() const { return {150, 300}; }
+    EditorState& s() const { return editor->state(); }
 
     EditorWorld world;
     RecordingDelegate delegate{world.clock, 1080, 1080};
@@ -61,12 +64,12 @@ TEST_F(UndoStepsTest, UndoneAdditionIsParkedAndTheNextGestureRemovesIt) {
     EXPECT_EQ(world.logCount("Find And Delete Old Layers 0"), 1u);
     EXPECT_TRUE(bRef.expired());
     EXPECT_FALSE(editor->state().isUserTriggeringUndo);
-    EXPECT_EQ(editor->layers().size(), 3u); // the record stays
-    EXPECT_EQ(editor->layers()[0]->imageView.lock(), nullptr);
-    // Only the parked view went: A and the project's first layer are still on the canvas.
+    // The undone addition left the project, record and all; A is still the layer the gesture moved.
+    ASSERT_EQ(editor->layers().size(), 2u);
     EXPECT_EQ(editor->state().layerContainerView().subviews().size(), 2u);
-    ASSERT_NE(editor->layers()[1]->imageView.lock(), nullptr);
-    EXPECT_EQ(editor->layers()[1]->imageView.lock()->center(), aCenter.translated(10, 0));
+    EXPECT_EQ(editor->activeImageView(), editor->layers()[0]->imageView.lock().get());
+    ASSERT_NE(editor->layers()[0]->imageView.lock(), nullptr);
+    EXPECT_EQ(editor->layers()[0]->imageView.lock()->center(), aCenter.translated(10, 0));
 }
 
 TEST_F(UndoStepsTest, UndoingATextAdditionMovesTheLabelAndItsLayerViewAway) {
@@ -92,30 +95,88 @@ TEST_F(UndoStepsTest, UndoingATextAdditionMovesTheLabelAndItsLayerViewAway) {
     EXPECT_EQ(layerView.center(), kDeleteLocation);
     EXPECT_EQ(s.currentlyEditingLabel, nullptr);
 
-    // The next gesture on another layer takes the parked image view off the canvas; the label stays,
-    // out of sight.
+    // The next gesture on another layer takes the parked addition out of the project: its image view,
+    // its label and its record.
+    const storage::LayerRef textLayer = editor->layers()[0];
     ImageView& other = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 50, 50));
     harness::drivePinch(*editor, {1.5});
     EXPECT_EQ(world.logCount("Find And Delete Old Layers 1"), 1u);
     EXPECT_EQ(layerView.superview(), nullptr);
-    EXPECT_EQ(label->superview(), &s.layerContainerView());
+    EXPECT_EQ(label->superview(), nullptr);
+    EXPECT_TRUE(s.canvas.labels.empty());
+    EXPECT_EQ(std::count(editor->layers().begin(), editor->layers().end(), textLayer), 0);
     EXPECT_NE(other.transform(), AffineTransform::identity());
+    EXPECT_EQ(editor->activeImageView(), &other);
 }
 
-TEST_F(UndoStepsTest, DeletingALayerIsNotAStep) {
+TEST_F(UndoStepsTest, DeletingThePickedLayerIsOneStep) {
     ImageView& a = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
     const Point aPlaced = a.center();
     harness::drivePan(*editor, onScreen(), {{10, 10}});
-    harness::placeContent(*editor, kTabBrand, Rect::make(200, 200, 100, 100));
+    ImageView& b = harness::placeContent(*editor, kTabBrand, Rect::make(200, 200, 100, 100));
+    const auto order = [&] {
+        std::vector<const View*> views;
+        for (const auto& v : editor->state().layerContainerView().subviews())
+            views.push_back(v.get());
+        return views;
+    };
+    const std::vector<const View*> before = order();
+    const storage::LayerRef bRecord = editor->layers()[0];
     editor->resizeDeleteButtonPressed();
     world.clock.advance(1);
     ASSERT_EQ(editor->layers().size(), 2u);
+    EXPECT_EQ(b.superview(), nullptr);
 
-    editor->undoNew(); // the deleted layer's addition: nothing comes back
+    editor->undoNew(); // the deletion: B comes back where it was, picked
+    ASSERT_EQ(editor->layers().size(), 3u);
+    EXPECT_EQ(editor->layers()[0], bRecord);
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(editor->activeImageView(), &b);
+    editor->redoNew(); // deleted again
     EXPECT_EQ(editor->layers().size(), 2u);
-    EXPECT_EQ(editor->state().layerContainerView().subviews().size(), 2u);
+    EXPECT_EQ(b.superview(), nullptr);
+    editor->undoNew();
+    EXPECT_EQ(b.superview(), &editor->state().layerContainerView());
+    editor->undoNew(); // B's addition
+    EXPECT_EQ(b.center(), kDeleteLocation);
     editor->undoNew(); // A's move
     EXPECT_EQ(a.center(), aPlaced);
+}
+
+TEST_F(UndoStepsTest, ADeletedTextLayerComesBackWithItsLabelInFrontOfItsView) {
+    harness::setStack(*editor, {"Brand", "Text", "Wallpaper"});
+    EditorState& s = editor->state();
+    s.activeLayerIndex = 1;
+    const storage::LayerRef text = editor->layers()[1];
+    const auto label = text->label.lock();
+    ASSERT_NE(label, nullptr);
+    const auto before = harness::layerNames(*editor);
+    const std::vector<std::shared_ptr<View>> views = s.layerContainerView().subviews();
+    editor->setUpResizingStrokeBorder();
+    editor->resizeDeleteButtonPressed();
+    EXPECT_EQ(label->superview(), nullptr);
+    EXPECT_TRUE(s.canvas.labels.empty());
+    editor->undoNew();
+    EXPECT_EQ(harness::layerNames(*editor), before);
+    EXPECT_EQ(s.layerContainerView().subviews(), views);
+    ASSERT_EQ(s.canvas.labels.size(), 1u);
+    EXPECT_EQ(s.canvas.labels[0], label);
+    EXPECT_EQ(editor->activeLayer(), text);
+}
+
+TEST_F(UndoStepsTest, UndoingTheLastLayersDeletionTakesBackTheEmptyLayerThatReplacedIt) {
+    ImageView& only = *editor->activeImageView();
+    only.setImage(harness::solidImage());
+    const storage::LayerRef record = editor->layers()[0];
+    editor->setUpResizingStrokeBorder();
+    editor->resizeDeleteButtonPressed();
+    world.clock.advance(1);
+    ASSERT_EQ(editor->layers().size(), 1u); // an empty one of the current kind
+    ASSERT_NE(editor->layers()[0], record);
+    editor->undoNew();
+    ASSERT_EQ(editor->layers().size(), 1u);
+    EXPECT_EQ(editor->layers()[0], record);
+    EXPECT_EQ(s().layerContainerView().subviews().size(), 1u);
 }
 
 TEST_F(UndoStepsTest, ShortcutsAndTheMenuShareOneManager) {

@@ -19,19 +19,22 @@ using testsupport::TempDir;
 
 class RecordingDestination final : public ExportDestination {
   public:
-    void chooseFile(const SaveRequest& request, std::function<void(std::optional<fs::path>)> done) override {
+    void chooseFile(const SaveRequest& request, std::function<void(SaveAnswer)> done) override {
         requests.push_back(request);
         pending = std::move(done);
     }
-    // Answers the last request as the user would.
+    // Answers the last request as the user would: a file, or nothing for Cancel.
     void answer(std::optional<fs::path> file) {
+        answerWith(file ? SaveAnswer::chosen(*file) : SaveAnswer::cancelled());
+    }
+    void answerWith(SaveAnswer answer) {
         auto done = std::move(pending);
         pending = nullptr;
         ASSERT_TRUE(done);
-        done(std::move(file));
+        done(std::move(answer));
     }
     std::vector<SaveRequest> requests;
-    std::function<void(std::optional<fs::path>)> pending;
+    std::function<void(SaveAnswer)> pending;
 };
 
 struct World {
@@ -82,6 +85,7 @@ TEST(ExportFlow, APngGoesWhereTheUserSaysAndIsReportedOnceOnDisk) {
     w.flow->choose(BubbleId::Png);
     ASSERT_EQ(w.destination.requests.size(), 1u);
     EXPECT_EQ(w.destination.requests[0].suggestedName, "Summer  Sale   50%.png");
+    EXPECT_EQ(w.destination.requests[0].acceptLabel, kExportButton);
     const fs::path file = w.dir.path / "Pictures" / "banner.png";
     w.destination.answer(file);
     EXPECT_TRUE(w.overlay.events.empty() || w.overlay.events.back().kind == "progress");
@@ -200,7 +204,7 @@ TEST(ExportFlow, ACustomSizeIsDrawnAtThatSizeNotStretched) {
             ASSERT_TRUE(w.alerts.press("Export in this Size", {"4800", "4800"}));
             ASSERT_TRUE(w.alerts.press(format));
             w.clock.runPending();
-            if (format == "PNG") w.destination.answer(w.dir.path / "large.png");
+            w.destination.answer(w.dir.path / (format == "PNG" ? "large.png" : "large.pdf"));
             w.settle();
             ASSERT_FALSE(w.askedSizes.empty());
             EXPECT_EQ(w.askedSizes.back(), (PixelSize{4800, 2512}))
@@ -236,36 +240,86 @@ TEST(ExportFlow, ARefusedSizeIsClearedAndExplained) {
     EXPECT_EQ(w.alerts.shown.back().title, "Export Options");
 }
 
-TEST(ExportFlow, APdfIsKeptInTheDocumentsAndOfferedToOpenOrCopy) {
+TEST(ExportFlow, APdfGoesWhereTheUserSaysThroughTheDocumentsNamePdf) {
     World w;
-    const fs::path pdf = w.dir.path / "Documents" / kPdfFileName;
+    const fs::path staged = w.dir.path / "Documents" / kPdfFileName;
     w.flow->choose(BubbleId::Pdf);
-    EXPECT_TRUE(w.destination.requests.empty()) << "the PDF needs no save dialog";
-    w.settle();
-    ASSERT_TRUE(fs::exists(pdf));
-    ASSERT_EQ(w.alerts.shown.size(), 1u);
-    EXPECT_EQ(w.alerts.shown[0].title, "PDF Exported");
-    ASSERT_TRUE(w.alerts.press("Open"));
-    ASSERT_EQ(w.urls.opened.size(), 1u);
-    EXPECT_EQ(w.urls.opened[0], "file://" + pdf.string());
-
-    ASSERT_TRUE(w.alerts.press("Save a Copy"));
     ASSERT_EQ(w.destination.requests.size(), 1u);
     EXPECT_EQ(w.destination.requests[0].suggestedName, "Summer  Sale   50%.pdf");
-    w.destination.answer(w.dir.path / "copy.pdf");
-    EXPECT_EQ(readFile(w.dir.path / "copy.pdf"), readFile(pdf));
-
-    // A second PDF replaces the first; a failed one never hands over the old file.
-    w.flow->choose(BubbleId::Pdf);
+    EXPECT_EQ(w.destination.requests[0].format, ExportFormat::Pdf);
+    EXPECT_EQ(w.destination.requests[0].acceptLabel, kExportButton);
+    const fs::path chosen = w.dir.path / "Out" / "summer.pdf";
+    w.destination.answer(w.dir.path / "Out" / "summer");
     w.settle();
-    EXPECT_EQ(w.alerts.shown.back().title, "PDF Exported");
-    w.codec->failEncoding = true;
+    ASSERT_TRUE(fs::exists(staged));
+    ASSERT_TRUE(fs::exists(chosen));
+    EXPECT_EQ(readFile(chosen), readFile(staged));
+    ASSERT_EQ(w.alerts.shown.size(), 1u);
+    EXPECT_EQ(w.alerts.shown[0].title, "PDF Exported");
+    EXPECT_EQ(w.alerts.shown[0].message, "Saved as \"summer.pdf\" in \"Out\".");
+    ASSERT_TRUE(w.alerts.press("Open"));
+    ASSERT_EQ(w.urls.opened.size(), 1u);
+    EXPECT_EQ(w.urls.opened[0], "file://" + chosen.string()) << "the user's file, not the staging one";
+
+    // Another copy goes through the same dialog, whose button now saves, and asks before replacing.
+    ASSERT_TRUE(w.alerts.press("Save a Copy"));
+    ASSERT_EQ(w.destination.requests.size(), 2u);
+    EXPECT_EQ(w.destination.requests[1].acceptLabel, kSaveButton);
+    std::ofstream(w.dir.path / "copy.pdf") << "mine";
+    w.destination.answer(w.dir.path / "copy.pdf");
+    EXPECT_EQ(w.alerts.shown.back().title, "Replace \"copy.pdf\"?");
+    ASSERT_TRUE(w.alerts.press("Replace"));
+    EXPECT_EQ(readFile(w.dir.path / "copy.pdf"), readFile(chosen));
+    EXPECT_EQ(w.overlay.events.back().text, kExportedText);
+
+    // The next PDF replaces only the staging file: the one saved before stays as it is.
+    std::ofstream(chosen) << "first";
+    w.flow->choose(BubbleId::Pdf);
+    w.destination.answer(w.dir.path / "Out" / "autumn.pdf");
+    w.settle();
+    EXPECT_EQ(readFile(chosen), (Bytes{'f', 'i', 'r', 's', 't'}));
+    EXPECT_EQ(readFile(w.dir.path / "Out" / "autumn.pdf"), readFile(staged));
+
+    // Cancelled, nothing is written; a failed one is reported and never offered.
+    const auto stagedBefore = readFile(staged);
+    w.flow->choose(BubbleId::Pdf);
+    w.destination.answer(std::nullopt);
+    w.settle();
+    EXPECT_EQ(readFile(staged), stagedBefore);
     w.sourceFails = true;
     const size_t alerts = w.alerts.shown.size();
     w.flow->choose(BubbleId::Pdf);
+    w.destination.answer(w.dir.path / "Out" / "broken.pdf");
     w.settle();
     ASSERT_EQ(w.alerts.shown.size(), alerts + 1);
     EXPECT_EQ(w.alerts.shown.back().title, kExportErrorTitle);
+    EXPECT_FALSE(fs::exists(w.dir.path / "Out" / "broken.pdf"));
+}
+
+TEST(ExportFlow, AnswersThatCannotBeWrittenAreExplained) {
+    struct Case {
+        const char* what;
+        std::function<SaveAnswer(World&)> answer;
+    };
+    const Case cases[] = {
+        {"a folder chosen as the file",
+         [](World& w) {
+             fs::create_directories(w.dir.path / "pics.png");
+             return SaveAnswer::chosen(w.dir.path / "pics.png");
+         }},
+        {"a place the dialog could not name", [](World&) { return SaveAnswer::unusable("not here"); }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.flow->choose(BubbleId::Png);
+        w.destination.answerWith(c.answer(w));
+        w.settle();
+        EXPECT_EQ(w.sourceCalls, 0) << c.what;
+        ASSERT_EQ(w.alerts.shown.size(), 1u) << c.what;
+        EXPECT_EQ(w.alerts.shown[0].title, kExportErrorTitle) << c.what;
+        EXPECT_FALSE(w.alerts.shown[0].message.empty()) << c.what;
+        EXPECT_FALSE(w.flow->isBusy()) << c.what;
+    }
 }
 
 TEST(ExportFlow, AClosedFlowIgnoresLateAnswers) {
@@ -273,7 +327,7 @@ TEST(ExportFlow, AClosedFlowIgnoresLateAnswers) {
     w.flow->choose(BubbleId::Png);
     auto answer = std::move(w.destination.pending);
     w.flow.reset();
-    answer(w.dir.path / "late.png");
+    answer(SaveAnswer::chosen(w.dir.path / "late.png"));
     w.settle();
     EXPECT_FALSE(fs::exists(w.dir.path / "late.png"));
 }

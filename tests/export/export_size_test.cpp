@@ -23,6 +23,38 @@ TEST(AspectFit, KeepsTheSourceProportionsInsideTheBoxWithTheBindingSideExact) {
         EXPECT_EQ(aspectFit(c.source, c.box), c.expected) << c.what;
 }
 
+TEST(CustomExportSize, TheTypedSideIsKeptAndTheOtherFollowsTheLock) {
+    struct Case {
+        const char* what;
+        PixelSize native, box, expected;
+    };
+    const Case cases[] = {
+        {"4000 typed as the width of 1200 x 628", {1200, 628}, {4000, 2093}, {4000, 2093}},
+        {"2093 typed as the height", {1200, 628}, {3999, 2093}, {3999, 2093}},
+        {"the cap", {1200, 628}, {4800, 2512}, {4800, 2512}},
+        {"portrait, the height capped", {628, 1200}, {2512, 4800}, {2512, 4800}},
+        {"a tall custom project", {200, 4800}, {200, 4800}, {200, 4800}},
+        {"a box of other proportions is fitted", {1200, 628}, {600, 600}, {600, 314}},
+        {"nothing to fit", {0, 628}, {600, 314}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(customExportSize(c.native, c.box), c.expected) << c.what;
+
+    // Whatever side is typed, the export has exactly the two sides the dialog's fields show.
+    const PixelSize natives[] = {{1080, 1080}, {1200, 900}, {1200, 628}, {1200, 444},
+                                 {200, 4800},  {4800, 200}, {628, 1200}, {4799, 4801}};
+    for (const PixelSize native : natives)
+        for (const bool height : {false, true})
+            for (std::uint64_t typed = kSmallestSide; typed <= kLargestSide; ++typed) {
+                const FieldTexts shown = lockAspect(std::to_string(typed), height, native);
+                const PixelSize fields{fieldValue(shown.width), fieldValue(shown.height)};
+                if (fields.width == 0 || fields.height == 0) continue;
+                ASSERT_EQ(customExportSize(native, fields), fields)
+                    << native.width << " x " << native.height << ", " << typed
+                    << (height ? " high" : " wide");
+            }
+}
+
 TEST(FieldValue, ReadsTheLeadingDigitsAndNeverWrapsAround) {
     EXPECT_EQ(fieldValue(""), 0u);
     EXPECT_EQ(fieldValue("abc"), 0u);

@@ -245,7 +245,7 @@ TEST(ShareTargets, APictureThatCannotBeDrawnIsSaidAndNothingIsHandedOn) {
 
 class NoDestination final : public ExportDestination {
   public:
-    void chooseFile(const SaveRequest&, std::function<void(std::optional<fs::path>)>) override { ++asked; }
+    void chooseFile(const SaveRequest&, std::function<void(SaveAnswer)>) override { ++asked; }
     int asked = 0;
 };
 

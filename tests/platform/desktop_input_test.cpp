@@ -108,7 +108,7 @@ TEST(DesktopWheel, ControlWheelPinchesAboutThePointerAndEndsAfterSilence) {
     d.clock.advance(0.2);
     EXPECT_TRUE(d.input.wheel(d.wheel(at, 240, true, false)));
     EXPECT_NEAR(d.log.of("pinch").back().scale, 1.1 * 1.1 * 1.1, 1e-9);
-    d.clock.advance(0.29); // each turn of the wheel restarts the wait
+    d.clock.advance(DesktopInput::kSilenceSeconds - 0.01); // each turn of the wheel restarts the wait
     EXPECT_EQ(d.log.states("pinch"), "BC");
     d.clock.advance(0.02);
     EXPECT_EQ(d.log.states("pinch"), "BCE");
@@ -146,10 +146,37 @@ TEST(DesktopWheel, ShiftWheelRotatesFifteenDegreesANotch) {
         SCOPED_TRACE(c.what);
         Desk d;
         EXPECT_TRUE(d.input.wheel(d.wheel({200, 500}, c.vertical, false, true, c.horizontal)));
-        d.clock.advance(0.3);
+        d.clock.advance(DesktopInput::kSilenceSeconds);
         EXPECT_EQ(d.log.states("rotation"), "BE");
         EXPECT_NEAR(d.log.of("rotation").back().rotation, c.degrees * kPi / 180, 1e-9);
         EXPECT_EQ(d.log.states("pinch"), "");
+    }
+}
+
+TEST(DesktopWheel, NotchesWithPausesUnderHalfASecondAreOneGesture) {
+    struct Case {
+        const char* what;
+        std::vector<double> pauses; // between the notches
+        bool ctrl;
+        const char* pinch;
+        const char* rotation;
+    };
+    const Case cases[] = {
+        {"zoomed notch by notch", {0.1, 0.45, 0.3, 0.45}, true, "BCE", ""},
+        {"turned notch by notch", {0.45, 0.45}, false, "", "BCE"},
+        {"two movements", {0.2, 0.55, 0.2}, true, "BCEBCE", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk d;
+        d.input.wheel(d.wheel({150, 160}, 120, c.ctrl, !c.ctrl));
+        for (const double pause : c.pauses) {
+            d.clock.advance(pause);
+            d.input.wheel(d.wheel({150, 160}, 120, c.ctrl, !c.ctrl));
+        }
+        d.clock.advance(1);
+        EXPECT_EQ(d.log.states("pinch"), c.pinch);
+        EXPECT_EQ(d.log.states("rotation"), c.rotation);
     }
 }
 
@@ -168,7 +195,7 @@ TEST(DesktopWheel, FingersLandOnTheViewUnderThePointerEvenNearAnEdge) {
     auto layerPinch = d.attach<PinchGestureRecognizer>(*d.layer, "layerPinch");
     layerPinch->shouldRecognizeSimultaneously = [](auto&, auto&) { return true; };
     EXPECT_TRUE(d.input.wheel(d.wheel({105, 105}, 120, true, false)));
-    d.clock.advance(0.5);
+    d.clock.advance(DesktopInput::kSilenceSeconds);
     EXPECT_EQ(d.log.states("layerPinch"), "BE");
     EXPECT_EQ(d.log.states("pinch"), "BE");
 }

@@ -184,6 +184,40 @@ TEST_F(TextToolTest, UndoingTheAdditionParksTheLabelHiddenAndLeavesItOutOfTheSav
     EXPECT_FALSE(sticker.isHidden());
 }
 
+TEST_F(TextToolTest, AnUndoneLabelNeverComesBackAfterTheNextGestureAndASave) {
+    // A saved project with a picture in it is opened again.
+    ImageView& picture =
+        editor::harness::placeContent(*editor, editor::kTabBrand, Rect::make(10, 10, 50, 50));
+    const Point pictureCenter = picture.center();
+    ASSERT_TRUE(editor->saveCurrentDrawing());
+    const std::string id = *editor->drawingID();
+    open(id);
+    const std::size_t saved = s().canvas.layers.size();
+
+    // A label is added and typed, confirmed, then undone; the picture is picked and turned.
+    addLabel();
+    tool->typeText("Ghost2");
+    tool->finishTyping();
+    editor->resizeOKButtonPressed();
+    editor->undoNew();
+    editor::harness::tapAt(*editor, world.clock, pictureCenter);
+    ASSERT_NE(editor->activeImageView(), nullptr);
+    ASSERT_NE(editor->activeImageView()->image(), nullptr) << "the picture is picked";
+    editor::harness::driveRotation(*editor, {0.3});
+    editor->resizeOKButtonPressed();
+    EXPECT_EQ(s().canvas.layers.size(), saved);
+    EXPECT_TRUE(s().canvas.labels.empty());
+    ASSERT_TRUE(editor->saveCurrentDrawing());
+
+    open(id);
+    EXPECT_EQ(s().canvas.layers.size(), saved);
+    EXPECT_TRUE(s().canvas.labels.empty());
+    for (const auto& layer : s().canvas.layers) {
+        EXPECT_NE(layer->layerName, storage::kLayerText);
+        EXPECT_FALSE(std::filesystem::exists(world.drawings() / id / (layer->layerID + "Label")));
+    }
+}
+
 TEST_F(TextToolTest, TwoLabelsLeftWhereTheyWereAddedBothSurviveSaveAndReload) {
     drop = 0;
     addLabel();

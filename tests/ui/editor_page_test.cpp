@@ -4,12 +4,14 @@
 #include "application.h"
 #include "editor/canvas_background.h"
 #include "editor/canvas_item.h"
-#include "editor/project_editor.h"
 #include "editor/editor_bridge.h"
+#include "editor/project_editor.h"
 #include "editor/scroll_view.h"
 #include "editor/undo_manager.h"
+#include "platform/desktop_input.h"
 #include "platform/qt/qt_image.h"
 #include "qml_alert_service.h"
+#include "qml_progress_overlay.h"
 
 #include "quick_items.h"
 
@@ -228,7 +230,7 @@ TEST_P(EditorPage, TheDeleteKeyActsOnlyWhileTheFrameOffersItsDeleteButton) {
     EXPECT_EQ(editor_->layers().size(), layers);
     EXPECT_NE(badge.superview(), nullptr);
 
-    // Shown again: Delete does what the button does, and like the button leaves the history alone.
+    // Shown again: Delete does what the button does, one undo step that Ctrl+Z takes back.
     editor_->setUpResizingStrokeBorder();
     bridge_->afterCoreWork();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor_->isDeleteButtonAvailable(); }, 2000));
@@ -236,7 +238,32 @@ TEST_P(EditorPage, TheDeleteKeyActsOnlyWhileTheFrameOffersItsDeleteButton) {
     for (const auto& layer : editor_->layers())
         EXPECT_NE(layer->layerID, id);
     EXPECT_EQ(badge.superview(), nullptr);
-    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(badge.superview(), &editor_->state().layerContainerView());
+    ASSERT_NE(editor_->activeLayer(), nullptr);
+    EXPECT_EQ(editor_->activeLayer()->layerID, id);
+    EXPECT_EQ(editor_->layers().size(), layers);
+}
+
+TEST_P(EditorPage, TheFramesDeleteButtonIsUndoneByTheMenusUndoAndRedoneByCtrlShiftZ) {
+    open();
+    ImageView& badge = placeBadge();
+    const std::string id = editor_->activeLayer()->layerID;
+    const size_t layers = editor_->layers().size();
+    click(QStringLiteral("resizeDeleteButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge.superview() == nullptr; }, 2000));
+    ASSERT_TRUE(settled());
+    click(QStringLiteral("menuButton"));
+    ASSERT_TRUE(settled());
+    click(QStringLiteral("menuItem_undo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge.superview() != nullptr; }, 2000));
+    EXPECT_EQ(editor_->activeLayer()->layerID, id);
+    EXPECT_EQ(editor_->layers().size(), layers);
+    ASSERT_TRUE(settled());
+    screenshot(QStringLiteral("delete-undone"));
+    QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(badge.superview(), nullptr);
 }
 
 TEST_P(EditorPage, AMouseDragMovesTheLayerWheelAndTouchpadScaleAndTurnIt) {
@@ -278,18 +305,84 @@ TEST_P(EditorPage, AMouseDragMovesTheLayerWheelAndTouchpadScaleAndTurnIt) {
     EXPECT_EQ(undoSteps(), stepsBefore + 3);
 }
 
-TEST_P(EditorPage, SaveWritesTheProjectFolderAndTellsTheGallery) {
+TEST_P(EditorPage, CtrlSSavesAndStaysTheMenusSaveSavesAndLeaves) {
     open();
-    placeBadge();
+    ImageView& badge = placeBadge();
     bool saved = false;
     QObject::connect(bridge_, &EditorBridge::saved, [&] { saved = true; });
     const std::string id = *editor_->drawingID();
-
-    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return saved; }, 5000));
     const fs::path folder = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / id;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(folder / "flat.png"); }, 5000));
+
+    // The keyboard's save writes the folder and the editor stays open, ready for the next change.
+    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(folder / "flat.png"); }, 5000));
     EXPECT_TRUE(fs::exists(folder / "layers.txt"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app_->overlay().text() == QStringLiteral("Saved"); }, 3000));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(item(QStringLiteral("editorPage")), page_);
+    EXPECT_FALSE(editor_->state().didUserMakeChanges);
+    const size_t steps = undoSteps();
+    const Point start = badge.center();
+    QPoint at = windowPoint(start);
+    clickAt(at); // picks the layer again: the save put its frame away
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_->isDeleteButtonAvailable(); }, 3000));
+    ASSERT_TRUE(settled());
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseMove(window_, at += QPoint(5, 0));
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(undoSteps(), steps + 1) << "the layer still moves after the save";
+
+    // The menu's Save saves and goes back to the gallery.
+    click(QStringLiteral("menuButton"));
+    ASSERT_TRUE(settled());
+    click(QStringLiteral("menuItem_save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved; }, 5000));
+}
+
+TEST_P(EditorPage, AClickOnTheZoomButtonsZoomsTheCanvasWithOrWithoutAPickedLayer) {
+    open();
+    auto canvasWidth = [&] {
+        const View& canvas = editor_->state().layerContainerView();
+        return canvas.convertPoint({canvas.bounds().size.width, 0}, nullptr).x -
+               canvas.convertPoint({0, 0}, nullptr).x;
+    };
+    for (const bool picked : {false, true}) {
+        SCOPED_TRACE(picked ? "a layer picked" : "nothing picked");
+        if (picked) placeBadge();
+        const double before = canvasWidth();
+        click(QStringLiteral("zoomPlusButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return canvasWidth() > before * 1.05; }, 3000))
+            << "the canvas did not grow";
+        ASSERT_TRUE(settled());
+        if (picked) screenshot(QStringLiteral("zoomed-in"));
+        click(QStringLiteral("zoomMinusButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(canvasWidth() - before) < 0.5; }, 3000))
+            << "the canvas did not come back";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor_->state().projectScrollView->isZoomLocked(); }, 2000))
+            << "the layers did not get the two-finger gestures back";
+    }
+}
+
+TEST_P(EditorPage, WheelNotchesOfOneMovementAreOneUndoStep) {
+    open();
+    ImageView& badge = placeBadge();
+    const QPointF over(windowPoint(badge.center()));
+    const AffineTransform start = badge.transform();
+    for (const auto modifier : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        const size_t steps = undoSteps();
+        for (int notch = 0; notch < 3; ++notch) {
+            QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              modifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window_, &wheel);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !bridge_->desktopInput()->areFingersDown(); }, 3000));
+        EXPECT_EQ(undoSteps(), steps + 1);
+    }
+    EXPECT_NE(badge.transform(), start);
+    QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier); // the turn
+    QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier); // the scale
+    EXPECT_EQ(badge.transform(), start);
 }
 
 TEST_P(EditorPage, TheMenuOpensAndItsItemsAct) {

@@ -109,7 +109,7 @@ class Export : public ::testing::Test {
         return qt::toQImage(qt::QtRenderer().render(*canvas.layerContainerView, options));
     }
 
-    // Menu -> Export -> the bubble; answers the save dialog with `file`.
+    // Menu -> Export -> the bubble; answers the save dialog with `file` (with none, leaves it open).
     void exportThroughTheChooser(int bubble, const QString& file) {
         click(item("menuButton"));
         QQuickItem* menuItem = nullptr;
@@ -134,12 +134,54 @@ class Export : public ::testing::Test {
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000))
             << "the save dialog did not open";
-        EXPECT_TRUE(dialog->property("selectedFile")
-                        .toUrl()
-                        .toLocalFile()
-                        .endsWith(bubble == 202 ? QStringLiteral(".jpg") : QStringLiteral(".png")));
+        const QString extension = bubble == 202   ? QStringLiteral(".jpg")
+                                  : bubble == 204 ? QStringLiteral(".pdf")
+                                                  : QStringLiteral(".png");
+        EXPECT_TRUE(dialog->property("selectedFile").toUrl().toLocalFile().endsWith(extension));
         app_->saveDialog().accept(QUrl::fromLocalFile(file));
         QMetaObject::invokeMethod(dialog, "close");
+    }
+
+    // The save dialog, once it shows.
+    QObject* shownSaveDialog() {
+        QObject* dialog = window_->findChild<QObject*>(QStringLiteral("exportDialog"));
+        if (!dialog || !QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000))
+            return nullptr;
+        return dialog;
+    }
+    // A visible button of the save dialog that reads `text`.
+    QQuickItem* dialogButton(QQuickItem* root, const QString& text) const {
+        if (!root) return nullptr;
+        if (root->isVisible() && root->inherits("QQuickAbstractButton") &&
+            root->property("text").toString() == text)
+            return root;
+        for (QQuickItem* child : root->childItems())
+            if (QQuickItem* found = dialogButton(child, text)) return found;
+        return nullptr;
+    }
+    // What a user does in the save dialog: clicks into its name field, replaces the name with `typed`
+    // and presses the accept button, which must read `button`.
+    void typeNameAndAccept(const QString& typed, const QString& button) {
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                field = item("fileNameTextField");
+                return field && field->isVisible() && field->width() > 0;
+            },
+            5000));
+        ASSERT_TRUE(waitUntilAtRest(field));
+        click(field);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+        QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(window_, typed);
+        ASSERT_EQ(field->property("text").toString(), typed);
+        const QDir shots(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
+        EXPECT_TRUE(
+            app_->grab().save(shots.filePath(QStringLiteral("phone-export-save-dialog-%1.png").arg(button))));
+        QQuickItem* accept = dialogButton(window_->contentItem(), button);
+        ASSERT_NE(accept, nullptr) << "no \"" << button.toStdString() << "\" button in the save dialog";
+        ASSERT_TRUE(accept->isEnabled());
+        click(accept);
     }
 
     QTemporaryDir dataDir_;
@@ -184,12 +226,14 @@ TEST_F(Export, AJpgAtACustomSizeAndAPdfOfTheProjectsPage) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(jpg) && !exports()->busy(); }, 10000));
     EXPECT_EQ(QImage(jpg).size(), QSize(600, 314));
 
-    // The PDF goes to the documents as "name.pdf": one page of the project's pixels in points.
-    exportThroughTheChooser(204, QString());
-    const QString pdf = QString::fromStdString((app_->locations().documents / "name.pdf").string());
+    // The PDF is made as the documents' "name.pdf" and saved where the user says: one page of the
+    // project's pixels in points.
+    const QString pdf = out_.filePath(QStringLiteral("banner.pdf"));
+    exportThroughTheChooser(204, pdf);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("PDF Exported"); }, 10000));
     ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(fs::exists(app_->locations().documents / "name.pdf"));
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished(10000));
@@ -213,6 +257,68 @@ TEST_F(Export, AJpgAtACustomSizeAndAPdfOfTheProjectsPage) {
         EXPECT_NEAR(a.green(), b.green(), 12) << at.x() << "," << at.y();
         EXPECT_NEAR(a.blue(), b.blue(), 12) << at.x() << "," << at.y();
     }
+}
+
+TEST_F(Export, TypedNamesAreWrittenWhereTheDialogShowsAndItsFolderIsKept) {
+    // PNG: the dialog opens in the data directory's Pictures with the proposed name and an "Export"
+    // button; the user goes to another folder and types a name of their own, without an extension.
+    const QString pictures =
+        QString::fromStdString((fs::path(dataDir_.path().toStdString()) / "Pictures").string());
+    exportThroughTheChooser(203, QString());
+    QObject* dialog = shownSaveDialog();
+    ASSERT_NE(dialog, nullptr) << "the save dialog did not open";
+    EXPECT_EQ(QDir::cleanPath(dialog->property("currentFolder").toUrl().toLocalFile()),
+              QDir::cleanPath(pictures));
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(out_.path()));
+    typeNameAndAccept(QStringLiteral("typed"), QStringLiteral("Export"));
+    const QString png = out_.filePath(QStringLiteral("typed.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(png) && !exports()->busy(); }, 10000))
+        << "the typed name was not written";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return app_->overlay().text() == QStringLiteral("Image Exported"); }, 5000));
+    EXPECT_EQ(QImage(png).size(), QSize(1200, 628));
+    EXPECT_FALSE(app_->alerts().active());
+
+    // JPG: the dialog opens where the last export went; a name typed over an existing file is asked
+    // about first.
+    exportThroughTheChooser(202, QString());
+    dialog = shownSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QDir::cleanPath(dialog->property("currentFolder").toUrl().toLocalFile()),
+              QDir::cleanPath(out_.path()));
+    const QString jpg = out_.filePath(QStringLiteral("poster.jpg"));
+    QFile mine(jpg);
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+    mine.close();
+    typeNameAndAccept(QStringLiteral("poster.jpg"), QStringLiteral("Export"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().active(); }, 5000));
+    EXPECT_EQ(app_->alerts().title(), QStringLiteral("Replace \"poster.jpg\"?"));
+    app_->alerts().press(0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QImage(jpg).size() == QSize(1200, 628) && !exports()->busy(); }, 10000));
+
+    // PDF: the same dialog, proposing the project's title; its copy's dialog saves.
+    exportThroughTheChooser(204, QString());
+    dialog = shownSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("selectedFile").toUrl().toLocalFile().endsWith(QStringLiteral(".pdf")));
+    typeNameAndAccept(QStringLiteral("flyer"), QStringLiteral("Export"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("PDF Exported"); }, 10000));
+    EXPECT_TRUE(QFile::exists(out_.filePath(QStringLiteral("flyer.pdf"))));
+    QQuickItem* saveCopy = item("alertButton_1");
+    ASSERT_NE(saveCopy, nullptr);
+    ASSERT_EQ(saveCopy->property("text").toString(), QStringLiteral("Save a Copy"));
+    ASSERT_TRUE(waitUntilAtRest(saveCopy));
+    click(saveCopy);
+    ASSERT_NE(shownSaveDialog(), nullptr);
+    typeNameAndAccept(QStringLiteral("flyer copy"), QStringLiteral("Save"));
+    const QString copy = out_.filePath(QStringLiteral("flyer copy.pdf"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copy); }, 5000));
+    QFile a(copy), b(out_.filePath(QStringLiteral("flyer.pdf")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
 }
 
 } // namespace

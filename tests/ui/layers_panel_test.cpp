@@ -197,8 +197,7 @@ TEST_P(LayersInTheWindow, HideReorderDeleteSaveAndFindItOnDisk) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !layers()->open(); }, 3000));
 
     // Saved: the two layers in their new order, the brand design hidden, no text, no previews on disk.
-    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editorPage") == nullptr; }, 10000));
+    saveThroughTheMenu();
     const fs::path folder = drawings() / id;
     qt::QtImageCodec codec;
     qt::QtRenderer renderer;

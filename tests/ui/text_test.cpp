@@ -6,6 +6,7 @@
 #include "text/text_bridge.h"
 
 #include "editor/project_editor.h"
+#include "platform/desktop_input.h"
 #include "text/swatch_palette.h"
 
 #include "app_start.h"
@@ -23,8 +24,11 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 namespace plakio::ui {
 namespace {
@@ -52,7 +56,8 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
     void openNewProject() {
         clickNamed(QStringLiteral("newProjectItem"));
         clickNamed(QStringLiteral("format_1200 x 628"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->controller(); }, 10000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !editor()->controller()->state().disableTapGestures; }, 5000));
         ASSERT_TRUE(
@@ -121,6 +126,35 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QCoreApplication::sendEvent(focus, &commit);
+    }
+
+    // Ctrl+S saves and stays; the menu's Save (with nothing left to save) goes back to the gallery, and
+    // the project is opened from there again.
+    void saveWithTheKeyboardAndReopen(const std::string& id) {
+        const fs::path folder = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / id;
+        std::error_code ec;
+        const auto before = fs::last_write_time(folder / "layers.txt", ec);
+        QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                std::error_code e;
+                return fs::exists(folder / "layers.txt") &&
+                       fs::last_write_time(folder / "layers.txt", e) != before;
+            },
+            10000));
+        ASSERT_NE(item("editorPage"), nullptr) << "Ctrl+S stays in the editor";
+        ASSERT_FALSE(editor()->controller()->state().didUserMakeChanges);
+        saveThroughTheMenu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("editorPage") == nullptr; }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
+        clickNamed(QString::fromStdString("projectItem_" + id));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->controller(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !editor()->controller()->state().disableTapGestures; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
     }
 
     QTemporaryDir dataDir_;
@@ -197,12 +231,7 @@ TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
     const std::string id = *editor()->controller()->drawingID();
 
     // Saved with the keyboard, and reopened from the gallery.
-    QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("editorPage") == nullptr; }, 10000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
-    clickNamed(QString::fromStdString("projectItem_" + id));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(saveWithTheKeyboardAndReopen(id));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->controller()->labels().empty(); }, 5000));
     const TextStickerView& found = *editor()->controller()->labels().front();
     EXPECT_EQ(found.label().text, typed);
@@ -214,6 +243,115 @@ TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
     EXPECT_EQ(found.label().alignment, kTextAlignLeft);
     EXPECT_EQ(found.layerShadow().color.argb32(), expectedShadow);
     EXPECT_FLOAT_EQ(static_cast<float>(found.layerShadow().offset.width), static_cast<float>(expectedOffset));
+}
+
+TEST_P(TextInTheWindow, AnUndoneLabelIsNotSavedAfterTheNextGesture) {
+    // A saved project with a picture: the active empty layer gets one, saved with the keyboard, reopened.
+    openNewProject();
+    editor::ProjectEditor& first = *editor()->controller();
+    ImageView& view = *first.activeImageView();
+    view.setImage(std::make_shared<const Image>(Image::filled(300, 200, 0xFF2E86C1)));
+    view.setFrame(Rect::make(100, 60, 300, 200));
+    first.state().markUserChanges();
+    first.updateLayerTapGestures();
+    editor()->afterCoreWork();
+    const std::string id = *first.drawingID();
+    ASSERT_NO_FATAL_FAILURE(saveWithTheKeyboardAndReopen(id));
+    editor::ProjectEditor& project = *editor()->controller();
+    const std::size_t saved = project.layers().size();
+    ASSERT_FALSE(project.layers().empty());
+    const Point pictureCentre = project.layers().back()->imageView.lock()->center();
+
+    // Text, +, "Ghost2", Ctrl+Enter, Ctrl+Z (which confirms the label first, as OK does): the label goes.
+    clickNamed(QStringLiteral("tab_2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+    clickNamed(QStringLiteral("addLabelButton"));
+    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    typeKeys(QStringLiteral("Ghost2"));
+    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+    QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.labels().front()->isHidden(); }, 3000));
+
+    // The picture is picked with a click and turned with Shift and the wheel.
+    const double unit = item("editorPage")->property("unit").toDouble();
+    const Point p = project.state().layerContainerView().convertPoint(pictureCentre, nullptr);
+    const QPointF over(p.x * unit, p.y * unit);
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, over.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return project.resizeFrame().isVisible() && project.activeImageView() &&
+                   project.activeImageView()->image();
+        },
+        3000))
+        << "the picture is not picked";
+    QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window_, &wheel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->desktopInput()->areFingersDown(); }, 3000));
+
+    // Saved and opened again: what was saved before and nothing else.
+    ASSERT_NO_FATAL_FAILURE(saveWithTheKeyboardAndReopen(id));
+    editor::ProjectEditor& reopened = *editor()->controller();
+    EXPECT_EQ(reopened.layers().size(), saved);
+    EXPECT_TRUE(reopened.labels().empty());
+    for (const auto& layer : reopened.layers())
+        EXPECT_NE(layer->layerName, storage::kLayerText);
+    const fs::path folder = fs::path(dataDir_.path().toStdString()) / "Documents" / "drawings" / id;
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_FALSE(entry.path().filename().string().ends_with("Label")) << entry.path().filename();
+}
+
+TEST_P(TextInTheWindow, ATurnedLabelsFrameTurnsWithItAndAClickOnItsTextPicksItUp) {
+    openNewProject();
+    clickNamed(QStringLiteral("tab_2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+    clickNamed(QStringLiteral("addLabelButton"));
+    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    typeKeys(QStringLiteral("Turned around"));
+    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+
+    // Six notches of Shift and the wheel over the label: a quarter turn.
+    editor::ProjectEditor& project = *editor()->controller();
+    const storage::LayerRef text = project.activeLayer();
+    ASSERT_EQ(text->layerName, storage::kLayerText);
+    const auto label = text->label.lock();
+    const Size size = label->label().bounds().size;
+    const double unit = item("editorPage")->property("unit").toDouble();
+    auto onScreen = [&](Point inLayers) {
+        const Point p = project.state().layerContainerView().convertPoint(inLayers, nullptr);
+        return QPointF(p.x * unit, p.y * unit);
+    };
+    const QPointF over = onScreen(label->center());
+    for (int notch = 0; notch < 6; ++notch) {
+        QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window_, &wheel);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->desktopInput()->areFingersDown(); }, 3000));
+    ASSERT_NEAR(std::abs(label->transform().rotationAngle()), std::numbers::pi / 2, 1e-6);
+    // The frame stands around the turned text: as wide as the text is high, as high as it is wide.
+    const Rect frame = project.state().resizingBorderView->frame();
+    EXPECT_NEAR(frame.size.width, size.height, 1.5);
+    EXPECT_NEAR(frame.size.height, size.width, 1.5);
+    EXPECT_NEAR(frame.center().x, label->center().x, 1.0);
+    EXPECT_NEAR(frame.center().y, label->center().y, 1.0);
+    screenshot(QStringLiteral("editor-text-turned"));
+
+    // Another layer picked, then a click on the turned text where the unturned box never was.
+    const Point corner = project.state().layerContainerView().bounds().origin.translated(8, 8);
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, onScreen(corner).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.activeLayer() != text; }, 3000));
+    ASSERT_GT(size.width * 0.4, size.height / 2) << "the point is beyond the unturned box";
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier,
+                      onScreen(label->center().translated(0, size.width * 0.4)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return project.activeLayer() == text; }, 3000))
+        << "the click on the text missed it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TextInTheWindow, ::testing::Values("phone", "tablet"));

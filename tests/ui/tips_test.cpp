@@ -94,13 +94,6 @@ class Tips : public ::testing::TestWithParam<const char*>, protected testsupport
                                timeoutMs);
     }
 
-    void saveWithTheKeyboard() {
-        QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000))
-            << "the editor did not close after saving";
-    }
-
     QTemporaryDir dataDir_;
     std::unique_ptr<Application> app_;
 };
@@ -145,7 +138,7 @@ TEST_P(Tips, TheTourIsWalkedByClicksAndTheSwipeHintRunsOnceBackInTheGallery) {
     EXPECT_FALSE(t->running()) << "clicks are not the tour's any more";
 
     // Saved: back in the gallery the swipe hint runs once, by itself.
-    saveWithTheKeyboard();
+    saveThroughTheMenu();
     SwipeHintBridge& hint = app_->swipeHint();
     ASSERT_TRUE(QTest::qWaitFor([&] { return hint.running(); }, 5000));
     EXPECT_FALSE(app_->settings().boolForKey(keys::ShowKeyboardInfoOnce));
@@ -169,7 +162,7 @@ TEST_P(Tips, TheTourIsWalkedByClicksAndTheSwipeHintRunsOnceBackInTheGallery) {
     // The next saved project says so in the gallery; no tour and no hint come again.
     newProjectWithAWallpaper();
     EXPECT_FALSE(tour()->running());
-    saveWithTheKeyboard();
+    saveThroughTheMenu();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return app_->overlay().text() == QStringLiteral("Brand saved"); }, 3000));
     EXPECT_FALSE(hint.running());

@@ -64,6 +64,19 @@ class WindowDriver {
         return unit;
     }
 
+    // The menu's Save, as a user picks it: the project is saved and the gallery comes back. (Ctrl+S saves
+    // and stays in the editor.)
+    void saveThroughTheMenu() {
+        clickNamed("menuButton");
+        QQuickItem* save = visibleItem(QStringLiteral("menuItem_save"));
+        ASSERT_NE(save, nullptr) << "the menu did not open";
+        ASSERT_TRUE(waitUntilAtRest(item("dropDownMenu")));
+        click(save);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000))
+            << "the editor did not close after saving";
+    }
+
     // The editor page's bridge, while an editor is open.
     EditorBridge* editor() const {
         QQuickItem* page = item("editorPage");

@@ -328,6 +328,15 @@ TEST_P(EveryScreen, KeyControlsStayInsideShownAndApart) {
         EXPECT_FALSE(overlap(canvas, sceneRect(item(bar)))) << bar.toStdString();
     screenshot(size, QStringLiteral("editor-wallpapers"));
 
+    // A click on each zoom button zooms the canvas on the screen, and back.
+    click(item("zoomPlusButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvasOnScreen().width() > canvas.width() * 1.05; }, 3000))
+        << "zoom + left the canvas at " << describe(canvasOnScreen());
+    click(item("zoomMinusButton"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(canvasOnScreen().width() - canvas.width()) < 1; }, 3000))
+        << "zoom - left the canvas at " << describe(canvasOnScreen());
+
     // The background panel over the lower part of the screen.
     editor()->openColorPanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("colorPanel")->isVisible(); }, 3000));
@@ -484,15 +493,17 @@ TEST_F(DesktopWindowTest, AResizeAcrossClassesMidEditKeepsTheEditAndTheSaveHolds
     }
     screenshot(QStringLiteral("mid-edit"), QStringLiteral("tall-narrow"));
 
-    // Saved with the keyboard: the folder holds the layers as the user left them.
+    // Saved with the keyboard, the editor staying open, then left through the menu's Save: the folder
+    // holds the layers as the user left them.
     std::vector<std::pair<std::string, Point>> made;
     for (const auto& layer : project.layers())
         made.emplace_back(layer->layerName, layer->imageView.lock()->center());
     const std::string id = *project.drawingID();
     window_->requestActivate();
     QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(drawings() / id / "flat.png"); }, 8000));
+    EXPECT_EQ(item("navigationStack")->property("depth").toInt(), 2) << "Ctrl+S stays in the editor";
+    saveThroughTheMenu();
     const fs::path folder = drawings() / id;
     qt::QtImageCodec codec;
     qt::QtRenderer renderer;
@@ -564,8 +575,7 @@ TEST_F(DesktopWindowTest, AResizeWhileALabelIsTypedKeepsTheTypingAndTheSaveHolds
     const std::string id = *project.drawingID();
     window_->requestActivate();
     QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(drawings() / id / "flat.png"); }, 8000));
     qt::QtImageCodec codec;
     qt::QtRenderer renderer;
     VirtualTimeQueue queue;

@@ -394,7 +394,9 @@ void EditorBridge::setNextTitle(const QString& title) {
 }
 
 void EditorBridge::save() {
-    select(editor::MenuItemId::Save);
+    if (!loaded()) return;
+    controller_->saveAndStay();
+    afterCoreWork();
 }
 
 void EditorBridge::undo() {

@@ -169,7 +169,7 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     Q_INVOKABLE bool selectMenuItem(int id);
     Q_INVOKABLE void next();
     Q_INVOKABLE void setNextTitle(const QString& title);
-    // The menu's Save.
+    // The keyboard's save (Ctrl+S): saves and stays in the editor; the menu's Save leaves.
     Q_INVOKABLE void save();
     Q_INVOKABLE void undo();
     Q_INVOKABLE void redo();

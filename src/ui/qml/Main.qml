@@ -141,6 +141,7 @@ ApplicationWindow {
         title: qsTr("Export")
         fileMode: FileDialog.SaveFile
         options: FileDialog.DontConfirmOverwrite
+        acceptLabel: window.saveDialog.acceptLabel
         currentFolder: window.saveDialog.folder
         onAccepted: window.saveDialog.accept(selectedFile)
         onRejected: window.saveDialog.cancel()

@@ -19,8 +19,12 @@ Rectangle {
     // The field takes the label's text when typing starts, and only then: afterwards it is the source.
     property bool loading: false
     onVisibleChanged: {
-        if (!visible)
+        if (!visible) {
+            // Hidden, the field keeps the keyboard otherwise, and takes the editor's Ctrl+Z as its own
+            // text's undo.
+            editor.focus = false
             return
+        }
         loading = true
         editor.text = bridge.typingText
         loading = false
