@@ -35,13 +35,21 @@ std::vector<Bubble> bubblesFor(bool withSharing) {
 
 namespace {
 
+// What the user is told when `file` could not be written, with the system's reason when it gave one.
+std::string notWritten(const fs::path& file, int error) {
+    return "\"" + file.filename().string() + "\" could not be written to " + file.parent_path().string() +
+           (error ? ": " + systemReason(error) : std::string()) + ".";
+}
+
 // Empty when `to` holds what `from` holds; otherwise what the user is told.
 std::string copyFile(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
     const auto bytes = readFile(from);
-    if (bytes && writeFileAtomically(to, *bytes)) return {};
-    return "\"" + to.filename().string() + "\" could not be written to " + to.parent_path().string() + ".";
+    if (!bytes) return notWritten(to, 0);
+    AtomicFileWriter writer(to);
+    if (writer.write(bytes->data(), bytes->size()) && writer.commit()) return {};
+    return notWritten(to, writer.error());
 }
 
 } // namespace
@@ -296,8 +304,7 @@ void ExportFlow::write(ExportFormat format, fs::path file, std::optional<PixelSi
         job->picture = {}; // the memory goes back before the flush
         const bool written = exported ? writer.commit() : false;
         if (!written && (exported || !writer.isOpen() || writer.failed()))
-            job->error = "\"" + job->file.filename().string() + "\" could not be written to " +
-                         job->file.parent_path().string() + ".";
+            job->error = notWritten(job->file, writer.error());
         else if (!exported)
             job->error = exported.error;
         else if (job->copy)

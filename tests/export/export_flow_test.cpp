@@ -322,6 +322,19 @@ TEST(ExportFlow, AnswersThatCannotBeWrittenAreExplained) {
     }
 }
 
+TEST(ExportFlow, AFileTheSystemRefusesIsReportedWithItsReason) {
+    // A regular file stands where the chosen folder would be: the system says it is not a folder.
+    World w;
+    std::ofstream(w.dir.path / "notes") << "a file";
+    w.flow->choose(BubbleId::Png);
+    w.destination.answer(w.dir.path / "notes" / "banner.png");
+    w.settle();
+    ASSERT_EQ(w.alerts.shown.size(), 1u);
+    EXPECT_EQ(w.alerts.shown[0].title, kExportErrorTitle);
+    EXPECT_EQ(w.alerts.shown[0].message, "\"banner.png\" could not be written to " + (w.dir.path / "notes").string() +
+                                              ": " + systemReason(ENOTDIR) + ".");
+}
+
 TEST(ExportFlow, AClosedFlowIgnoresLateAnswers) {
     World w;
     w.flow->choose(BubbleId::Png);
