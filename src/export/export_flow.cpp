@@ -4,6 +4,7 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <system_error>
 
@@ -60,6 +61,17 @@ RingGeometry ringGeometryFor(const DeviceInfo& device) {
     if (height <= 568) return {145, 30};
     if (height == 667) return {150, 30};
     return {170, 30};
+}
+
+ChooserPlacement editorChooserPlacement(const Rect& touchArea, double titleBarBottom) {
+    return {touchArea.center(), std::isfinite(titleBarBottom) ? std::max(0.0, titleBarBottom) : 0.0};
+}
+
+double galleryChooserCentreY(double carouselHeight, double bandHeight, int bandsShown, const RingGeometry& ring) {
+    if (!(carouselHeight > 0) || !std::isfinite(carouselHeight)) return 0;
+    const double drop = bandHeight > 0 && std::isfinite(bandHeight) ? (bandsShown >= 2 ? bandHeight / 2 : bandHeight / 8) : 0;
+    const double lowest = carouselHeight - ring.ringRadius - ring.bubbleRadius;
+    return std::max(carouselHeight / 2, std::min(carouselHeight / 2 + drop, lowest));
 }
 
 // One export on its way: the picture is drawn on the main thread (the view tree lives there), encoded

@@ -59,6 +59,19 @@ struct RingGeometry {
 };
 RingGeometry ringGeometryFor(const DeviceInfo& device);
 
+// Where the chooser's ring stands and where its veil begins, in the screen's points.
+struct ChooserPlacement {
+    Point centre;
+    double veilTop = 0;
+};
+// The editor's: on the middle of its touch area (the working area above the toolbar), the veil from
+// below the title bar down, so the title stays readable.
+ChooserPlacement editorChooserPlacement(const Rect& touchArea, double titleBarBottom);
+// How far down the gallery's carousel (of `carouselHeight` points) its ring stands: below the middle by
+// half a band when two bands show (the middle is then between two projects), by an eighth of one
+// otherwise, but never so low that the ring's lowest bubble leaves the carousel. The gallery has no veil.
+double galleryChooserCentreY(double carouselHeight, double bandHeight, int bandsShown, const RingGeometry& ring);
+
 // Texts the user sees.
 inline constexpr const char* kExportedText = "Image Exported";
 inline constexpr const char* kExportingText = "Exporting";

@@ -380,5 +380,26 @@ TEST(ExportChooser, RingSizesByScreen) {
     EXPECT_EQ(static_cast<int>(exportBubbles()[0].id), 202);
 }
 
+TEST(ExportChooser, StandsOnTheEditorsWorkingAreaAndOnTheGallerysSwipedProject) {
+    const ChooserPlacement editor = editorChooserPlacement(Rect::make(0, 0, 375, 480), 64);
+    EXPECT_EQ(editor.centre, (Point{187.5, 240}));
+    EXPECT_EQ(editor.veilTop, 64) << "the title bar stays uncovered";
+    const RingGeometry phone{150, 30};
+    struct Case {
+        const char* what;
+        double height;
+        int bands;
+        double centreY;
+    };
+    const Case cases[] = {
+        {"one band: an eighth of it below the middle", 600, 1, 300 + 200.0 / 8},
+        {"two bands: half a band, on the lower project", 900, 2, 450 + 100},
+        {"no lower than the ring's last bubble allows", 500, 2, 500 - 150 - 30},
+        {"a carousel too short for the ring keeps it in the middle", 300, 2, 150},
+        {"no carousel", 0, 1, 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(galleryChooserCentreY(c.height, 200, c.bands, phone), c.centreY) << c.what;
+}
+
 } // namespace
 } // namespace plakio::exporting

@@ -124,6 +124,15 @@ class Export : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return exports() && exports()->chooserOpen(); }, 3000));
         QQuickItem* target = item(QStringLiteral("exportBubble_%1").arg(bubble).toLatin1().constData());
         ASSERT_TRUE(waitUntilAtRest(target));
+        // The ring stands on the middle of the working area, and the title bar stays uncovered.
+        const editor::EditorState& s = editor()->controller()->state();
+        const double unit = item("editorPage")->property("unit").toDouble();
+        QQuickItem* close = item("exportChooserClose");
+        const QPointF ring = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
+        const QPointF page = item("editorPage")->mapToScene(QPointF(0, 0));
+        EXPECT_NEAR(ring.x(), page.x() + s.touchView->frame().midX() * unit, 1.5);
+        EXPECT_NEAR(ring.y(), page.y() + s.touchView->frame().midY() * unit, 1.5);
+        EXPECT_NEAR(item("exportChooser")->property("veilTop").toDouble(), s.titleBar->frame().maxY() * unit, 0.5);
         const QDir shots(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
         shots.mkpath(QStringLiteral("."));
         EXPECT_TRUE(app_->grab().save(shots.filePath(QStringLiteral("phone-export-chooser.png"))));

@@ -110,6 +110,10 @@ int GalleryModel::thumbnailSide() const {
     return static_cast<int>(gallery_->metrics().thumbnailSide);
 }
 
+int GalleryModel::visibleBands() const {
+    return gallery::carouselVisibleBands(gallery_->metrics(), listHeight_);
+}
+
 int GalleryModel::bandHeight() const {
     return static_cast<int>(gallery_->metrics().bandHeight);
 }

@@ -75,6 +75,8 @@ class GalleryModel : public QAbstractListModel {
     int projectCount() const { return static_cast<int>(items_.size()) - 1; }
     int thumbnailSide() const;
     int bandHeight() const;
+    // How many bands the carousel shows at once.
+    int visibleBands() const;
     QUrl newProjectImage() const { return newProjectImage_; }
     double newProjectImageScale() const { return gallery::kNewProjectImageScale; }
     QVariantList newProjectFormats() const;

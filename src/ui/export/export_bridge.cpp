@@ -127,6 +127,30 @@ double ExportBridge::ringRadius() const {
     return exporting::ringGeometryFor(device_ ? *device_ : DeviceInfo{}).ringRadius;
 }
 
+namespace {
+exporting::ChooserPlacement editorPlacement(EditorBridge* editor) {
+    if (!editor || !editor->loaded()) return {};
+    const editor::EditorState& s = editor->controller()->state();
+    const Rect touchArea = s.touchView ? s.touchView->frame() : Rect::make(0, 0, editor->screenWidth(), editor->toolbarTop());
+    return exporting::editorChooserPlacement(touchArea, s.titleBar ? s.titleBar->frame().maxY() : 0);
+}
+} // namespace
+
+QPointF ExportBridge::ringCentre() const {
+    const Point c = editorPlacement(editor_).centre;
+    return {c.x, c.y};
+}
+
+double ExportBridge::veilTop() const {
+    return editorPlacement(editor_).veilTop;
+}
+
+double ExportBridge::galleryCentreY() const {
+    if (!gallery_) return 0;
+    return exporting::galleryChooserCentreY(gallery_->listHeight(), gallery_->bandHeight(), gallery_->visibleBands(),
+                                            exporting::ringGeometryFor(device_ ? *device_ : DeviceInfo{}));
+}
+
 double ExportBridge::bubbleRadius() const {
     return exporting::ringGeometryFor(device_ ? *device_ : DeviceInfo{}).bubbleRadius;
 }

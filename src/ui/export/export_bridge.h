@@ -5,6 +5,7 @@
 #include "export/export_flow.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -27,6 +28,11 @@ class ExportBridge : public QObject {
     Q_PROPERTY(QVariantList bubbles READ bubbles NOTIFY changed)
     Q_PROPERTY(double ringRadius READ ringRadius NOTIFY changed)
     Q_PROPERTY(double bubbleRadius READ bubbleRadius NOTIFY changed)
+    // The editor's ring stands on the middle of the touch area and its veil begins below the title bar
+    // (points of the screen); the gallery's ring stands `galleryCentreY` points down its carousel.
+    Q_PROPERTY(QPointF ringCentre READ ringCentre NOTIFY changed)
+    Q_PROPERTY(double veilTop READ veilTop NOTIFY changed)
+    Q_PROPERTY(double galleryCentreY READ galleryCentreY NOTIFY changed)
 
   public:
     explicit ExportBridge(QObject* parent = nullptr);
@@ -42,6 +48,9 @@ class ExportBridge : public QObject {
     QVariantList bubbles() const;
     double ringRadius() const;
     double bubbleRadius() const;
+    QPointF ringCentre() const;
+    double veilTop() const;
+    double galleryCentreY() const;
     exporting::ExportFlow* flow() const { return flow_.get(); }
 
     Q_INVOKABLE void openChooser();

@@ -284,6 +284,8 @@ Item {
         anchors.fill: parent
         bridge: exports
         unit: page.unit
+        center: Qt.point(exports.ringCentre.x * page.unit, exports.ringCentre.y * page.unit)
+        veilTop: exports.veilTop * page.unit
     }
 
     Shortcut {

@@ -249,6 +249,7 @@ Page {
         objectName: "galleryExportChooser"
         anchors.fill: parent
         bridge: exports
+        center: Qt.point(stage.x + stage.width / 2, stage.y + exports.galleryCentreY)
         veiled: false
         namePrefix: "gallery"
     }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Plakio
 
-// The export chooser: a dark veil over the screen and a ring of round buttons around the middle of the
+// The export chooser: a dark veil over the screen below its title and a ring of round buttons around the middle of the
 // working area, with a close button in the centre. Which buttons there are, the ring's size and what a
 // choice does come from the export bridge. A click on the veil or Escape closes it.
 Item {
@@ -21,9 +21,15 @@ Item {
     visible: veil.opacity > 0.01
     z: 20
 
+    // Where the veil begins, in this item's coordinates: it leaves the title bar uncovered.
+    property real veilTop: 0
+
     Rectangle {
         id: veil
-        anchors.fill: parent
+        x: 0
+        width: parent.width
+        y: chooser.veilTop
+        height: parent.height - chooser.veilTop
         color: chooser.veiled ? Theme.scrim : "transparent"
         opacity: chooser.open ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
