@@ -8,7 +8,8 @@
 #                                      in build-asan/: any report fails the test that made it; leaks of our
 #                                      code are reported, Qt's own caches are suppressed (see
 #                                      scripts/sanitizers/lsan.supp)
-#   scripts/test.sh --sanitize --core  the same for the core's tests only (no Qt), in build-asan-core/
+#   scripts/test.sh --sanitize --core  the same for the core's tests and the Qt platform layer's (renderer,
+#                                      codecs, fonts, printing), without the application, in build-asan-core/
 #
 #   PLAKIO_BUILD_DIR   build directory (default: as above, in the repository)
 #   PLAKIO_TEST_JOBS   tests run in parallel (default 2)
@@ -37,7 +38,7 @@ if ((SANITIZE)); then
   export PLAKIO_CMAKE_ARGS="-DPLAKIO_SANITIZE=ON -DPLAKIO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1"
   if ((CORE_ONLY)); then
     DEFAULT_BUILD_DIR="$ROOT/build-asan-core"
-    PLAKIO_CMAKE_ARGS+=" -DPLAKIO_BUILD_UI=OFF -DPLAKIO_SANITIZE_OPTIMIZE=-O0"
+    PLAKIO_CMAKE_ARGS+=" -DPLAKIO_BUILD_UI=OFF -DPLAKIO_BUILD_QT_PLATFORM=ON -DPLAKIO_SANITIZE_OPTIMIZE=-O0"
   fi
   # Every report ends the process that made it, so the test fails; leaks are checked at exit.
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:check_initialization_order=1}"
