@@ -125,14 +125,7 @@ class ScreenScale : public ::testing::TestWithParam<double>, protected testsuppo
     // The canvas as the window shows it, cut out of a grab of the whole window; `covered` receives where
     // the zoom buttons lie over it.
     QImage canvasShown(std::vector<QRect>* covered) const {
-        const editor::EditorState& s = editor()->controller()->state();
-        const View& canvas = s.layerContainerView();
-        const Size size = canvas.bounds().size;
-        const Point a = canvas.convertPoint({0, 0}, nullptr);
-        const Point b = canvas.convertPoint({size.width, size.height}, nullptr);
-        const QPointF origin = item("editorPage")->mapToScene(QPointF(0, 0));
-        const double unit = item("editorPage")->property("unit").toDouble();
-        const QRectF rect = QRectF(origin + QPointF(a.x, a.y) * unit, origin + QPointF(b.x, b.y) * unit).normalized();
+        const QRectF rect = canvasOnScreen();
         const QImage grab = app_->grab();
         const double dpr = grab.devicePixelRatio();
         const QRect pixels(QPointF(rect.topLeft() * dpr).toPoint(), QPointF(rect.bottomRight() * dpr).toPoint());

@@ -6,6 +6,7 @@
 #include "quick_items.h"
 
 #include <QPoint>
+#include <QRectF>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -75,6 +76,18 @@ class WindowDriver {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return item("navigationStack")->property("depth").toInt() == 1; }, 8000))
             << "the editor did not close after saving";
+    }
+
+    // Where the open editor's canvas lies in the window, in the window's coordinates.
+    QRectF canvasOnScreen() const {
+        const editor::EditorState& s = editor()->controller()->state();
+        const View& canvas = s.layerContainerView();
+        const Size size = canvas.bounds().size;
+        const Point a = canvas.convertPoint({0, 0}, nullptr);
+        const Point b = canvas.convertPoint({size.width, size.height}, nullptr);
+        const QPointF origin = item("editorPage")->mapToScene(QPointF(0, 0));
+        const double unit = item("editorPage")->property("unit").toDouble();
+        return QRectF(origin + QPointF(a.x, a.y) * unit, origin + QPointF(b.x, b.y) * unit).normalized();
     }
 
     // The editor page's bridge, while an editor is open.

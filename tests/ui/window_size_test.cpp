@@ -202,17 +202,6 @@ class DesktopWindowTest : public ::testing::Test, protected testsupport::WindowD
     }
 
     // The canvas on the screen (window points): where the editor's canvas view is drawn.
-    QRectF canvasOnScreen() const {
-        const editor::EditorState& s = editor()->controller()->state();
-        const View& canvas = s.layerContainerView();
-        const Size size = canvas.bounds().size;
-        const Point a = canvas.convertPoint({0, 0}, nullptr);
-        const Point b = canvas.convertPoint({size.width, size.height}, nullptr);
-        const QPointF origin = item("editorPage")->mapToScene(QPointF(0, 0));
-        const double unit = item("editorPage")->property("unit").toDouble();
-        return QRectF(origin + QPointF(a.x, a.y) * unit, origin + QPointF(b.x, b.y) * unit).normalized();
-    }
-
     void screenshot(const QString& size, const QString& what) {
         const QDir dir(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
         ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
