@@ -223,6 +223,28 @@ Item {
                     }
                 }
                 Item { Layout.fillWidth: true }
+                // The label's wrapping width, in steps of the canvas's width.
+                Label {
+                    objectName: "widthLabel"
+                    visible: panel.bridge.widthShown
+                    text: qsTr("Width %1%").arg(Math.round(panel.bridge.widthPercent))
+                    color: Theme.ink
+                    font.pixelSize: 14 * panel.unit
+                }
+                Repeater {
+                    model: panel.bridge.widthShown ? 2 : 0
+                    delegate: RoundButton {
+                        required property int index
+                        objectName: index === 0 ? "widthNarrower" : "widthWider"
+                        Layout.preferredWidth: panel.rowHeight
+                        Layout.preferredHeight: panel.rowHeight
+                        text: index === 0 ? "\u2212" : "+"
+                        font.pixelSize: 20 * panel.unit
+                        autoRepeat: true
+                        Accessible.name: index === 0 ? qsTr("Narrower") : qsTr("Wider")
+                        onClicked: panel.bridge.stepWidth(index === 0 ? -1 : 1)
+                    }
+                }
             }
 
             ListView {
