@@ -350,6 +350,36 @@ TEST_P(TextInTheWindow, TheWidthStepperChangesWhereALabelsLinesBreak) {
     screenshot(QStringLiteral("editor-text-narrow"));
 }
 
+TEST_P(TextInTheWindow, TheMouseWheelScrollsTheColourStrip) {
+    openNewProject();
+    clickNamed(QStringLiteral("tab_2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+    clickNamed(QStringLiteral("addLabelButton"));
+    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    typeKeys(QStringLiteral("Wheel"));
+    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    QQuickItem* strip = visibleItem(QStringLiteral("swatchStrip"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(waitUntilAtRest(strip));
+    const double start = strip->property("contentX").toDouble();
+    const QPointF over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
+    // A plain wheel turned towards the user moves the strip on to later colours, and back.
+    for (const int delta : {-120, -120, -120}) {
+        QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window_, &wheel);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->property("contentX").toDouble() > start + 100; }, 3000))
+        << "the strip stayed at " << strip->property("contentX").toDouble();
+    const double later = strip->property("contentX").toDouble();
+    QWheelEvent back(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window_, &back);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip->property("contentX").toDouble() < later; }, 3000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, TextInTheWindow, ::testing::Values("phone", "tablet"));
 
 } // namespace

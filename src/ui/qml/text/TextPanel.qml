@@ -270,12 +270,19 @@ Item {
                     Accessible.name: qsTr("Colour %1").arg(index + 1)
                     TapHandler { onTapped: panel.bridge.chooseSwatch(parent.index) }
                 }
-                // A mouse wheel scrolls the strip sideways.
+                // A mouse wheel scrolls the strip sideways, a swatch a notch (the list itself only
+                // follows a sideways wheel, and a handler bound to contentX set it to the wheel's total
+                // turn, which the list then took back).
                 WheelHandler {
-                    orientation: Qt.Vertical
-                    property: "contentX"
-                    rotationScale: -1
-                    onWheel: strip.returnToBounds()
+                    target: null
+                    onWheel: (event) => {
+                        const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                        const first = strip.originX
+                        const last = first + Math.max(0, strip.contentWidth - strip.width)
+                        strip.contentX = Math.max(first, Math.min(last,
+                            strip.contentX - delta / 120 * (strip.height + strip.spacing)))
+                        event.accepted = true
+                    }
                 }
             }
         }
