@@ -110,7 +110,20 @@ bool ExportFlow::openChooser() {
         return false;
     }
     chooserOpen_ = true;
+    highlighted_ = 0;
     return true;
+}
+
+void ExportFlow::moveHighlight(int steps) {
+    const auto count = static_cast<long>(bubbles().size());
+    if (!chooserOpen_ || count == 0) return;
+    highlighted_ = static_cast<std::size_t>(((static_cast<long>(highlighted_) + steps) % count + count) % count);
+}
+
+void ExportFlow::chooseHighlighted() {
+    const std::vector<Bubble> shown = bubbles();
+    if (!chooserOpen_ || highlighted_ >= shown.size()) return;
+    choose(shown[highlighted_].id);
 }
 
 void ExportFlow::closeChooser() {

@@ -103,6 +103,13 @@ class ExportFlow {
     void closeChooser();
     // A bubble's choice: the chooser closes and the choice runs.
     void choose(BubbleId bubble);
+    // The bubbles this chooser shows, in order.
+    std::vector<Bubble> bubbles() const { return bubblesFor(static_cast<bool>(share_)); }
+    // The keyboard's way through the open chooser: one bubble is highlighted, the first as it opens;
+    // arrows and Tab move the highlight round the ring (past the last comes the first), Enter chooses.
+    std::size_t highlightedBubble() const { return highlighted_; }
+    void moveHighlight(int steps);
+    void chooseHighlighted();
 
     // The custom-size dialog and, once a size is accepted, the format choice.
     void customSizeAction();
@@ -136,6 +143,7 @@ class ExportFlow {
     std::optional<PixelSize> custom_;
     std::unique_ptr<ShareTargets> share_;
     bool chooserOpen_ = false;
+    std::size_t highlighted_ = 0;
     bool busy_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

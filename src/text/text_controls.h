@@ -21,6 +21,10 @@ inline constexpr double kStepperStep = 5;
 inline constexpr double kSizeSliderMaximum = 10;
 inline constexpr double kSizeSliderMinimum = 0;
 inline constexpr double kOffsetSliderRange = 20;
+// The label's wrapping width, in percent of the canvas's width, as its stepper changes it.
+inline constexpr double kWidthStep = 10;
+inline constexpr double kWidthMinimum = 10;
+inline constexpr double kWidthMaximum = 100;
 inline constexpr const char* kShadowSizeTitle = "Shadow Size";
 inline constexpr const char* kStrokeSizeTitle = "Stroke Size";
 
@@ -36,6 +40,11 @@ struct TextControls {
     // The swatch shown selected, -1 for none.
     int selectedSwatch = 0;
     double stepperValue = 100;
+
+    // The current label's width as it shows on the canvas, in percent of the canvas's width (the text
+    // segment only).
+    bool widthShown = false;
+    double widthPercent = 0;
 
     bool fontPickerShown = false;
     std::string fontName = "Helvetica";

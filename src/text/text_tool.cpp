@@ -370,6 +370,7 @@ void TextTool::layOutSegment() {
                                 : segment == TextSegment::Stroke ? kStrokeSizeTitle
                                                                  : "";
     controls_.offsetSlidersShown = segment == TextSegment::Shadow;
+    controls_.widthShown = segment == TextSegment::Text;
     controls_.underlineShown = segment == TextSegment::Stroke;
     loadControls();
 }
@@ -409,6 +410,8 @@ void TextTool::loadControls() {
     if (alignment != kTextAlignLeft && alignment != kTextAlignRight) alignment = kTextAlignCenter;
     style_.rememberAlignment(alignment);
     controls_.alignmentImages = alignmentImagesFor(alignment);
+
+    controls_.widthPercent = sticker ? widthPercentOf(*sticker) : 0;
 
     int underline = label ? label->underlineStyle : style_.underlineStyle();
     if (underline != kUnderlineSingle && underline != kUnderlineThick && underline != kUnderlineDouble)
@@ -509,6 +512,41 @@ void TextTool::stepperValueChanged(double value) {
         break;
     }
     controls_.stepperValue = v;
+    restyled();
+}
+
+double TextTool::widthPercentOf(const TextStickerView& sticker) const {
+    const double canvas = s_.layerContainerView().bounds().size.width;
+    if (!(canvas > 0)) return 0;
+    return sticker.bounds().size.width * std::abs(sticker.transform().xScale()) / canvas * 100;
+}
+
+void TextTool::stepLabelWidth(int steps) {
+    TextStickerView* sticker = current();
+    const double canvas = s_.layerContainerView().bounds().size.width;
+    if (!sticker || !(canvas > 0)) return;
+    // From the step nearest to the width now, so that a label made at another width lands on the steps.
+    const double now = std::round(widthPercentOf(*sticker) / kWidthStep) * kWidthStep;
+    const double target = clampTo(now + steps * kWidthStep, kWidthMinimum, kWidthMaximum);
+    // A pinched label shows its bounds scaled: the width it shows is the one the user chose.
+    const double scale = std::max(1e-6, std::abs(sticker->transform().xScale()));
+    LabelView& label = sticker->label();
+    // Never so narrow that a word of the text breaks: a line keeps room for the widest one.
+    double widestWord = 0;
+    std::string_view rest = label.text;
+    while (!rest.empty()) {
+        const auto start = rest.find_first_not_of(" \t\n");
+        if (start == std::string_view::npos) break;
+        rest.remove_prefix(start);
+        const auto end = std::min(rest.find_first_of(" \t\n"), rest.size());
+        widestWord = std::max(widestWord, services_.measurer.measure(rest.substr(0, end), label.font, 1e6).width);
+        rest.remove_prefix(end);
+    }
+    const double inner = std::max({1.0, std::ceil(widestWord), target / 100 * canvas / scale - 2 * kStickerInset});
+    label.setBounds(Rect::make(0, 0, inner, label.bounds().size.height));
+    layoutLabel(*sticker);
+    controls_.widthPercent = widthPercentOf(*sticker);
+    editor_.updateStrokeBorder();
     restyled();
 }
 

@@ -73,6 +73,10 @@ class TextTool {
     void chooseSwatch(int index);
     void chooseFont(const std::string& fontName);
     void stepperValueChanged(double value);
+    // The width stepper: the current label wraps at a width `steps` steps wider (negative: narrower) of
+    // the canvas's width, within the limits and never narrower than its widest word, so that narrowing
+    // breaks no word. Its text keeps its size and the label its centre.
+    void stepLabelWidth(int steps);
     void sizeSliderChanged(double value);
     void offsetWidthSliderChanged(double value);
     void offsetHeightSliderChanged(double value);
@@ -99,6 +103,8 @@ class TextTool {
     // The sticker takes the height its text needs, and its layer's image view follows it.
     void layoutLabel(TextStickerView& label);
     void layerFollowsLabel(TextStickerView& label);
+    // How wide the label shows on the canvas, in percent of the canvas's width.
+    double widthPercentOf(const TextStickerView& label) const;
     void finishNewLabel(std::weak_ptr<TextStickerView> label);
     void registerAppearance(std::weak_ptr<TextStickerView> label);
 

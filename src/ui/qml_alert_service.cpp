@@ -1,5 +1,7 @@
 #include "qml_alert_service.h"
 
+#include "platform/alert_buttons.h"
+
 #include <QVariantMap>
 
 namespace plakio::ui {
@@ -91,12 +93,12 @@ QVariantList QmlAlertService::fields() const {
 }
 
 std::vector<size_t> QmlAlertService::buttonOrder() const {
-    std::vector<size_t> order, cancels;
-    if (!current_) return order;
-    for (size_t i = 0; i < current_->actions.size(); ++i)
-        (current_->actions[i].style == AlertActionStyle::Cancel ? cancels : order).push_back(i);
-    order.insert(order.end(), cancels.begin(), cancels.end());
-    return order;
+    return current_ ? alertButtonOrder(*current_) : std::vector<size_t>{};
+}
+
+int QmlAlertService::enterButton() const {
+    const std::optional<size_t> enter = current_ ? alertEnterButton(*current_) : std::nullopt;
+    return enter ? static_cast<int>(*enter) : -1;
 }
 
 QVariantList QmlAlertService::buttons() const {

@@ -27,6 +27,8 @@ class QmlAlertService : public QObject, public AlertService {
     // Each button: {title, style} with style "default", "cancel" or "destructive"; a cancel button
     // comes last, whatever its place in the request.
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
+    // The button Enter presses, by its place in `buttons`; -1 for none.
+    Q_PROPERTY(int enterButton READ enterButton NOTIFY changed)
     Q_PROPERTY(QString validationMessage READ validationMessage NOTIFY validationMessageChanged)
     Q_PROPERTY(int waiting READ waiting NOTIFY changed)
     // The sound the alert plays as it shows (a file of the resources); empty for none.
@@ -43,6 +45,7 @@ class QmlAlertService : public QObject, public AlertService {
     QString style() const;
     QVariantList fields() const;
     QVariantList buttons() const;
+    int enterButton() const;
     QString validationMessage() const { return validationMessage_; }
     int waiting() const { return static_cast<int>(queue_.size()); }
     QUrl sound() const;

@@ -358,6 +358,32 @@ TEST(ExportChooser, AProjectWithoutASizeIsRefusedBeforeTheChooserOpens) {
     EXPECT_TRUE(w.flow->openChooser());
 }
 
+TEST(ExportChooser, TheKeyboardMovesRoundTheRingAndEnterChooses) {
+    World w;
+    ASSERT_TRUE(w.flow->openChooser());
+    const std::vector<Bubble> shown = w.flow->bubbles();
+    ASSERT_EQ(shown.size(), 4u) << "files only, without the sharing services";
+    EXPECT_EQ(w.flow->highlightedBubble(), 0u);
+    struct Move {
+        int steps;
+        std::size_t highlighted;
+    };
+    for (const Move m : {Move{1, 1}, Move{-2, 3}, Move{1, 0}, Move{9, 1}}) {
+        w.flow->moveHighlight(m.steps);
+        EXPECT_EQ(w.flow->highlightedBubble(), m.highlighted) << m.steps;
+    }
+    ASSERT_EQ(shown[1].id, BubbleId::Png);
+    w.flow->chooseHighlighted();
+    EXPECT_FALSE(w.flow->isChooserOpen());
+    ASSERT_EQ(w.destination.requests.size(), 1u);
+    EXPECT_EQ(w.destination.requests[0].format, ExportFormat::Png);
+    // Closed, the keys do nothing; opened again, the highlight starts on the first bubble.
+    w.flow->chooseHighlighted();
+    EXPECT_EQ(w.destination.requests.size(), 1u);
+    ASSERT_TRUE(w.flow->openChooser());
+    EXPECT_EQ(w.flow->highlightedBubble(), 0u);
+}
+
 TEST(ExportChooser, RingSizesByScreen) {
     struct Case {
         Idiom idiom;

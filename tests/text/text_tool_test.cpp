@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace plakio::text {
 namespace {
 
@@ -142,6 +144,61 @@ TEST_F(TextToolTest, TypingGrowsTheLabelAndOnlyItsOwnLayerFollows) {
     EXPECT_EQ(own.bounds().size, sticker.label().bounds().size);
     EXPECT_EQ(own.center(), sticker.center());
     EXPECT_TRUE(s().didUserMakeChanges);
+}
+
+TEST_F(TextToolTest, TheWidthStepperGivesTheLabelItsWrappingWidthWithinTheLimits) {
+    TextStickerView& sticker = addLabel();
+    tool->typeText("Summer sale on every banner in the shop this week");
+    tool->finishTyping();
+    switchTo(TextSegment::Text);
+    ASSERT_TRUE(tool->controls().widthShown);
+    const double canvas = s().layerContainerView().bounds().size.width;
+    const Point centre = sticker.center();
+    auto shownPercent = [&] { return sticker.bounds().size.width / canvas * 100; };
+    EXPECT_NEAR(tool->controls().widthPercent, shownPercent(), 1e-9);
+
+    struct Step {
+        int steps;
+        double percent;
+    };
+    // From wherever it starts: to the nearest step and on, never past the limits, and never narrower
+    // than the widest word ("banner").
+    const double widest = measurer.measure("banner", sticker.label().font, 1e6).width;
+    const double narrowest = std::max(kWidthMinimum, (widest + 2 * kStickerInset) / canvas * 100);
+    ASSERT_GT(narrowest, kWidthMinimum) << "the word is wider than the smallest step";
+    const double stepAbove = std::round(narrowest / kWidthStep) * kWidthStep + 2 * kWidthStep;
+    const Step steps[] = {{-20, narrowest}, {2, stepAbove}, {20, kWidthMaximum},
+                          {-5, kWidthMaximum - 5 * kWidthStep}};
+    double lastHeight = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.steps);
+        tool->stepLabelWidth(step.steps);
+        EXPECT_NEAR(shownPercent(), step.percent, 1e-6);
+        EXPECT_NEAR(tool->controls().widthPercent, step.percent, 1e-6);
+        EXPECT_EQ(sticker.center(), centre);
+        const ImageView& own = *s().canvas.layers.front()->imageView.lock();
+        EXPECT_EQ(own.bounds().size, sticker.label().bounds().size) << "its layer follows it";
+        // The text is laid out again: wider, fewer lines.
+        if (lastHeight > 0 && step.steps > 0) {
+            EXPECT_LT(sticker.label().bounds().size.height, lastHeight);
+        }
+        lastHeight = sticker.label().bounds().size.height;
+    }
+    EXPECT_TRUE(s().didUserMakeChanges);
+
+    // A pinched label shows its width scaled: the stepper counts what shows.
+    sticker.setTransform(AffineTransform::makeScale(2, 2));
+    tool->stepLabelWidth(-1);
+    EXPECT_NEAR(sticker.bounds().size.width * 2 / canvas * 100, kWidthMaximum - kWidthStep, 1e-6);
+
+    // Kept with the project; only the text segment offers it.
+    const double saved = sticker.label().bounds().size.width;
+    ASSERT_TRUE(editor->saveCurrentDrawing());
+    open(*editor->drawingID());
+    ASSERT_EQ(s().canvas.labels.size(), 1u);
+    EXPECT_NEAR(s().canvas.labels.front()->label().bounds().size.width, saved, 1e-6);
+    switchTo(TextSegment::Shadow);
+    EXPECT_FALSE(tool->controls().widthShown);
 }
 
 TEST_F(TextToolTest, DoneFramesTheLabelAndBringsTheControlsOutOnTheTextTab) {

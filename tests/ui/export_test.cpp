@@ -330,5 +330,67 @@ TEST_F(Export, TypedNamesAreWrittenWhereTheDialogShowsAndItsFolderIsKept) {
     EXPECT_EQ(a.readAll(), b.readAll());
 }
 
+TEST_F(Export, TheChooserAndTheSizeDialogsWorkFromTheKeyboard) {
+    // Opened, the chooser takes the keys: the arrows and Tab go round the ring, Enter chooses.
+    auto openWithTheMenu = [&] {
+        click(item("menuButton"));
+        QQuickItem* menuItem = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                menuItem = item("menuItem_export");
+                return menuItem && menuItem->isVisible();
+            },
+            3000));
+        ASSERT_TRUE(waitUntilAtRest(item("dropDownMenu")));
+        click(menuItem);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exports() && exports()->chooserOpen(); }, 3000));
+    };
+    auto placeOf = [&](int bubble) {
+        const QVariantList shown = exports()->bubbles();
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown[i].toMap().value(QStringLiteral("id")).toInt() == bubble) return i;
+        return -1;
+    };
+    openWithTheMenu();
+    const int png = placeOf(203);
+    ASSERT_GE(png, 1);
+    for (int i = 0; i < png - 1; ++i) QTest::keyClick(window_, Qt::Key_Right);
+    QTest::keyClick(window_, Qt::Key_Tab);
+    EXPECT_EQ(exports()->highlighted(), png);
+    ASSERT_TRUE(waitUntilAtRest(item(QStringLiteral("exportBubble_203").toLatin1().constData())));
+    const QDir shots(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
+    EXPECT_TRUE(app_->grab().save(shots.filePath(QStringLiteral("phone-export-chooser-keyboard.png"))));
+    QTest::keyClick(window_, Qt::Key_Left);
+    QTest::keyClick(window_, Qt::Key_Down);
+    QTest::keyClick(window_, Qt::Key_Return);
+    EXPECT_FALSE(exports()->chooserOpen());
+    QObject* dialog = window_->findChild<QObject*>(QStringLiteral("exportDialog"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
+    EXPECT_TRUE(dialog->property("selectedFile").toUrl().toLocalFile().endsWith(QStringLiteral(".png")));
+    QMetaObject::invokeMethod(dialog, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app_->saveDialog().presented(); }, 3000));
+
+    // The custom size from the keyboard: a size too small is refused, and Enter takes the error's "Ok".
+    openWithTheMenu();
+    const int custom = placeOf(205);
+    for (int i = 0; i < custom; ++i) QTest::keyClick(window_, Qt::Key_Tab);
+    QTest::keyClick(window_, Qt::Key_Enter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Custom Size"); }, 3000));
+    QQuickItem* width = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            width = item("alertField_0");
+            return width && width->hasActiveFocus();
+        },
+        3000));
+    testsupport::typeKeys(window_, QStringLiteral("100"));
+    QTest::keyClick(window_, Qt::Key_Return);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Exporting Error"); }, 3000));
+    ASSERT_TRUE(waitUntilAtRest(item("alertCard")));
+    QTest::keyClick(window_, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app_->alerts().active(); }, 3000)) << "Enter did not take the Ok";
+}
+
 } // namespace
 } // namespace plakio::ui

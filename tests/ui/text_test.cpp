@@ -354,6 +354,63 @@ TEST_P(TextInTheWindow, ATurnedLabelsFrameTurnsWithItAndAClickOnItsTextPicksItUp
         << "the click on the text missed it";
 }
 
+TEST_P(TextInTheWindow, TheWidthStepperChangesWhereALabelsLinesBreak) {
+    openNewProject();
+    clickNamed(QStringLiteral("tab_2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+    clickNamed(QStringLiteral("addLabelButton"));
+    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    typeKeys(QStringLiteral("Summer sale on every banner"));
+    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+
+    const TextStickerView& label = *editor()->controller()->labels().front();
+    const Size before = label.label().bounds().size;
+    const QString shownBefore = item("widthLabel")->property("text").toString();
+    for (int i = 0; i < 3; ++i) clickNamed(QStringLiteral("widthWider"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label.label().bounds().size.width > before.width; }, 3000));
+    EXPECT_LT(label.label().bounds().size.height, before.height) << "wider, the text takes fewer lines";
+    EXPECT_NE(item("widthLabel")->property("text").toString(), shownBefore);
+    ASSERT_TRUE(waitUntilAtRest(item("zoomPlusButton")));
+    screenshot(QStringLiteral("editor-text-wide"));
+    // Narrowed as far as it goes, every word keeps a line of its own at most.
+    for (int i = 0; i < 12; ++i) clickNamed(QStringLiteral("widthNarrower"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label.label().bounds().size.height >= before.height; }, 3000));
+    screenshot(QStringLiteral("editor-text-narrow"));
+}
+
+TEST_P(TextInTheWindow, TheMouseWheelScrollsTheColourStrip) {
+    openNewProject();
+    clickNamed(QStringLiteral("tab_2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+    clickNamed(QStringLiteral("addLabelButton"));
+    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    typeKeys(QStringLiteral("Wheel"));
+    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    QQuickItem* strip = visibleItem(QStringLiteral("swatchStrip"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(waitUntilAtRest(strip));
+    const double start = strip->property("contentX").toDouble();
+    const QPointF over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
+    // A plain wheel turned towards the user moves the strip on to later colours, and back.
+    for (const int delta : {-120, -120, -120}) {
+        QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window_, &wheel);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->property("contentX").toDouble() > start + 100; }, 3000))
+        << "the strip stayed at " << strip->property("contentX").toDouble();
+    const double later = strip->property("contentX").toDouble();
+    QWheelEvent back(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window_, &back);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip->property("contentX").toDouble() < later; }, 3000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, TextInTheWindow, ::testing::Values("phone", "tablet"));
 
 } // namespace

@@ -175,6 +175,18 @@ void ExportBridge::closeChooser() {
     emit changed();
 }
 
+void ExportBridge::moveHighlight(int steps) {
+    if (!flow_) return;
+    flow_->moveHighlight(steps);
+    emit changed();
+}
+
+void ExportBridge::chooseHighlighted() {
+    if (!flow_) return;
+    flow_->chooseHighlighted();
+    emit changed();
+}
+
 void ExportBridge::choose(int bubbleId) {
     if (!flow_) return;
     for (const exporting::Bubble& b : exporting::bubblesFor(hasSharing()))

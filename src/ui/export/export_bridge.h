@@ -33,6 +33,8 @@ class ExportBridge : public QObject {
     Q_PROPERTY(QPointF ringCentre READ ringCentre NOTIFY changed)
     Q_PROPERTY(double veilTop READ veilTop NOTIFY changed)
     Q_PROPERTY(double galleryCentreY READ galleryCentreY NOTIFY changed)
+    // The bubble the keyboard is on, by its place in `bubbles`.
+    Q_PROPERTY(int highlighted READ highlighted NOTIFY changed)
 
   public:
     explicit ExportBridge(QObject* parent = nullptr);
@@ -56,6 +58,10 @@ class ExportBridge : public QObject {
     Q_INVOKABLE void openChooser();
     Q_INVOKABLE void closeChooser();
     Q_INVOKABLE void choose(int bubbleId);
+    int highlighted() const { return flow_ ? static_cast<int>(flow_->highlightedBubble()) : 0; }
+    // Arrows and Tab move the highlight round the ring; Enter chooses its bubble.
+    Q_INVOKABLE void moveHighlight(int steps);
+    Q_INVOKABLE void chooseHighlighted();
     // The gallery's project of item `index`: the chooser opens for its flat copy.
     Q_INVOKABLE void shareProject(int index);
 

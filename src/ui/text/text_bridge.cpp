@@ -161,6 +161,14 @@ double TextBridge::stepperValue() const {
     return tool_ ? tool_->controls().stepperValue : 100;
 }
 
+bool TextBridge::widthShown() const {
+    return tool_ && tool_->controls().widthShown;
+}
+
+double TextBridge::widthPercent() const {
+    return tool_ ? tool_->controls().widthPercent : 0;
+}
+
 bool TextBridge::fontPickerShown() const {
     return tool_ && tool_->controls().fontPickerShown;
 }
@@ -267,6 +275,10 @@ void TextBridge::chooseFont(const QString& name) {
 
 void TextBridge::setStepper(double value) {
     act([value](text::TextTool& t) { t.stepperValueChanged(value); });
+}
+
+void TextBridge::stepWidth(int steps) {
+    act([steps](text::TextTool& t) { t.stepLabelWidth(steps); });
 }
 
 void TextBridge::setSize(double value) {

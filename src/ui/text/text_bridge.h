@@ -50,6 +50,10 @@ class TextBridge : public QObject {
     Q_PROPERTY(double stepperMaximum READ stepperMaximum CONSTANT)
     Q_PROPERTY(double stepperStep READ stepperStep CONSTANT)
 
+    // The current label's wrapping width, in percent of the canvas's width, in steps.
+    Q_PROPERTY(bool widthShown READ widthShown NOTIFY changed)
+    Q_PROPERTY(double widthPercent READ widthPercent NOTIFY changed)
+
     Q_PROPERTY(bool fontPickerShown READ fontPickerShown NOTIFY changed)
     Q_PROPERTY(QString fontName READ fontName NOTIFY changed)
     // Each: {name (as stored), title, family, styleName, weight, italic}: every font shown in its own face.
@@ -111,6 +115,8 @@ class TextBridge : public QObject {
     double stepperMinimum() const { return text::kStepperMinimum; }
     double stepperMaximum() const { return text::kStepperMaximum; }
     double stepperStep() const { return text::kStepperStep; }
+    bool widthShown() const;
+    double widthPercent() const;
     bool fontPickerShown() const;
     QString fontName() const;
     QVariantList fonts() const { return fonts_; }
@@ -138,6 +144,8 @@ class TextBridge : public QObject {
     Q_INVOKABLE void chooseSwatch(int index);
     Q_INVOKABLE void chooseFont(const QString& name);
     Q_INVOKABLE void setStepper(double value);
+    // The width stepper: one step wider (positive) or narrower.
+    Q_INVOKABLE void stepWidth(int steps);
     Q_INVOKABLE void setSize(double value);
     Q_INVOKABLE void setOffsetWidth(double value);
     Q_INVOKABLE void setOffsetHeight(double value);

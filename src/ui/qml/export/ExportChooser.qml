@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Plakio
 
-// The export chooser: a dark veil over the screen below its title and a ring of round buttons around the middle of the
-// working area, with a close button in the centre. Which buttons there are, the ring's size and what a
-// choice does come from the export bridge. A click on the veil or Escape closes it.
-Item {
+// The export chooser: a dark veil over the screen below its title and a ring of round buttons around the
+// middle of the working area, with a close button in the centre. Which buttons there are, the ring's size and what a
+// choice does come from the export bridge. A click on the veil or Escape closes it. From the keyboard,
+// arrows and Tab move the highlight round the ring and Enter (or Space) chooses.
+FocusScope {
     id: chooser
 
     required property ExportBridge bridge
@@ -23,6 +25,36 @@ Item {
 
     // Where the veil begins, in this item's coordinates: it leaves the title bar uncovered.
     property real veilTop: 0
+
+    // The keys are the chooser's while it is open, then go back where they were.
+    property Item focusBefore: null
+    onOpenChanged: {
+        if (open) {
+            focusBefore = Window.activeFocusItem
+            forceActiveFocus()
+        } else if (activeFocus) {
+            if (focusBefore)
+                focusBefore.forceActiveFocus()
+            else
+                focus = false
+            focusBefore = null
+        }
+    }
+    Keys.onPressed: (event) => {
+        if (!chooser.open)
+            return
+        switch (event.key) {
+        case Qt.Key_Right: case Qt.Key_Down: case Qt.Key_Tab:
+            chooser.bridge.moveHighlight(1); break
+        case Qt.Key_Left: case Qt.Key_Up: case Qt.Key_Backtab:
+            chooser.bridge.moveHighlight(-1); break
+        case Qt.Key_Return: case Qt.Key_Enter: case Qt.Key_Space:
+            chooser.bridge.chooseHighlighted(); break
+        default:
+            return
+        }
+        event.accepted = true
+    }
 
     Rectangle {
         id: veil
@@ -56,6 +88,8 @@ Item {
             y: chooser.center.y + reach * Math.sin(angle) - height / 2
             opacity: veil.opacity
             enabled: chooser.open
+            // The keyboard's highlight lives in the bridge; the buttons take no focus of their own.
+            focusPolicy: Qt.NoFocus
             hoverEnabled: true
             Accessible.name: modelData.title
             ToolTip.visible: hovered
@@ -63,8 +97,8 @@ Item {
             background: Rectangle {
                 radius: width / 2
                 color: Theme.background
-                border.color: bubble.hovered || bubble.activeFocus ? Theme.accent : "transparent"
-                border.width: 2
+                border.color: bubble.hovered || bubble.index === chooser.bridge.highlighted ? Theme.accent : "transparent"
+                border.width: bubble.index === chooser.bridge.highlighted ? 4 : 2
             }
             contentItem: Image {
                 source: "image://editoricon/" + bubble.modelData.icon
@@ -85,6 +119,7 @@ Item {
         y: chooser.center.y - height / 2
         opacity: veil.opacity
         enabled: chooser.open
+        focusPolicy: Qt.NoFocus
         Accessible.name: qsTr("Close")
         background: Rectangle {
             radius: width / 2

@@ -26,14 +26,10 @@ Item {
     function press(i) {
         box.service.press(i, fieldTexts())
     }
-    // Enter presses the first button that is not a cancel.
+    // Enter presses the button the service names.
     function pressDefault() {
-        for (let i = 0; i < box.service.buttons.length; ++i) {
-            if (box.service.buttons[i].style !== "cancel") {
-                box.press(i)
-                return
-            }
-        }
+        if (box.service.enterButton >= 0)
+            box.press(box.service.enterButton)
     }
     function indexOfStyle(style) {
         for (let i = 0; i < box.service.buttons.length; ++i)

@@ -247,6 +247,28 @@ Item {
                     }
                 }
                 Item { Layout.fillWidth: true }
+                // The label's wrapping width, in steps of the canvas's width.
+                Label {
+                    objectName: "widthLabel"
+                    visible: panel.bridge.widthShown
+                    text: qsTr("Width %1%").arg(Math.round(panel.bridge.widthPercent))
+                    color: Theme.ink
+                    font.pixelSize: 14 * panel.unit
+                }
+                Repeater {
+                    model: panel.bridge.widthShown ? 2 : 0
+                    delegate: RoundButton {
+                        required property int index
+                        objectName: index === 0 ? "widthNarrower" : "widthWider"
+                        Layout.preferredWidth: panel.rowHeight
+                        Layout.preferredHeight: panel.rowHeight
+                        text: index === 0 ? "\u2212" : "+"
+                        font.pixelSize: 20 * panel.unit
+                        autoRepeat: true
+                        Accessible.name: index === 0 ? qsTr("Narrower") : qsTr("Wider")
+                        onClicked: panel.bridge.stepWidth(index === 0 ? -1 : 1)
+                    }
+                }
             }
 
             ListView {
@@ -272,12 +294,19 @@ Item {
                     Accessible.name: qsTr("Colour %1").arg(index + 1)
                     TapHandler { onTapped: panel.bridge.chooseSwatch(parent.index) }
                 }
-                // A mouse wheel scrolls the strip sideways.
+                // A mouse wheel scrolls the strip sideways, a swatch a notch (the list itself only
+                // follows a sideways wheel, and a handler bound to contentX set it to the wheel's total
+                // turn, which the list then took back).
                 WheelHandler {
-                    orientation: Qt.Vertical
-                    property: "contentX"
-                    rotationScale: -1
-                    onWheel: strip.returnToBounds()
+                    target: null
+                    onWheel: (event) => {
+                        const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                        const first = strip.originX
+                        const last = first + Math.max(0, strip.contentWidth - strip.width)
+                        strip.contentX = Math.max(first, Math.min(last,
+                            strip.contentX - delta / 120 * (strip.height + strip.spacing)))
+                        event.accepted = true
+                    }
                 }
             }
         }
