@@ -4,9 +4,9 @@ import QtQuick.Window
 import Plakio
 
 // The export chooser: a dark veil over the screen below its title and a ring of round buttons around the
-// middle of the working area, with a close button in the centre. Which buttons there are, the ring's size and what a
-// choice does come from the export bridge. A click on the veil or Escape closes it. From the keyboard,
-// arrows and Tab move the highlight round the ring and Enter (or Space) chooses.
+// middle of the working area, with a close button in the centre. Which buttons there are, the ring's size
+// and what a choice does come from the export bridge. A click on the veil or Escape closes it. From the
+// keyboard, arrows and Tab move the highlight round the ring and Enter (or Space) chooses.
 FocusScope {
     id: chooser
 
