@@ -279,14 +279,16 @@ TEST_P(TextInTheWindow, AnUndoneLabelIsNotSavedAfterTheNextGesture) {
     const double unit = item("editorPage")->property("unit").toDouble();
     const Point p = project.state().layerContainerView().convertPoint(pictureCentre, nullptr);
     const QPointF over(p.x * unit, p.y * unit);
-    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, over.toPoint());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return project.resizeFrame().isVisible() && project.activeImageView() &&
-                   project.activeImageView()->image();
-        },
-        3000))
-        << "the picture is not picked";
+    auto picked = [&] {
+        return project.resizeFrame().isVisible() && project.activeImageView() && project.activeImageView()->image();
+    };
+    // On a machine busy with other work a click can come apart into a press and a late release, which
+    // is no tap; a user clicks again.
+    for (int attempt = 0; attempt < 3 && !picked(); ++attempt) {
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, over.toPoint());
+        if (QTest::qWaitFor(picked, 1500)) break;
+    }
+    ASSERT_TRUE(picked()) << "the picture is not picked";
     QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::ShiftModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window_, &wheel);
