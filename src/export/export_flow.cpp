@@ -231,7 +231,7 @@ void ExportFlow::exportWithNewSize() {
                                  }});
     }
     if (share_)
-        alert.actions.push_back({"Print via AirPrint", AlertActionStyle::Default, [this, alive](const auto&) {
+        alert.actions.push_back({kPrintButton, AlertActionStyle::Default, [this, alive](const auto&) {
                                      s_.queue.post([this, alive] {
                                          if (alive.expired()) return;
                                          s_.queue.after(kPrintDelay, [this, alive] {

@@ -79,6 +79,9 @@ inline constexpr const char* kExportErrorTitle = "Exporting Error";
 inline constexpr const char* kExportSizeErrorMessage = "Please input exporting size greater than 200 pixels";
 inline constexpr const char* kOkButton = "Ok";
 inline constexpr const char* kPdfFileName = "name.pdf";
+// The format choice's printing button: on a desktop it prints on the system's printers, not through an
+// Apple service.
+inline constexpr const char* kPrintButton = "Print";
 // The format choice's printing waits this long after its alert has gone, in seconds.
 inline constexpr double kPrintDelay = 0.1;
 

@@ -4,6 +4,7 @@
 #include "bridges/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "editor/editor_bridge.h"
+#include "export/export_flow.h"
 #include "export/qml_print_dialog.h"
 #include "export/qml_save_dialog.h"
 #include "platform/folder_album.h"
@@ -447,7 +448,7 @@ void DemoSession::swipeRightOnFirstProject() {
 
 void DemoSession::addSharingSteps() {
     // The session ends as a user shares a finished banner from the gallery: a right swipe on it, into the
-    // album, then printed (custom size, "Print via AirPrint") on the PDF printer or into a PDF file.
+    // album, then printed (custom size, "Print") on the PDF printer or into a PDF file.
     auto chooser = [this]() -> QObject* {
         QQuickItem* c = item(QStringLiteral("galleryExportChooser"));
         return c ? c->property("bridge").value<QObject*>() : nullptr;
@@ -497,7 +498,7 @@ void DemoSession::addSharingSteps() {
                  screenshot(QStringLiteral("gallery-export-options"));
                  const QVariantList buttons = app_.alerts().buttons();
                  for (int i = 0; i < buttons.size(); ++i)
-                     if (buttons[i].toMap().value(QStringLiteral("title")) == QStringLiteral("Print via AirPrint"))
+                     if (buttons[i].toMap().value(QStringLiteral("title")) == QString::fromLatin1(exporting::kPrintButton))
                          app_.alerts().press(i);
              },
              400},

@@ -296,8 +296,8 @@ TEST(ShareTargets, PrintingFromTheFormatChoiceWaitsThenPrintsTheNativePictureAnd
     ASSERT_EQ(w.alerts.shown.back().title, "Export Options");
     std::vector<std::string> buttons;
     for (const auto& a : w.alerts.shown.back().actions) buttons.push_back(a.title);
-    EXPECT_EQ(buttons, (std::vector<std::string>{"JPG", "PNG", "PDF", "Print via AirPrint", "Back"}));
-    ASSERT_TRUE(w.alerts.press("Print via AirPrint"));
+    EXPECT_EQ(buttons, (std::vector<std::string>{"JPG", "PNG", "PDF", "Print", "Back"}));
+    ASSERT_TRUE(w.alerts.press("Print"));
     EXPECT_TRUE(w.print.jobs.empty()) << "not inside the alert's button";
     w.clock.runPending();
     EXPECT_TRUE(w.print.jobs.empty());

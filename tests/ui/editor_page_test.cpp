@@ -431,6 +431,17 @@ TEST_P(EditorPage, TheMenuOpensAndItsItemsAct) {
     click(QStringLiteral("menuItem_exit"));
     ASSERT_TRUE(app_->alerts().active());
     EXPECT_EQ(app_->alerts().title(), QStringLiteral("Canceling Changes"));
+    // Every answer reads whole, side by side where both fit, else one above the other.
+    ASSERT_TRUE(waitUntilAtRest(item(QStringLiteral("alertCard"))));
+    for (const char* name : {"alertButton_0", "alertButton_1"}) {
+        QQuickItem* button = item(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        QQuickItem* label = button->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->property("truncated").toBool())
+            << "\"" << label->property("text").toString().toStdString() << "\" is cut off";
+    }
+    screenshot(QStringLiteral("exit-question"));
 }
 
 TEST_P(EditorPage, ClosingAndReopeningManyTimesLeavesNothingBehind) {

@@ -12,7 +12,22 @@ Item {
     required property DeviceProfile device
     readonly property bool showing: service.active
     readonly property bool hasBadge: service.style !== "plain" && service.style !== ""
+    // Two answers stand side by side only when both titles fit half the card; otherwise one above the
+    // other, so that none is cut off ("Cancel Changes & Exit").
     readonly property bool sideBySide: service.buttons.length === 2 && service.fields.length === 0
+        && Math.max(firstTitle.advanceWidth, secondTitle.advanceWidth) <= (card.width - 40 - 10) / 2 - 24
+    TextMetrics {
+        id: firstTitle
+        font.pixelSize: 16
+        font.bold: true
+        text: box.service.buttons.length > 0 ? box.service.buttons[0].title : ""
+    }
+    TextMetrics {
+        id: secondTitle
+        font.pixelSize: 16
+        font.bold: true
+        text: box.service.buttons.length > 1 ? box.service.buttons[1].title : ""
+    }
 
     visible: veil.opacity > 0.01
     z: 100
