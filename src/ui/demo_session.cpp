@@ -269,30 +269,26 @@ void DemoSession::buildScript() {
                               click(QStringLiteral("exportBubble_%1").arg(bubble));
                           },
                           500});
+        // Every file goes where the save dialog is told, the PDF too.
+        steps_.push_back({QStringLiteral("the save dialog for ") + label,
+                          [this] { return app_.saveDialog().presented(); },
+                          [this, file] {
+                              app_.saveDialog().accept(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+                              if (QObject* d = app_.window()->findChild<QObject*>(QStringLiteral("exportDialog")))
+                                  QMetaObject::invokeMethod(d, "close");
+                          },
+                          300});
         if (bubble == 204) {
-            // The PDF is kept in the documents and offered; the demo keeps a copy beside the others.
+            // The PDF is then offered to open: the demo closes the offer.
             steps_.push_back({QStringLiteral("the PDF"),
                               [this] { return app_.alerts().title() == QStringLiteral("PDF Exported"); },
                               [this, file] {
                                   screenshot(QStringLiteral("editor-export-pdf"));
-                                  std::error_code ec;
-                                  fs::create_directories(file.parent_path(), ec);
-                                  fs::copy_file(app_.locations().documents / "name.pdf", file,
-                                                fs::copy_options::overwrite_existing, ec);
                                   app_.alerts().press(static_cast<int>(app_.alerts().buttons().size()) - 1);
                                   std::printf("plakio: demo: exported %s\n", file.c_str());
                               },
                               300});
         } else {
-            steps_.push_back(
-                {QStringLiteral("the save dialog for ") + label,
-                 [this] { return app_.saveDialog().presented(); },
-                 [this, file] {
-                     app_.saveDialog().accept(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-                     if (QObject* d = app_.window()->findChild<QObject*>(QStringLiteral("exportDialog")))
-                         QMetaObject::invokeMethod(d, "close");
-                 },
-                 300});
             steps_.push_back({QStringLiteral("the file ") + label,
                               [file] {
                                   std::error_code ec;

@@ -249,10 +249,10 @@ TEST_P(ScreenScale, AProjectFromAnotherScaleEditedAndSavedKeepsItsPicture) {
     window_->requestActivate();
     QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return picked.center() == centre; }, 3000)) << "the undo left it moved";
+    // Ctrl+S saves and stays; the folder is replaced whole, so its record and its flat copy change together.
     QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return storage::readRecordedScale(drawings() / id) == GetParam(); }, 8000))
         << "not saved at this screen's scale";
-    waitForGallery();
 
     const QImage after = flatCopy(drawings() / id);
     EXPECT_EQ(after.size(), before.size());

@@ -62,10 +62,15 @@ Item {
             spacing: panel.gap
             transform: Translate { id: home }
 
+            // The wait off the screen moves further out of sight, so that nothing reads as at rest before
+            // the controls are home.
             SequentialAnimation {
                 id: reveal
-                PropertyAction { target: home; property: "x"; value: panel.width }
-                PauseAnimation { duration: panel.bridge.revealDelayMilliseconds }
+                PropertyAction { target: home; property: "x"; value: 2 * panel.width }
+                NumberAnimation {
+                    target: home; property: "x"; to: panel.width
+                    duration: panel.bridge.revealDelayMilliseconds
+                }
                 NumberAnimation {
                     target: home; property: "x"; to: 0
                     duration: panel.bridge.homeMilliseconds
