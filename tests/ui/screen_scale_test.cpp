@@ -300,6 +300,55 @@ TEST_P(CatalogueTitle, ShowsOneTextAtATime) {
     EXPECT_EQ(item("catalogueTitle")->property("text").toString(), QStringLiteral("Image Add \n1200 x 628"));
 }
 
+// A custom-size project's catalogue shows the four formats' rows: at rest, no row stands cut in half at
+// the strip's top edge, on a tall phone-sized window and a wide desktop one.
+TEST_P(CatalogueTitle, ACustomSizeProjectsRowsAreNotCutAtTheStripsTop) {
+    start(/*installTemplates=*/false);
+    for (const QSize size : {QSize(420, 860), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        window_->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->size() == size; }, 5000));
+        waitForGallery();
+        // The gallery lays itself out for the new size first.
+        ASSERT_TRUE(waitUntilAtRest(item("galleryList")));
+        auto pickerOpen = [&] { return item("sizePicker")->property("opened").toBool(); };
+        // A click that lands while the gallery is still coming back from the editor is given again.
+        for (int attempt = 0; attempt < 3 && !pickerOpen(); ++attempt) {
+            clickNamed("newProjectItem");
+            if (QTest::qWaitFor(pickerOpen, 2000)) break;
+        }
+        ASSERT_TRUE(pickerOpen());
+        clickNamed("format_custom");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().active(); }, 3000));
+        app_->alerts().press(0, {QStringLiteral("500"), QStringLiteral("700")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 5000));
+        QQuickItem* area = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (area = item("catalogueStripArea")) != nullptr; }, 5000));
+        QQuickItem* first = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                first = item("thumbnail_21");
+                return first && first->property("ready").toBool();
+            },
+            8000));
+        ASSERT_TRUE(waitUntilAtRest(first));
+        const double top = area->mapToScene(QPointF(0, 0)).y();
+        int shown = 0;
+        for (QQuickItem* cell : first->parentItem()->childItems()) {
+            if (!cell->objectName().startsWith(QStringLiteral("thumbnail_"))) continue;
+            if (!QTest::qWaitFor([&] { return cell->opacity() == 0 || cell->opacity() == 1; }, 1000)) continue;
+            const double cellTop = cell->mapToScene(QPointF(0, 0)).y();
+            const double cellBottom = cell->mapToScene(QPointF(0, cell->height())).y();
+            if (cell->opacity() == 0 || cellBottom <= top) continue;
+            ++shown;
+            EXPECT_GE(cellTop, top - 1) << cell->objectName().toStdString() << " is cut at the strip's top";
+        }
+        EXPECT_GT(shown, 0);
+        screenshot("custom-catalogue-" + std::to_string(size.width()));
+        leaveWithoutSaving();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, ScreenScale, ::testing::Values(1.0, 2.0),
                          [](const ::testing::TestParamInfo<double>& param) {
                              return "scale" + std::to_string(static_cast<int>(param.param));

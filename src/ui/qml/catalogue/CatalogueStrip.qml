@@ -153,6 +153,11 @@ Item {
                         y: frame.y * strip.unit
                         width: frame.width * strip.unit
                         height: frame.height * strip.unit
+                        // The four-format rows in a band taller than the device's: the row above the one
+                        // shown would peek in cut in half at the strip's top edge, so it waits out of sight.
+                        readonly property bool cutAtTheTop: catalogueBridge.fourFormats && y + rows.y < -strip.unit
+                        opacity: cutAtTheTop ? 0 : 1
+                        Behavior on opacity { NumberAnimation { duration: 120 } }
 
                         // The frame view: 2 points larger than the button, white with a light border.
                         Rectangle {
