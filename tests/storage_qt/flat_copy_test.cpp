@@ -1,8 +1,6 @@
 // "flat.png" through the real renderer and codec: the project's pixel size at every screen scale, the
 // canvas colour, hidden layers left out and labels drawn.
-#include "platform/qt/qt_codec.h"
-#include "platform/qt/qt_renderer.h"
-#include "platform/testing/manual_clock.h"
+#include "real_graphics.h"
 #include "storage/drawing_folder.h"
 #include "../storage/storage_test_support.h"
 
@@ -14,12 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Services {
-    plakio::testing::ManualClock clock;
-    qt::QtImageCodec codec;
-    qt::QtRenderer renderer;
-    DrawingFolder format(double scale) { return DrawingFolder({codec, renderer, clock, scale}); }
-};
+using Services = testsupport::RealGraphics;
 
 LayerRef addLayer(DrawingCanvas& canvas, const std::string& id, Rect frame, std::uint32_t argb, bool visible) {
     auto layer = std::make_shared<KVDrawingLayer>();

@@ -3,9 +3,7 @@
 // scale or the layers have to tell it (a save from before the record).
 #include "cli/cli.h"
 #include "platform/json.h"
-#include "platform/qt/qt_codec.h"
-#include "platform/qt/qt_renderer.h"
-#include "platform/testing/manual_clock.h"
+#include "real_graphics.h"
 #include "storage/drawing_folder.h"
 #include "storage/saved_scale.h"
 #include "../storage/storage_test_support.h"
@@ -21,11 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Services {
-    plakio::testing::ManualClock clock;
-    qt::QtImageCodec codec;
-    qt::QtRenderer renderer;
-};
+using Services = testsupport::RealGraphics;
 
 // Four quarters of different colours, so that a picture drawn at another size or place shows.
 Image quarters(int w, int h) {
@@ -66,7 +60,7 @@ void saveBanner(Services& s, const fs::path& folder, double scale) {
     canvas.layers.front()->label = sticker;
     canvas.labels.push_back(sticker);
     canvas.layerContainerView->addSubview(sticker);
-    ASSERT_TRUE(DrawingFolder({s.codec, s.renderer, s.clock, scale}).saveDrawingToDirectory(folder, canvas, true));
+    ASSERT_TRUE(s.format(scale).saveDrawingToDirectory(folder, canvas, true));
 }
 
 double rmse(const Image& a, const Image& b) {

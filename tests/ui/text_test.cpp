@@ -53,6 +53,18 @@ class TextInTheWindow : public ::testing::TestWithParam<const char*>, protected 
         QQuickItem* panel = item("textPanel");
         return panel ? panel->property("bridge").value<TextBridge*>() : nullptr;
     }
+    // The text tab, "+", the words typed into the field, Ctrl+Enter: the label is on the canvas.
+    void addLabelTyped(const QString& words) {
+        clickNamed(QStringLiteral("tab_2"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
+        clickNamed(QStringLiteral("addLabelButton"));
+        QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+        typeKeys(words);
+        QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+    }
     void openNewProject() {
         clickNamed(QStringLiteral("newProjectItem"));
         clickNamed(QStringLiteral("format_1200 x 628"));
@@ -263,15 +275,7 @@ TEST_P(TextInTheWindow, AnUndoneLabelIsNotSavedAfterTheNextGesture) {
     const Point pictureCentre = project.layers().back()->imageView.lock()->center();
 
     // Text, +, "Ghost2", Ctrl+Enter, Ctrl+Z (which confirms the label first, as OK does): the label goes.
-    clickNamed(QStringLiteral("tab_2"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
-    clickNamed(QStringLiteral("addLabelButton"));
-    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
-    typeKeys(QStringLiteral("Ghost2"));
-    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+    ASSERT_NO_FATAL_FAILURE(addLabelTyped(QStringLiteral("Ghost2")));
     QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return project.labels().front()->isHidden(); }, 3000));
 
@@ -308,15 +312,7 @@ TEST_P(TextInTheWindow, AnUndoneLabelIsNotSavedAfterTheNextGesture) {
 
 TEST_P(TextInTheWindow, ATurnedLabelsFrameTurnsWithItAndAClickOnItsTextPicksItUp) {
     openNewProject();
-    clickNamed(QStringLiteral("tab_2"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
-    clickNamed(QStringLiteral("addLabelButton"));
-    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
-    typeKeys(QStringLiteral("Turned around"));
-    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+    ASSERT_NO_FATAL_FAILURE(addLabelTyped(QStringLiteral("Turned around")));
 
     // Six notches of Shift and the wheel over the label: a quarter turn.
     editor::ProjectEditor& project = *editor()->controller();
@@ -358,15 +354,7 @@ TEST_P(TextInTheWindow, ATurnedLabelsFrameTurnsWithItAndAClickOnItsTextPicksItUp
 
 TEST_P(TextInTheWindow, TheWidthStepperChangesWhereALabelsLinesBreak) {
     openNewProject();
-    clickNamed(QStringLiteral("tab_2"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
-    clickNamed(QStringLiteral("addLabelButton"));
-    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
-    typeKeys(QStringLiteral("Summer sale on every banner"));
-    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts()->typing(); }, 3000));
+    ASSERT_NO_FATAL_FAILURE(addLabelTyped(QStringLiteral("Summer sale on every banner")));
 
     const TextStickerView& label = *editor()->controller()->labels().front();
     const Size before = label.label().bounds().size;
