@@ -99,6 +99,17 @@ Size ProjectEditor::screenSize() const {
     return screenSize_.value_or(s_.services.device.screenSize);
 }
 
+Rect ProjectEditor::touchArea() const {
+    if (s_.touchView) return s_.touchView->frame();
+    if (!s_.view) return {};
+    const Size screen = s_.view->bounds().size;
+    return Rect::make(0, 0, screen.width, s_.bottomToolbar ? s_.bottomToolbar->frame().minY() : screen.height);
+}
+
+double ProjectEditor::titleBarBottom() const {
+    return s_.titleBar ? s_.titleBar->frame().maxY() : 0;
+}
+
 void ProjectEditor::setupViewBackground() {
     background_.setupViewBackground();
     refreshToolTitleAndButton();

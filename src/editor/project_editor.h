@@ -76,6 +76,10 @@ class ProjectEditor final : public EditorActions {
     // layers, the selection, an open panel or menu and the undo history stay as they are.
     void viewWillTransitionToSize(Size size);
     Size screenSize() const;
+    // The working area above the toolbar, where a pan counts (in the screen's points), and where the title
+    // bar ends; for what stands over the editor's screen, such as the export chooser.
+    Rect touchArea() const;
+    double titleBarBottom() const;
     bool canBecomeFirstResponder() const { return true; }
     void becomeFirstResponder() { firstResponder_ = true; }
     bool isFirstResponder() const { return firstResponder_; }

@@ -130,9 +130,8 @@ double ExportBridge::ringRadius() const {
 namespace {
 exporting::ChooserPlacement editorPlacement(EditorBridge* editor) {
     if (!editor || !editor->loaded()) return {};
-    const editor::EditorState& s = editor->controller()->state();
-    const Rect touchArea = s.touchView ? s.touchView->frame() : Rect::make(0, 0, editor->screenWidth(), editor->toolbarTop());
-    return exporting::editorChooserPlacement(touchArea, s.titleBar ? s.titleBar->frame().maxY() : 0);
+    const editor::ProjectEditor& e = *editor->controller();
+    return exporting::editorChooserPlacement(e.touchArea(), e.titleBarBottom());
 }
 } // namespace
 

@@ -142,19 +142,22 @@ int TextBridge::selectedSwatch() const {
     return tool_ ? tool_->controls().selectedSwatch : -1;
 }
 
+text::SwatchStripPlacement TextBridge::stripPlacement() const {
+    // Before an editor is there: a phone's.
+    if (!editor_ || !editor_->controller()) return {60, 65};
+    return text::swatchStripPlacement(editor_->controller()->state().services.device);
+}
+
 double TextBridge::stripHeight() const {
-    if (!editor_ || !editor_->controller()) return 60;
-    return text::swatchStripPlacement(editor_->controller()->state().services.device).height;
+    return stripPlacement().height;
 }
 
 double TextBridge::stripOffset() const {
-    if (!editor_ || !editor_->controller()) return 65;
-    return text::swatchStripPlacement(editor_->controller()->state().services.device).offset;
+    return stripPlacement().offset;
 }
 
 double TextBridge::stripRoomBelow() const {
-    if (!editor_ || !editor_->controller()) return 5;
-    return text::swatchStripPlacement(editor_->controller()->state().services.device).roomBelow();
+    return stripPlacement().roomBelow();
 }
 
 double TextBridge::stepperValue() const {

@@ -160,6 +160,7 @@ class TextBridge : public QObject {
 
   private:
     static int milliseconds(double seconds) { return static_cast<int>(seconds * 1000 + 0.5); }
+    text::SwatchStripPlacement stripPlacement() const;
     void attach();
     void detach();
     // A change of the tool's, when there is a tool, then `afterWork`.
