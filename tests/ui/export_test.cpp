@@ -109,8 +109,8 @@ class Export : public ::testing::Test {
         return qt::toQImage(qt::QtRenderer().render(*canvas.layerContainerView, options));
     }
 
-    // Menu -> Export -> the bubble; answers the save dialog with `file` (with none, leaves it open).
-    void exportThroughTheChooser(int bubble, const QString& file) {
+    // Menu -> Export: the chooser is open.
+    void openTheChooserFromTheMenu() {
         click(item("menuButton"));
         QQuickItem* menuItem = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -122,6 +122,11 @@ class Export : public ::testing::Test {
         ASSERT_TRUE(waitUntilAtRest(item("dropDownMenu")));
         click(menuItem);
         ASSERT_TRUE(QTest::qWaitFor([&] { return exports() && exports()->chooserOpen(); }, 3000));
+    }
+
+    // Menu -> Export -> the bubble; answers the save dialog with `file` (with none, leaves it open).
+    void exportThroughTheChooser(int bubble, const QString& file) {
+        ASSERT_NO_FATAL_FAILURE(openTheChooserFromTheMenu());
         QQuickItem* target = item(QStringLiteral("exportBubble_%1").arg(bubble).toLatin1().constData());
         ASSERT_TRUE(waitUntilAtRest(target));
         // The ring stands on the middle of the working area, and the title bar stays uncovered.
@@ -332,26 +337,13 @@ TEST_F(Export, TypedNamesAreWrittenWhereTheDialogShowsAndItsFolderIsKept) {
 
 TEST_F(Export, TheChooserAndTheSizeDialogsWorkFromTheKeyboard) {
     // Opened, the chooser takes the keys: the arrows and Tab go round the ring, Enter chooses.
-    auto openWithTheMenu = [&] {
-        click(item("menuButton"));
-        QQuickItem* menuItem = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                menuItem = item("menuItem_export");
-                return menuItem && menuItem->isVisible();
-            },
-            3000));
-        ASSERT_TRUE(waitUntilAtRest(item("dropDownMenu")));
-        click(menuItem);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return exports() && exports()->chooserOpen(); }, 3000));
-    };
     auto placeOf = [&](int bubble) {
         const QVariantList shown = exports()->bubbles();
         for (int i = 0; i < shown.size(); ++i)
             if (shown[i].toMap().value(QStringLiteral("id")).toInt() == bubble) return i;
         return -1;
     };
-    openWithTheMenu();
+    ASSERT_NO_FATAL_FAILURE(openTheChooserFromTheMenu());
     const int png = placeOf(203);
     ASSERT_GE(png, 1);
     for (int i = 0; i < png - 1; ++i) QTest::keyClick(window_, Qt::Key_Right);
@@ -371,7 +363,7 @@ TEST_F(Export, TheChooserAndTheSizeDialogsWorkFromTheKeyboard) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app_->saveDialog().presented(); }, 3000));
 
     // The custom size from the keyboard: a size too small is refused, and Enter takes the error's "Ok".
-    openWithTheMenu();
+    ASSERT_NO_FATAL_FAILURE(openTheChooserFromTheMenu());
     const int custom = placeOf(205);
     for (int i = 0; i < custom; ++i) QTest::keyClick(window_, Qt::Key_Tab);
     QTest::keyClick(window_, Qt::Key_Enter);

@@ -373,14 +373,7 @@ TEST_P(TextInTheWindow, TheWidthStepperChangesWhereALabelsLinesBreak) {
 
 TEST_P(TextInTheWindow, TheMouseWheelScrollsTheColourStrip) {
     openNewProject();
-    clickNamed(QStringLiteral("tab_2"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts() && texts()->tabOpen(); }, 3000));
-    clickNamed(QStringLiteral("addLabelButton"));
-    QQuickItem* field = visibleItem(QStringLiteral("labelTextArea"));
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
-    typeKeys(QStringLiteral("Wheel"));
-    QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(addLabelTyped(QStringLiteral("Wheel")));
     QQuickItem* strip = visibleItem(QStringLiteral("swatchStrip"));
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(waitUntilAtRest(strip));
