@@ -111,6 +111,8 @@ class ProjectEditor final : public EditorActions {
     bool isMenuItemDimmed(MenuItemId id) const;
     // The title bar: the project's own title, else the name of the step being taken.
     std::string screenTitle() const;
+    // The project's own title (from "title.txt"), when it has one.
+    const std::optional<std::string>& drawingTitle() const { return s_.canvas.drawingTitle; }
     void setMenuExpanding(bool expanding) { menu_.setExpanding(expanding); }
 
     // --- Layer stack --------------------------------------------------------------------------------

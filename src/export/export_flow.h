@@ -97,6 +97,8 @@ class ExportFlow {
     ExportFlow& operator=(const ExportFlow&) = delete;
 
     PixelSize nativeSize() const { return native_; }
+    // The title the proposed file is named after (a project's title is known only once it has loaded).
+    void setTitle(std::string title) { title_ = std::move(title); }
     std::optional<PixelSize> customSize() const { return custom_; }
 
     // The chooser.

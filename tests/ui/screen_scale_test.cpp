@@ -6,11 +6,14 @@
 #include "bridges/gallery_model.h"
 #include "editor/editor_bridge.h"
 #include "qml_alert_service.h"
+#include "qml_progress_overlay.h"
 
 #include "app/settings_keys.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
+#include "export/qml_save_dialog.h"
 #include "storage/premade_templates.h"
+#include "storage/project_reader.h"
 #include "storage/saved_scale.h"
 
 #include "quick_items.h"
@@ -257,6 +260,22 @@ TEST_P(ScreenScale, AProjectFromAnotherScaleEditedAndSavedKeepsItsPicture) {
     const QImage after = flatCopy(drawings() / id);
     EXPECT_EQ(after.size(), before.size());
     EXPECT_LT(rmse(before, after), kSamePicture) << "made at scale " << madeAt;
+
+    // Exported, the file is proposed under the project's own title.
+    const auto title = storage::readTitle(drawings() / id);
+    ASSERT_TRUE(title);
+    // After "Saved" has gone, as a user reads it and goes on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app_->overlay().shown(); }, 5000));
+    clickNamed("menuButton");
+    ASSERT_TRUE(waitUntilAtRest(item("dropDownMenu")));
+    clickNamed("menuItem_export");
+    clickNamed("exportBubble_203");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->saveDialog().presented(); }, 3000));
+    QObject* dialog = window_->findChild<QObject*>(QStringLiteral("exportDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), QString::fromStdString(*title) + ".png");
+    app_->saveDialog().cancel();
+    QMetaObject::invokeMethod(dialog, "close");
 }
 
 // After a wallpaper is applied in a 1024 x 768 window, the catalogue's title alternates between

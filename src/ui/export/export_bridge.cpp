@@ -32,6 +32,12 @@ void ExportBridge::setEditor(EditorBridge* editor) {
     emit changed();
 }
 
+std::string ExportBridge::editorTitle() const {
+    const editor::ProjectEditor* c = editor_ ? editor_->controller() : nullptr;
+    if (c && c->drawingTitle() && !c->drawingTitle()->empty()) return *c->drawingTitle();
+    return "Plakio Banner";
+}
+
 void ExportBridge::attach() {
     ExportEnvironment* environment = ExportEnvironment::of(qmlEngine(this));
     if (!environment && editor_) environment = ExportEnvironment::of(qmlEngine(editor_));
@@ -40,12 +46,9 @@ void ExportBridge::attach() {
     device_ = &environment->device();
     const exporting::PixelSize native{static_cast<std::uint64_t>(std::max(0, editor_->projectWidth())),
                                       static_cast<std::uint64_t>(std::max(0, editor_->projectHeight()))};
-    std::string title = "Plakio Banner";
-    if (editor::ProjectEditor* c = editor_->controller())
-        if (c->state().canvas.drawingTitle && !c->state().canvas.drawingTitle->empty())
-            title = *c->state().canvas.drawingTitle;
     flow_ = std::make_unique<exporting::ExportFlow>(
-        std::move(services), [this](exporting::PixelSize size) { return renderCanvas(size); }, native, title);
+        std::move(services), [this](exporting::PixelSize size) { return renderCanvas(size); }, native,
+        editorTitle());
     // The save menu's Print and Email deliver the same picture as the chooser.
     if (editor::ProjectEditor* c = editor_->controller()) {
         editor::SaveMenuHooks& hooks = c->saveMenu().hooks();
@@ -163,7 +166,11 @@ void ExportBridge::openChooser() {
     if (!flow_) attach();
     if (!flow_) return;
     // The frame is never part of an export, and the chooser covers the canvas anyway.
-    if (editor_ && editor_->controller()) editor_->controller()->hideResizeBorder();
+    if (editor_ && editor_->controller()) {
+        editor_->controller()->hideResizeBorder();
+        // The flow may have been made before the project loaded its title.
+        flow_->setTitle(editorTitle());
+    }
     flow_->openChooser();
     if (editor_) editor_->afterCoreWork();
     emit changed();

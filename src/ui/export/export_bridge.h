@@ -72,6 +72,8 @@ class ExportBridge : public QObject {
   private:
     void attach();
     bool hasSharing() const;
+    // The open project's title, or the name a new banner is proposed under.
+    std::string editorTitle() const;
     std::optional<Image> renderCanvas(exporting::PixelSize size) const;
 
     QPointer<EditorBridge> editor_;
