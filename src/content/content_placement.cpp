@@ -97,18 +97,9 @@ std::int64_t photoDecodeBudget(Size canvasPixels) {
 
 ContentPlacement::ContentPlacement(editor::ProjectEditor& editor, ContentServices services)
     : editor_(editor), s_(editor.state()), services_(services),
-      tabBarImages_(tabBarImagesFor(editor::kTabWallpaper)) {
-    editor::EditorHooks& hooks = editor_.hooks();
-    hooks.openContentPicker = [this](const std::string& tabName) { showCatalogue(tabName); };
-    hooks.showCameraPrompt = [this] { showCameraPrompt(); };
-    hooks.screenDidResize = [this] { screenDidResize(); };
-}
+      tabBarImages_(tabBarImagesFor(editor::kTabWallpaper)) {}
 
 ContentPlacement::~ContentPlacement() {
-    editor::EditorHooks& hooks = editor_.hooks();
-    hooks.openContentPicker = nullptr;
-    hooks.showCameraPrompt = nullptr;
-    hooks.screenDidResize = nullptr;
     if (pickerShown_) services_.picker.dismiss(false);
     if (catalogue_ && catalogue_->view()) catalogue_->view()->removeFromSuperview();
 }
@@ -334,8 +325,6 @@ void ContentPlacement::useSaveStepForSaveMenu() {
     // The save step opens the editor's save menu in place of the catalogue; leaving it for a catalogue
     // slides the menu out first.
     editor::SaveMenu& menu = editor_.saveMenu();
-    menu.hooks().changeNextTitle = guarded([this] { changeNextTitle(); });
-    menu.hooks().refreshTabImages = guarded([this] { tabBarImages_ = tabBarImagesFor(kTabSave); });
     hooks_.isRightTabsShowing = [&menu] { return menu.isOpen(); };
     hooks_.slideSaveMenuOut = [&menu](std::function<void()> done) { menu.close(std::move(done)); };
     hooks_.showSaveMenu = guarded([this] {
@@ -343,6 +332,10 @@ void ContentPlacement::useSaveStepForSaveMenu() {
         if (!alreadyOpen) showSaveStep();
         editor_.showSaveMenu();
     });
+}
+
+void ContentPlacement::refreshSaveTabImages() {
+    tabBarImages_ = tabBarImagesFor(kTabSave);
 }
 
 void ContentPlacement::resumeOnLoadedEditor() {

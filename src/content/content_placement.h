@@ -116,6 +116,8 @@ class ContentPlacement final : public ContentCatalogueDelegate, public ImagePick
     ContentPlacement& operator=(const ContentPlacement&) = delete;
 
     ContentHooks& hooks() { return hooks_; }
+    // Expires when the placement goes: whoever calls into it later checks this first.
+    std::weak_ptr<const int> lifetime() const { return alive_; }
 
     // --- Tabs and "Next" --------------------------------------------------------------------------------
     void showWallpapers();
@@ -125,6 +127,8 @@ class ContentPlacement final : public ContentCatalogueDelegate, public ImagePick
     void nextStep();
     // The save menu opened: "Next" now reads "Save".
     void changeNextTitle();
+    // The save tab was chosen again: its pictures are shown anew.
+    void refreshSaveTabImages();
     // The save step without a menu of its own: the catalogue closes (nothing can be applied outside the
     // step it belongs to), the tab bar lights "Save" and "Next" reads "Save".
     void showSaveStep();

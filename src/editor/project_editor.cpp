@@ -2,7 +2,9 @@
 
 #include "app/settings_keys.h"
 
+#include "editor/canvas_background.h"
 #include "editor/canvas_zoom.h"
+#include "editor/scroll_view.h"
 #include "editor/editor_teardown.h"
 #include "editor/editor_views.h"
 #include "editor/undo_manager.h"
@@ -97,6 +99,31 @@ void ProjectEditor::viewWillTransitionToSize(Size size) {
 
 Size ProjectEditor::screenSize() const {
     return screenSize_.value_or(s_.services.device.screenSize);
+}
+
+double ProjectEditor::zoomScale() const {
+    return s_.projectScrollView ? s_.projectScrollView->zoomScale() : 1;
+}
+
+std::shared_ptr<View> ProjectEditor::floatingButton(FloatingButton which) const {
+    switch (which) {
+    case FloatingButton::ResizeOk: return s_.resizeOkButton;
+    case FloatingButton::ResizeDelete: return s_.resizeDeleteButton;
+    case FloatingButton::ZoomPlus: return s_.zoomButtonPlus;
+    case FloatingButton::ZoomMinus: return s_.zoomButtonMinus;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<View> ProjectEditor::backgroundColorPanelView() const {
+    if (!s_.view) return nullptr;
+    View* tagged = s_.view->viewWithTag(kBackgroundColorPanelTag);
+    if (!tagged || tagged == s_.view.get()) return nullptr;
+    return tagged->shared_from_this();
+}
+
+void ProjectEditor::setCheckerboardPattern(ImageRef pattern) {
+    if (s_.checkerBoardImageView) s_.checkerBoardImageView->setPatternImage(std::move(pattern));
 }
 
 Image ProjectEditor::renderCanvas(int pixelWidth, int pixelHeight) {

@@ -45,9 +45,48 @@ class ProjectEditor final : public EditorActions {
     void setDelegate(ProjectEditorDelegate* delegate) { s_.delegate = delegate; }
     EditorHooks& hooks() { return s_.hooks; }
 
-    // The state every part works on, for the screen layer and for tests.
+    // The state every part works on, for the session, the other parts of the core and tests; the screens
+    // read the editor through the operations below.
     EditorState& state() { return s_; }
     const EditorState& state() const { return s_; }
+
+    // --- What the screen shows ----------------------------------------------------------------------
+    // The screen's views have been made.
+    bool isLoaded() const { return s_.view != nullptr; }
+    // The editor's screen, the root of everything it shows (nothing before the load).
+    View* screenView() const { return s_.view.get(); }
+    // Behind the canvas until the first zoom: hidden while the screen is drawn, where the canvas paints
+    // its own colour.
+    View* canvasBackdrop() const { return s_.whiteProjectBackground.get(); }
+    // The canvas that holds the layers, for turning a layer's point into the screen's.
+    const View& layerContainer() const { return s_.layerContainerView(); }
+    const DeviceInfo& device() const { return s_.services.device; }
+    double screenScale() const { return s_.screenScale(); }
+    const std::string& activeTabName() const { return s_.activeTabName; }
+    // The canvas colour and the surround's, as shown.
+    const std::optional<Color>& canvasColor() const { return s_.layerContainerViewMain().backgroundColor(); }
+    const std::optional<Color>& surroundColor() const { return s_.view->backgroundColor(); }
+    double zoomScale() const;
+    // "Next" and the menu button take presses (a button counts as enabled while it takes touches).
+    bool isNextEnabled() const { return !s_.nextButton || s_.nextButton->isUserInteractionEnabled(); }
+    bool isMenuButtonEnabled() const {
+        return !s_.extraMenuButton || s_.extraMenuButton->isUserInteractionEnabled();
+    }
+    bool isMenuOpen() const { return s_.defaultDropDownMenuExpanding; }
+    // The bars' frames on the screen (nothing before the load).
+    std::optional<Rect> titleBarFrame() const {
+        return s_.titleBar ? std::optional<Rect>(s_.titleBar->frame()) : std::nullopt;
+    }
+    std::optional<Rect> toolbarFrame() const {
+        return s_.bottomToolbar ? std::optional<Rect>(s_.bottomToolbar->frame()) : std::nullopt;
+    }
+    // The buttons that float over the canvas, each shown where the editor placed it.
+    enum class FloatingButton { ResizeOk, ResizeDelete, ZoomPlus, ZoomMinus };
+    std::shared_ptr<View> floatingButton(FloatingButton which) const;
+    // The background colour panel while it is on the screen.
+    std::shared_ptr<View> backgroundColorPanelView() const;
+    // The transparent canvas's checkerboard, drawn at the screen's resolution by whoever has the pixels.
+    void setCheckerboardPattern(ImageRef pattern);
     // The recognisers the editor attached to its views, for the touch dispatcher.
     GestureRegistry& gestures() { return gestures_; }
     // Undo and redo shortcuts act on this manager (nothing before the screen loaded).
@@ -113,6 +152,8 @@ class ProjectEditor final : public EditorActions {
     std::string screenTitle() const;
     // The project's own title (from "title.txt"), when it has one.
     const std::optional<std::string>& drawingTitle() const { return s_.canvas.drawingTitle; }
+    // While held, the layers ignore pans, pinches and rotations (the first-use tour plays over them).
+    void holdLayerGestures(bool held) { s_.disableGestures = held; }
     // The canvas at exactly these pixels, drawn as "flat.png" is; nothing before the screen has loaded.
     Image renderCanvas(int pixelWidth, int pixelHeight);
     void setMenuExpanding(bool expanding) { menu_.setExpanding(expanding); }
@@ -198,6 +239,7 @@ class ProjectEditor final : public EditorActions {
     void setSelectedProjectColor(const Color& color) { background_.setSelectedProjectColor(color); }
     void setTransparentBackground() { background_.setTransparentBackground(); }
     CanvasBackground& canvasBackground() { return background_; }
+    const CanvasBackground& canvasBackground() const { return background_; }
     View* viewForZoomingInScrollView();
     void centerScrollViewContents();
     void scrollViewDidEndZooming();

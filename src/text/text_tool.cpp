@@ -48,36 +48,20 @@ TextTool::TextTool(editor::ProjectEditor& editor, TextServices services)
     controls_.alignmentImages = alignmentImagesFor(style_.alignment());
     controls_.underlineImages = underlineImagesFor(style_.underlineStyle());
     controls_.fontName = style_.fontName();
-    editor::EditorHooks& hooks = s_.hooks;
-    hooks.showTextTab = [this] { showTextTab(); };
-    hooks.leaveTextTab = [this] { leaveTextTab(); };
-    hooks.enableTextSettingsInteraction = [this](bool enable) { enableTextSettingsInteraction(enable); };
-    hooks.selectTextSegment = [this] { labelPickedUp(); };
-    // The save menu slides the text controls away before it comes in.
-    editor::SaveMenuHooks& menu = editor_.saveMenu().hooks();
-    menu.isTextSettingsOpen = [this] { return controls_.controlsShown; };
-    menu.closeTextSettings = [this, token = std::weak_ptr<int>(alive_)](std::function<void()> closed) {
-        enableTextSettingsInteraction(false);
-        s_.after(kTabSlideDuration, [token, closed = std::move(closed)] {
-            if (!token.expired() && closed) closed();
-        });
-    };
-    menu.setAddTextButtonHidden = [this](bool hidden) {
-        controls_.addButtonShown = !hidden && isTextTabOpen();
-        changed();
-    };
 }
 
-TextTool::~TextTool() {
-    editor::EditorHooks& hooks = s_.hooks;
-    hooks.showTextTab = nullptr;
-    hooks.leaveTextTab = nullptr;
-    hooks.enableTextSettingsInteraction = nullptr;
-    hooks.selectTextSegment = nullptr;
-    editor::SaveMenuHooks& menu = editor_.saveMenu().hooks();
-    menu.isTextSettingsOpen = nullptr;
-    menu.closeTextSettings = nullptr;
-    menu.setAddTextButtonHidden = nullptr;
+TextTool::~TextTool() = default;
+
+void TextTool::closeControls(std::function<void()> closed) {
+    enableTextSettingsInteraction(false);
+    s_.after(kTabSlideDuration, [token = std::weak_ptr<int>(alive_), closed = std::move(closed)] {
+        if (!token.expired() && closed) closed();
+    });
+}
+
+void TextTool::setAddButtonHidden(bool hidden) {
+    controls_.addButtonShown = !hidden && isTextTabOpen();
+    changed();
 }
 
 bool TextTool::isTextTabOpen() const {

@@ -50,6 +50,9 @@ class TextTool {
     TextTool(const TextTool&) = delete;
     TextTool& operator=(const TextTool&) = delete;
 
+    // Expires when the tool goes: whoever calls into it later checks this first.
+    std::weak_ptr<const int> lifetime() const { return alive_; }
+
     // --- The tab ---------------------------------------------------------------------------------------
     // Opens the text tab (the tab bar's text button, or "Next" from the brand designs).
     void showTextTab();
@@ -57,6 +60,12 @@ class TextTool {
     void leaveTextTab();
     // Shows (only while the text tab is open) or hides the style controls.
     void enableTextSettingsInteraction(bool enable);
+    // For the save menu, which slides the controls away before it comes in: whether they are out, and
+    // hiding them, then `closed` once they have slid away (never after the tool is gone).
+    bool controlsShown() const { return controls_.controlsShown; }
+    void closeControls(std::function<void()> closed);
+    // The add button hides while the save menu is open.
+    void setAddButtonHidden(bool hidden);
 
     // --- Labels ----------------------------------------------------------------------------------------
     // The add button: a new label with the remembered style, the keyboard up.

@@ -213,7 +213,7 @@ void DemoSession::buildScript() {
              editor::ProjectEditor* c = controllerOf(editorPage());
              ImageView* active = c ? c->activeImageView() : nullptr;
              if (!active) return;
-             const Point p = c->state().layerContainerView().convertPoint(active->center(), nullptr);
+             const Point p = c->layerContainer().convertPoint(active->center(), nullptr);
              auto* page = qobject_cast<QQuickItem*>(editorPage());
              const double unit = page ? page->property("unit").toDouble() : 1.0;
              const QPointF from(p.x * unit, p.y * unit);

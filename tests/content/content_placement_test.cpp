@@ -371,7 +371,7 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
 }
 
 TEST_F(PlacementTest, WithoutATextToolTheTextStepStillTakesItsTurnBeforeTheSaveStep) {
-    world.placement->useSaveStepForSaveMenu();
+    session::useSaveStepForSaveMenu(*world.editor, *world.placement);
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     world.choose(26);
     world.placement->nextStep();
@@ -392,7 +392,7 @@ TEST_F(PlacementTest, WithoutATextToolTheTextStepStillTakesItsTurnBeforeTheSaveS
 }
 
 TEST_F(PlacementTest, TabButtonsOpenTheirStep) {
-    world.placement->useSaveStepForSaveMenu();
+    session::useSaveStepForSaveMenu(*world.editor, *world.placement);
     std::vector<std::string> textTool;
     world.editor->hooks().leaveTextTab = [&] { textTool.push_back("left"); };
     constexpr auto kNext = editor::ContentStep::None; // "Next" instead of a tab
@@ -458,6 +458,7 @@ TEST(ContentPlacementResume, TakenOnAfterTheLoadItOpensTheCatalogueOfTheStep) {
         world.clock.advance(1);
         world.placement = std::make_unique<ContentPlacement>(
             *world.editor, ContentServices{world.background, world.resources, world.picker});
+        session::connectContent(*world.editor, *world.placement);
         world.placement->resumeOnLoadedEditor();
         world.clock.advance(1);
         ASSERT_NE(world.placement->catalogue(), nullptr) << c.what;

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/settings.h"
+#include "session/editor_wiring.h"
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
@@ -216,6 +217,7 @@ class ContentWorld {
         editor = std::make_unique<editor::ProjectEditor>(services());
         placement =
             std::make_unique<ContentPlacement>(*editor, ContentServices{background, resources, picker});
+        session::connectContent(*editor, *placement);
         editor->setDelegate(&delegate);
         editor->viewDidLoad();
         editor->viewWillAppear();
@@ -248,7 +250,7 @@ class ContentWorld {
     SizeDelegate delegate;
     LogCapture log;
     std::unique_ptr<editor::ProjectEditor> editor;
-    // Declared after the editor so that it goes first: it hands the editor's hooks back.
+    // Declared after the editor so that it goes first, while the views it put on the editor's screen live.
     std::unique_ptr<ContentPlacement> placement;
 };
 

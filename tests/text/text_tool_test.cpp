@@ -3,6 +3,7 @@
 #include "editor/editor_harness.h"
 #include "editor/undo_manager.h"
 #include "platform/testing/fake_graphics.h"
+#include "session/editor_wiring.h"
 #include "text/swatch_palette.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ class TextToolTest : public ::testing::Test {
         tool.reset();
         editor = world.open(delegate, std::move(drawingID));
         tool = std::make_unique<TextTool>(*editor, TextServices{measurer, [this] { return drop; }});
+        session::connectTextTool(*editor, *tool);
         world.clock.advance(2.5);
     }
 

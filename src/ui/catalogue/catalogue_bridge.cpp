@@ -88,10 +88,9 @@ void CatalogueThumbnails::changed(int row) {
 CatalogueBridge::CatalogueBridge(QObject* parent) : QObject(parent) {}
 
 CatalogueBridge::~CatalogueBridge() {
-    if (editor_) editor_->setNextAction({});
-    // The editor tells us before its controller goes (`controllerDestroying`), so the content steps are
-    // always let go while the editor they reach into still lives.
-    placement_.reset();
+    // The content steps show through this bridge: without it they stop. The editor tells us before its
+    // session goes (`controllerDestroying`), so this never reaches a session that is gone.
+    if (placement_ && editor_ && editor_->session()) editor_->session()->stopContent();
 }
 
 void CatalogueBridge::setEditor(EditorBridge* editor) {
@@ -111,26 +110,20 @@ void CatalogueBridge::setEditor(EditorBridge* editor) {
 }
 
 void CatalogueBridge::attach() {
-    if (placement_ || !editor_ || !editor_->controller()) return;
+    if (placement_ || !editor_ || !editor_->session()) return;
     environment_ = ContentEnvironment::of(qmlEngine(this));
     if (!environment_) environment_ = ContentEnvironment::of(qmlEngine(editor_));
     if (!environment_) return;
-    editor::ProjectEditor& controller = *editor_->controller();
-    placement_ = std::make_unique<content::ContentPlacement>(
-        controller, content::ContentServices{environment_->background(), environment_->resources(),
-                                             environment_->picker()});
-
-    placement_->useSaveStepForSaveMenu();
-    editor_->setNextAction([this] {
-        if (placement_) placement_->nextStep();
-    });
-    placement_->resumeOnLoadedEditor();
+    session::EditorSession& session = *editor_->session();
+    session.startContent(content::ContentServices{environment_->background(), environment_->resources(),
+                                                  environment_->picker()});
+    placement_ = session.content();
     afterWork();
 }
 
 void CatalogueBridge::detach() {
-    if (editor_) editor_->setNextAction({});
-    placement_.reset();
+    if (placement_ && editor_ && editor_->session()) editor_->session()->stopContent();
+    placement_ = nullptr;
     catalogue_ = nullptr;
     thumbnails_.reset({});
     if (environment_) environment_->images().removePrefix(QStringLiteral("%1/").arg(serial_));
@@ -297,7 +290,7 @@ QVariantList CatalogueBridge::tabImages() const {
 
 QString CatalogueBridge::activeTab() const {
     if (!editor_ || !editor_->controller()) return {};
-    return QString::fromStdString(editor_->controller()->state().activeTabName);
+    return QString::fromStdString(editor_->controller()->activeTabName());
 }
 
 // --- Actions ----------------------------------------------------------------------------------------------

@@ -132,7 +132,7 @@ class CatalogueBridge : public QObject {
     QVariantList tabImages() const;
     QString activeTab() const;
 
-    content::ContentPlacement* placement() const { return placement_.get(); }
+    content::ContentPlacement* placement() const { return placement_; }
 
     // --- What the user does --------------------------------------------------------------------------
     // A thumbnail with this selection code was tapped.
@@ -157,7 +157,8 @@ class CatalogueBridge : public QObject {
 
     QPointer<EditorBridge> editor_;
     ContentEnvironment* environment_ = nullptr;
-    std::unique_ptr<content::ContentPlacement> placement_;
+    // The session's content steps, from `attach` until `detach`.
+    content::ContentPlacement* placement_ = nullptr;
     content::ContentCatalogue* catalogue_ = nullptr;
     int serial_ = 0;
     std::size_t published_ = 0;

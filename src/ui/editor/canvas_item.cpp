@@ -63,7 +63,7 @@ QPointF CanvasItem::toScreenView(QPointF itemPosition) const {
 
 void CanvasItem::paint(QPainter* painter) {
     const editor::ProjectEditor* controller = editor_ ? editor_->controller() : nullptr;
-    const View* root = controller ? controller->state().view.get() : nullptr;
+    const View* root = controller ? controller->screenView() : nullptr;
     if (!root) {
         painter->fillRect(QRectF(0, 0, width(), height()), qt::toQColor(Color::darkGrey()));
         return;
@@ -76,7 +76,7 @@ void CanvasItem::paint(QPainter* painter) {
         const auto borrowed = editor_->presentation().borrow();
         // The white backdrop keeps the canvas's frame from before the first zoom; on screen the canvas
         // paints its own colour, and the surround must show right up to its edges.
-        View* backdrop = controller->state().whiteProjectBackground.get();
+        View* backdrop = controller->canvasBackdrop();
         const bool backdropHidden = backdrop && backdrop->isHidden();
         if (backdrop) backdrop->setHidden(true);
         editor_->renderer().paint(*painter, *root);

@@ -12,7 +12,10 @@
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_renderer.h"
+#include "platform/qt/qt_text_measurer.h"
+#include "export/export_environment.h"
 #include "notifying_queue.h"
+#include "tips/tip_presenter.h"
 
 #include <QQmlEngine>
 
@@ -49,7 +52,19 @@ EditorBridge::~EditorBridge() {
     presentation_.clear();
     if (desktop_ && dispatcher() != desktopDispatcher_) desktop_->abandonDispatcher();
     desktop_.reset();
-    controller_.reset();
+    // The session takes its parts down in their order; the tour's presenter and the measurer it used go
+    // after it.
+    controller_ = nullptr;
+    session_.reset();
+    tourPresenter_.reset();
+    measurer_.reset();
+}
+
+void EditorBridge::tourDidChange() {
+    if (tourPresenter_) tourPresenter_->afterWork();
+    emit tourChanged();
+    // The tour takes the page's keys while it runs.
+    refresh();
 }
 
 void EditorBridge::setDrawingID(const QString& id) {
@@ -100,19 +115,30 @@ bool EditorBridge::load() {
     animator_ = std::make_unique<Animator>(*queue_);
     codec_ = std::make_unique<qt::QtImageCodec>();
     renderer_ = std::make_unique<qt::QtRenderer>();
-    controller_ = std::make_unique<editor::ProjectEditor>(
-        editor::EditorServices{*queue_, *animator_, env.settings, env.alerts, env.progress, env.device,
-                               *codec_, *renderer_, env.documents, env.trash});
-    controller_->setDelegate(this);
+    measurer_ = std::make_unique<qt::QtTextMeasurer>();
+    tourPresenter_ = std::make_unique<TipPresenter>(env.queue);
+    QQmlEngine* engine = qmlEngine(this);
+    session_ = std::make_unique<session::EditorSession>(
+        session::SessionServices{
+            editor::EditorServices{*queue_, *animator_, env.settings, env.alerts, env.progress, env.device,
+                                   *codec_, *renderer_, env.documents, env.trash},
+            text::TextServices{*measurer_, [this] { return std::uniform_int_distribution<int>(0, 5)(random_); }},
+            tourPresenter_->queue(), tourPresenter_->animator(),
+            [engine]() -> std::optional<exporting::ExportServices> {
+                ExportEnvironment* exports = ExportEnvironment::of(engine);
+                if (!exports) return std::nullopt;
+                return exports->exportServices();
+            }},
+        *this, *this);
+    controller_ = &session_->editor();
+    tourPresenter_->setScene(
+        [this]() -> const tips::TipScene* { return session_ ? &session_->tour().scene() : nullptr; });
     if (!drawingID_.isEmpty()) controller_->setDrawingID(drawingID_.toStdString());
 
     animator_->setPresentationHook([this](double duration) {
-        if (controller_ && controller_->state().view)
-            presentation_.willAnimate(*controller_->state().view, duration);
+        if (controller_ && controller_->screenView())
+            presentation_.willAnimate(*controller_->screenView(), duration);
     });
-    // The catalogue and the camera prompt are the content steps' (they set their hooks when they come);
-    // the page goes when the gallery hears the editor's outcome.
-    controller_->hooks().showShareBubbles = [this] { emit shareRequested(); };
     emit controllerCreated();
     layOutScreen();
     // A resize across a class boundary lays the screen out for the new class at once, before anything
@@ -121,15 +147,15 @@ bool EditorBridge::load() {
             Qt::UniqueConnection);
 
     controller_->viewDidLoad();
-    editor::EditorState& s = controller_->state();
-    if (s.checkerBoardImageView) {
+    {
         // The pattern at the screen's resolution, so its squares stay crisp.
+        const double scale = controller_->screenScale();
         QImage pattern = artworkImage(QString::fromLatin1(editor::kCheckerboardPatternImageName));
         if (pattern.isNull()) {
-            pattern = drawnCheckerboard(static_cast<int>(8 * s.screenScale()));
-            pattern.setDevicePixelRatio(s.screenScale());
+            pattern = drawnCheckerboard(static_cast<int>(8 * scale));
+            pattern.setDevicePixelRatio(scale);
         }
-        s.checkerBoardImageView->setPatternImage(
+        controller_->setCheckerboardPattern(
             std::make_shared<const Image>(qt::fromQImage(pattern, pattern.devicePixelRatio())));
     }
     controller_->viewWillAppear();
@@ -166,18 +192,16 @@ QString EditorBridge::toolButtonIcon() const {
 
 bool EditorBridge::nextEnabled() const {
     if (!loaded()) return false;
-    const auto& next = controller_->state().nextButton;
-    return !next || next->isUserInteractionEnabled();
+    return controller_->isNextEnabled();
 }
 
 bool EditorBridge::menuEnabled() const {
     if (!loaded()) return false;
-    const auto& button = controller_->state().extraMenuButton;
-    return !button || button->isUserInteractionEnabled();
+    return controller_->isMenuButtonEnabled();
 }
 
 bool EditorBridge::menuOpen() const {
-    return controller_ && controller_->state().defaultDropDownMenuExpanding;
+    return controller_ && controller_->isMenuOpen();
 }
 
 bool EditorBridge::canUndo() const {
@@ -207,20 +231,20 @@ QColor EditorBridge::panelColor() const {
 QColor EditorBridge::canvasColor() const {
     // An empty canvas is white, as a new project's is.
     if (!loaded()) return qt::toQColor(Color::defaultWhite());
-    const auto& colour = controller_->state().layerContainerViewMain().backgroundColor();
+    const auto& colour = controller_->canvasColor();
     return qt::toQColor(colour ? *colour : Color::defaultWhite());
 }
 
 QColor EditorBridge::surroundColor() const {
     // The surround is dark grey until a preference says otherwise.
     if (!loaded()) return qt::toQColor(Color::darkGrey());
-    const auto& colour = controller_->state().view->backgroundColor();
+    const auto& colour = controller_->surroundColor();
     return qt::toQColor(colour ? *colour : Color::darkGrey());
 }
 
 double EditorBridge::zoomScale() const {
-    if (!loaded() || !controller_->state().projectScrollView) return 1;
-    return controller_->state().projectScrollView->zoomScale();
+    if (!loaded()) return 1;
+    return controller_->zoomScale();
 }
 
 int EditorBridge::layerCount() const {
@@ -228,7 +252,7 @@ int EditorBridge::layerCount() const {
 }
 
 QString EditorBridge::activeTabName() const {
-    return controller_ ? fromStd(controller_->state().activeTabName) : QString();
+    return controller_ ? fromStd(controller_->activeTabName()) : QString();
 }
 
 bool EditorBridge::saveMenuOpen() const {
@@ -259,33 +283,33 @@ void EditorBridge::saveMenuAction(const QString& key) {
 }
 
 double EditorBridge::screenWidth() const {
-    return loaded() ? controller_->state().view->bounds().size.width : 0;
+    return loaded() ? controller_->screenView()->bounds().size.width : 0;
 }
 
 double EditorBridge::screenHeight() const {
-    return loaded() ? controller_->state().view->bounds().size.height : 0;
+    return loaded() ? controller_->screenView()->bounds().size.height : 0;
 }
 
 double EditorBridge::titleBarHeight() const {
-    if (!loaded() || !controller_->state().titleBar) return editor::kTitleBarHeight;
-    return controller_->state().titleBar->frame().size.height;
+    if (!loaded() || !controller_->titleBarFrame()) return editor::kTitleBarHeight;
+    return controller_->titleBarFrame()->size.height;
 }
 
 double EditorBridge::toolbarTop() const {
-    if (!loaded() || !controller_->state().bottomToolbar) return screenHeight();
-    return controller_->state().bottomToolbar->frame().origin.y;
+    if (!loaded() || !controller_->toolbarFrame()) return screenHeight();
+    return controller_->toolbarFrame()->origin.y;
 }
 
 double EditorBridge::toolbarHeight() const {
-    if (!loaded() || !controller_->state().bottomToolbar) return 0;
-    return controller_->state().bottomToolbar->frame().size.height;
+    if (!loaded() || !controller_->toolbarFrame()) return 0;
+    return controller_->toolbarFrame()->size.height;
 }
 
 double EditorBridge::menuWidth() const {
     if (!controller_) return 165;
     return controller_->dropDownMenu().frame().size.width > 0
                ? controller_->dropDownMenu().frame().size.width
-               : editor::dropDownMenuWidth(controller_->state().services.device);
+               : editor::dropDownMenuWidth(controller_->device());
 }
 
 double EditorBridge::menuDuration() const {
@@ -327,7 +351,7 @@ QVariantMap EditorBridge::floating(const std::shared_ptr<View>& view) const {
 }
 
 QVariantMap EditorBridge::okButton() const {
-    return controller_ ? floating(controller_->state().resizeOkButton) : QVariantMap{};
+    return controller_ ? floating(controller_->floatingButton(editor::ProjectEditor::FloatingButton::ResizeOk)) : QVariantMap{};
 }
 
 bool EditorBridge::titleHidden() const {
@@ -335,22 +359,22 @@ bool EditorBridge::titleHidden() const {
 }
 
 QVariantMap EditorBridge::deleteButton() const {
-    return controller_ ? floating(controller_->state().resizeDeleteButton) : QVariantMap{};
+    return controller_ ? floating(controller_->floatingButton(editor::ProjectEditor::FloatingButton::ResizeDelete)) : QVariantMap{};
 }
 
 QVariantMap EditorBridge::zoomPlusButton() const {
-    return controller_ ? floating(controller_->state().zoomButtonPlus) : QVariantMap{};
+    return controller_ ? floating(controller_->floatingButton(editor::ProjectEditor::FloatingButton::ZoomPlus)) : QVariantMap{};
 }
 
 QVariantMap EditorBridge::zoomMinusButton() const {
-    return controller_ ? floating(controller_->state().zoomButtonMinus) : QVariantMap{};
+    return controller_ ? floating(controller_->floatingButton(editor::ProjectEditor::FloatingButton::ZoomMinus)) : QVariantMap{};
 }
 
 QVariantMap EditorBridge::panel() const {
     if (!loaded()) return {{QStringLiteral("visible"), false}};
-    View* tagged = controller_->state().view->viewWithTag(editor::kBackgroundColorPanelTag);
-    if (!tagged || tagged == controller_->state().view.get()) return {{QStringLiteral("visible"), false}};
-    return floating(tagged->shared_from_this());
+    std::shared_ptr<View> shown = controller_->backgroundColorPanelView();
+    if (!shown) return {{QStringLiteral("visible"), false}};
+    return floating(shown);
 }
 
 // --- Actions ------------------------------------------------------------------------------------------
@@ -377,12 +401,9 @@ bool EditorBridge::select(editor::MenuItemId id) {
 
 void EditorBridge::next() {
     if (!nextEnabled()) return;
-    if (nextAction_) {
-        nextAction_();
-        afterCoreWork();
-    } else {
-        save();
-    }
+    if (!loaded()) return;
+    session_->next();
+    afterCoreWork();
 }
 
 void EditorBridge::setNextTitle(const QString& title) {
@@ -497,6 +518,29 @@ void EditorBridge::dragOnPanelHeader(double startY, double endY) {
     afterCoreWork();
 }
 
+void EditorBridge::setPageHasKeys(bool hasKeys) {
+    if (hasKeys == pageHasKeys_) return;
+    pageHasKeys_ = hasKeys;
+    refresh();
+}
+
+QStringList EditorBridge::keysTaken() const {
+    QStringList names;
+    if (!loaded()) return names;
+    const session::KeySituation situation = session_->keySituation(pageHasKeys_);
+    for (const char* name : {"Escape", "Delete", "Save", "Undo", "Redo", "Layers"})
+        if (session::keyEffect(*session::editorKeyNamed(name), situation) != session::KeyEffect::None)
+            names << QString::fromLatin1(name);
+    return names;
+}
+
+void EditorBridge::pressKey(const QString& name) {
+    const auto key = session::editorKeyNamed(name.toStdString());
+    if (!loaded() || !key) return;
+    session_->pressKey(*key, pageHasKeys_);
+    afterCoreWork();
+}
+
 bool EditorBridge::escape() {
     if (panelOpen()) {
         closeColorPanel();
@@ -534,7 +578,7 @@ double EditorBridge::now() const {
 }
 
 void EditorBridge::afterCoreWork() {
-    if (controller_ && controller_->state().view) presentation_.settle(*controller_->state().view);
+    if (controller_ && controller_->screenView()) presentation_.settle(*controller_->screenView());
     refresh();
     // Asked before publishing, so that whatever is published while moving is followed by a frame at rest.
     const bool animating = presentation_.isAnimating();
@@ -557,7 +601,8 @@ void EditorBridge::refresh() {
         loaded(),         title(),      toolTitle(),        toolButtonIcon(), nextEnabled(), menuEnabled(), menuOpen(),
         canUndo(),        canRedo(),    resizeFrameShown(), panelOpen(),     panelColor(),     canvasColor(),
         surroundColor(),  zoomScale(),  layerCount(),       activeTabName(), screenWidth(),    screenHeight(),
-        titleBarHeight(), toolbarTop(), toolbarHeight(),    menuWidth(),     menuItemsDimmed(), saveMenuOpen()};
+        titleBarHeight(), toolbarTop(), toolbarHeight(),    menuWidth(),     menuItemsDimmed(), saveMenuOpen(),
+        pageHasKeys_,     keysTaken()};
     if (state == lastState_) return;
     lastState_ = state;
     emit stateChanged();

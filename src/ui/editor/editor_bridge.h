@@ -5,17 +5,20 @@
 // decision stays in the controller. The bridge is the controller's delegate and reports the outcome with
 // `saved()`, `cancelled()` and `deleted()`, on which the gallery closes the page.
 //
-// For the content steps (catalogue strip, tab bar, photos), C++ code reaches the controller through
-// `controller()` once `controllerCreated()` was emitted (before the screen's views load, so hooks set
-// then take effect), and may replace what "Next" does with `setNextAction`.
+// The bridge makes the editor's session (`session::EditorSession`: the editor, its text tool, tour,
+// content steps and export) when the page loads and lets it go with the page. The page's other bridges
+// are views onto the session's parts: they find it through `session()` once `controllerCreated()` was
+// emitted and let go of it on `controllerDestroying()`.
 #include "editor/presentation.h"
 #include "editor/project_editor.h"
+#include "session/editor_session.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -25,6 +28,8 @@
 #include <memory>
 #include <optional>
 
+#include <random>
+
 namespace plakio {
 class Animator;
 class DesktopInput;
@@ -32,6 +37,7 @@ class TouchDispatcher;
 namespace qt {
 class QtImageCodec;
 class QtRenderer;
+class QtTextMeasurer;
 } // namespace qt
 } // namespace plakio
 
@@ -39,8 +45,9 @@ namespace plakio::ui {
 
 class EditorEnvironment;
 class NotifyingQueue;
+class TipPresenter;
 
-class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
+class EditorBridge : public QObject, public editor::ProjectEditorDelegate, public session::SessionScreen {
     Q_OBJECT
     QML_ELEMENT
 
@@ -74,6 +81,11 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     Q_PROPERTY(QString activeTabName READ activeTabName NOTIFY stateChanged)
     // The save step's menu: open, and its buttons ({key, title, icon}) in order.
     Q_PROPERTY(bool saveMenuOpen READ saveMenuOpen NOTIFY stateChanged)
+    // Set by the page: it is in front and nothing of the window (an alert, a sheet) lies over it.
+    Q_PROPERTY(bool pageHasKeys READ pageHasKeys WRITE setPageHasKeys NOTIFY stateChanged)
+    // The shortcuts that act now ("Escape", "Delete", "Save", "Undo", "Redo", "Layers"); the others leave
+    // their keys to whoever has the focus (a label's text field).
+    Q_PROPERTY(QStringList keysTaken READ keysTaken NOTIFY stateChanged)
     Q_PROPERTY(QVariantList saveMenuButtons READ saveMenuButtons CONSTANT)
     Q_PROPERTY(int saveMenuSlideMilliseconds READ saveMenuSlideMilliseconds CONSTANT)
 
@@ -117,7 +129,7 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     QSizeF viewSize() const { return viewSize_; }
     void setViewSize(const QSizeF& size);
 
-    bool loaded() const { return controller_ != nullptr && controller_->state().view != nullptr; }
+    bool loaded() const { return controller_ != nullptr && controller_->isLoaded(); }
     QString title() const;
     QString toolTitle() const;
     QString toolButtonIcon() const;
@@ -136,6 +148,11 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     int layerCount() const;
     QString activeTabName() const;
     bool saveMenuOpen() const;
+    bool pageHasKeys() const { return pageHasKeys_; }
+    void setPageHasKeys(bool hasKeys);
+    QStringList keysTaken() const;
+    // A shortcut of the page, by its name in `keysTaken`.
+    Q_INVOKABLE void pressKey(const QString& name);
     QVariantList saveMenuButtons() const;
     int saveMenuSlideMilliseconds() const;
     double screenWidth() const;
@@ -200,7 +217,10 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     Q_INVOKABLE bool escape();
 
     // --- For the canvas item, the content steps and tests -----------------------------------------
-    editor::ProjectEditor* controller() const { return controller_.get(); }
+    editor::ProjectEditor* controller() const { return controller_; }
+    session::EditorSession* session() const { return session_.get(); }
+    // What shows the session's first-use tour (its scene eased as it moves).
+    TipPresenter* tourPresenter() const { return tourPresenter_.get(); }
     const qt::QtRenderer& renderer() const { return *renderer_; }
     const qt::QtImageCodec& codec() const { return *codec_; }
     const Presentation& presentation() const { return presentation_; }
@@ -210,8 +230,6 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     DesktopInput* desktopInput();
     // Seconds on the clock the controller's queue runs on.
     double now() const;
-    // Replaces what "Next" does (the content steps walk their tabs); unset, "Next" saves.
-    void setNextAction(std::function<void()> action) { nextAction_ = std::move(action); }
     // The controller may have changed something: animations start, properties update, the canvas
     // repaints. Called after every input event and every task of the controller's queue.
     void afterCoreWork();
@@ -240,10 +258,15 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     void saved();
     void cancelled();
     void deleted();
-    // The editor asks for the export chooser.
-    void shareRequested();
+    // The editor opened the export chooser (the save menu's Share).
+    void exportChooserOpened();
+    // The tour started or ended.
+    void tourChanged();
 
   private:
+    // --- SessionScreen ---------------------------------------------------------------------------
+    void exportChooserDidOpen() override { emit exportChooserOpened(); }
+    void tourDidChange() override;
     bool select(editor::MenuItemId id);
     QVariantMap floating(const std::shared_ptr<View>& view) const;
     void tickPresentation();
@@ -256,14 +279,19 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     unsigned long width_ = 0;
     unsigned long height_ = 0;
     QSizeF viewSize_;
+    bool pageHasKeys_ = false;
     QString nextTitle_ = QStringLiteral("Next");
-    std::function<void()> nextAction_;
 
     std::shared_ptr<NotifyingQueue> queue_;
     std::unique_ptr<Animator> animator_;
     std::unique_ptr<qt::QtImageCodec> codec_;
     std::unique_ptr<qt::QtRenderer> renderer_;
-    std::unique_ptr<editor::ProjectEditor> controller_;
+    std::unique_ptr<qt::QtTextMeasurer> measurer_;
+    std::mt19937 random_{std::random_device{}()};
+    std::unique_ptr<TipPresenter> tourPresenter_;
+    std::unique_ptr<session::EditorSession> session_;
+    // The session's editor, while there is one.
+    editor::ProjectEditor* controller_ = nullptr;
     std::unique_ptr<DesktopInput> desktop_;
     const TouchDispatcher* desktopDispatcher_ = nullptr;
     QElapsedTimer clock_;

@@ -128,7 +128,7 @@ struct Sheet {
 Sheet sheetOf(const EditorBridge* editor) {
     if (!editor || !editor->controller()) return {};
     const editor::ProjectEditor& c = *editor->controller();
-    const DeviceInfo& device = c.state().services.device;
+    const DeviceInfo& device = c.device();
     const Size screen = c.screenSize();
     return {editor::layersPanelFrame(device, screen, editor->titleBarHeight()),
             editor::layersPanelMetrics(device, screen)};
@@ -184,7 +184,7 @@ QColor LayersBridge::rowBorderColor() const {
 
 QColor LayersBridge::nameColor() const {
     if (!editor_ || !editor_->controller()) return qt::toQColor(editor::layerNameColor(DeviceInfo{}));
-    return qt::toQColor(editor::layerNameColor(editor_->controller()->state().services.device));
+    return qt::toQColor(editor::layerNameColor(editor_->controller()->device()));
 }
 
 // --- Rows and previews -------------------------------------------------------------------------------------

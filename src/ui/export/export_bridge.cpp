@@ -21,45 +21,22 @@ ExportBridge::~ExportBridge() = default;
 void ExportBridge::setEditor(EditorBridge* editor) {
     if (editor == editor_) return;
     if (editor_) disconnect(editor_, nullptr, this, nullptr);
-    flow_.reset();
     editor_ = editor;
-    if (editor_) {
-        connect(editor_, &EditorBridge::shareRequested, this, &ExportBridge::openChooser);
-        connect(editor_, &EditorBridge::controllerCreated, this, &ExportBridge::attach);
-        if (editor_->controller()) attach();
-    }
+    if (editor_) connect(editor_, &EditorBridge::exportChooserOpened, this, &ExportBridge::chooserOpened);
     emit editorChanged();
     emit changed();
 }
 
-std::string ExportBridge::editorTitle() const {
-    const editor::ProjectEditor* c = editor_ ? editor_->controller() : nullptr;
-    return exporting::titleOrDefault(c ? c->drawingTitle() : std::nullopt);
+exporting::ExportFlow* ExportBridge::flow() const {
+    if (editor_) return editor_->session() ? editor_->session()->exportFlow() : nullptr;
+    return galleryFlow_.get();
 }
 
-void ExportBridge::attach() {
-    ExportEnvironment* environment = ExportEnvironment::of(qmlEngine(this));
+const DeviceInfo* ExportBridge::device() const {
+    const ExportEnvironment* environment = ExportEnvironment::of(qmlEngine(this));
     if (!environment && editor_) environment = ExportEnvironment::of(qmlEngine(editor_));
-    if (!environment || !editor_) return;
-    exporting::ExportServices services = environment->exportServices();
-    device_ = &environment->device();
-    const exporting::PixelSize native{static_cast<std::uint64_t>(std::max(0, editor_->projectWidth())),
-                                      static_cast<std::uint64_t>(std::max(0, editor_->projectHeight()))};
-    flow_ = std::make_unique<exporting::ExportFlow>(
-        std::move(services), [this](exporting::PixelSize size) { return renderCanvas(size); }, native,
-        editorTitle());
-    // The save menu's Print and Email deliver the same picture as the chooser.
-    if (editor::ProjectEditor* c = editor_->controller()) {
-        editor::SaveMenuHooks& hooks = c->saveMenu().hooks();
-        QPointer<ExportBridge> self(this);
-        hooks.print = [self] {
-            if (self && self->flow_) self->flow_->print();
-        };
-        hooks.mail = [self] {
-            if (self && self->flow_ && self->flow_->shareTargets()) self->flow_->shareTargets()->mail();
-        };
-    }
-    emit changed();
+    if (!environment && gallery_) environment = ExportEnvironment::of(qmlEngine(gallery_));
+    return environment ? &environment->device() : nullptr;
 }
 
 void ExportBridge::setGallery(GalleryModel* gallery) {
@@ -78,7 +55,6 @@ void ExportBridge::shareProject(int index) {
     const std::filesystem::path folder = gallery_->folderAt(index).toStdString();
     if (folder.empty()) return;
     exporting::ExportServices services = environment->exportServices(exporting::ShareOrigin::Gallery);
-    device_ = &environment->device();
     // The flat copy, never the live canvas: what the gallery exports is what was saved.
     const storage::FlatCopySize flat = storage::readFlatCopySize(folder);
     exporting::PixelSize native{};
@@ -92,18 +68,9 @@ void ExportBridge::shareProject(int index) {
         if (!bytes) return std::nullopt;
         return codec->decode(*bytes);
     };
-    flow_ = std::make_unique<exporting::ExportFlow>(std::move(services), std::move(source), native, title);
-    flow_->openChooser();
+    galleryFlow_ = std::make_unique<exporting::ExportFlow>(std::move(services), std::move(source), native, title);
+    galleryFlow_->openChooser();
     emit changed();
-}
-
-std::optional<Image> ExportBridge::renderCanvas(exporting::PixelSize size) const {
-    if (!editor_ || !editor_->controller()) return std::nullopt;
-    Image image = editor_->controller()->renderCanvas(
-        static_cast<int>(std::min<std::uint64_t>(size.width, limits::kMaxCanvasPixels)),
-        static_cast<int>(std::min<std::uint64_t>(size.height, limits::kMaxCanvasPixels)));
-    if (image.isNull()) return std::nullopt;
-    return image;
 }
 
 QVariantList ExportBridge::bubbles() const {
@@ -116,7 +83,7 @@ QVariantList ExportBridge::bubbles() const {
 }
 
 double ExportBridge::ringRadius() const {
-    return exporting::ringGeometryFor(device_ ? *device_ : DeviceInfo{}).ringRadius;
+    return exporting::ringGeometryFor(device() ? *device() : DeviceInfo{}).ringRadius;
 }
 
 namespace {
@@ -139,11 +106,11 @@ double ExportBridge::veilTop() const {
 double ExportBridge::galleryCentreY() const {
     if (!gallery_) return 0;
     return exporting::galleryChooserCentreY(gallery_->listHeight(), gallery_->bandHeight(), gallery_->visibleBands(),
-                                            exporting::ringGeometryFor(device_ ? *device_ : DeviceInfo{}));
+                                            exporting::ringGeometryFor(device() ? *device() : DeviceInfo{}));
 }
 
 double ExportBridge::bubbleRadius() const {
-    return exporting::ringGeometryFor(device_ ? *device_ : DeviceInfo{}).bubbleRadius;
+    return exporting::ringGeometryFor(device() ? *device() : DeviceInfo{}).bubbleRadius;
 }
 
 bool ExportBridge::hasSharing() const {
@@ -152,41 +119,37 @@ bool ExportBridge::hasSharing() const {
 }
 
 void ExportBridge::openChooser() {
-    if (!flow_) attach();
-    if (!flow_) return;
-    // The frame is never part of an export, and the chooser covers the canvas anyway.
-    if (editor_ && editor_->controller()) {
-        editor_->controller()->hideResizeBorder();
-        // The flow may have been made before the project loaded its title.
-        flow_->setTitle(editorTitle());
-    }
-    flow_->openChooser();
+    if (!editor_ || !editor_->session()) return;
+    if (editor_->session()->openExportChooser()) chooserOpened();
+}
+
+void ExportBridge::chooserOpened() {
     if (editor_) editor_->afterCoreWork();
     emit changed();
 }
 
 void ExportBridge::closeChooser() {
-    if (flow_) flow_->closeChooser();
+    if (flow()) flow()->closeChooser();
     emit changed();
 }
 
 void ExportBridge::moveHighlight(int steps) {
-    if (!flow_) return;
-    flow_->moveHighlight(steps);
+    if (!flow()) return;
+    flow()->moveHighlight(steps);
     emit changed();
 }
 
 void ExportBridge::chooseHighlighted() {
-    if (!flow_) return;
-    flow_->chooseHighlighted();
+    if (!flow()) return;
+    flow()->chooseHighlighted();
     emit changed();
 }
 
 void ExportBridge::choose(int bubbleId) {
-    if (!flow_) return;
+    if (!flow()) return;
     for (const exporting::Bubble& b : exporting::bubblesFor(hasSharing()))
         if (static_cast<int>(b.id) == bubbleId) {
-            flow_->choose(b.id);
+            flow()->choose(b.id);
             break;
         }
     emit changed();

@@ -45,20 +45,21 @@ class ExportBridge : public QObject {
     GalleryModel* gallery() const { return gallery_; }
     void setGallery(GalleryModel* gallery);
 
-    bool chooserOpen() const { return flow_ && flow_->isChooserOpen(); }
-    bool busy() const { return flow_ && flow_->isBusy(); }
+    bool chooserOpen() const { return flow() && flow()->isChooserOpen(); }
+    bool busy() const { return flow() && flow()->isBusy(); }
     QVariantList bubbles() const;
     double ringRadius() const;
     double bubbleRadius() const;
     QPointF ringCentre() const;
     double veilTop() const;
     double galleryCentreY() const;
-    exporting::ExportFlow* flow() const { return flow_.get(); }
+    // The editor session's export, or the one made for a gallery project.
+    exporting::ExportFlow* flow() const;
 
     Q_INVOKABLE void openChooser();
     Q_INVOKABLE void closeChooser();
     Q_INVOKABLE void choose(int bubbleId);
-    int highlighted() const { return flow_ ? static_cast<int>(flow_->highlightedBubble()) : 0; }
+    int highlighted() const { return flow() ? static_cast<int>(flow()->highlightedBubble()) : 0; }
     // Arrows and Tab move the highlight round the ring; Enter chooses its bubble.
     Q_INVOKABLE void moveHighlight(int steps);
     Q_INVOKABLE void chooseHighlighted();
@@ -70,17 +71,15 @@ class ExportBridge : public QObject {
     void changed();
 
   private:
-    void attach();
     bool hasSharing() const;
-    // The open project's title, or the name a new banner is proposed under.
-    std::string editorTitle() const;
-    std::optional<Image> renderCanvas(exporting::PixelSize size) const;
+    // The application's device: the chooser takes the sizes of the class in force when it opens.
+    const DeviceInfo* device() const;
+    // The editor opened its chooser: the canvas and the chooser show it.
+    void chooserOpened();
 
     QPointer<EditorBridge> editor_;
     QPointer<GalleryModel> gallery_;
-    std::unique_ptr<exporting::ExportFlow> flow_;
-    // The application's device: the chooser takes the sizes of the class in force when it opens.
-    const DeviceInfo* device_ = nullptr;
+    std::unique_ptr<exporting::ExportFlow> galleryFlow_;
 };
 
 } // namespace plakio::ui

@@ -37,10 +37,7 @@ Item {
     // Item units per point of the editor's screen view (1 when the window is sized like the device).
     readonly property real unit: bridge.screenWidth > 0 ? width / bridge.screenWidth : 1
     readonly property bool active: visible && (page.StackView.view === null || page.StackView.status === StackView.Active)
-    // While a label is typed, its text field has the keys (Delete, Escape, Ctrl+Z edit the text).
-    // While the first-use tour runs, the screen below it is not the user's: only Escape (skip) acts.
-    readonly property bool shortcutsEnabled: active && !(alerts && alerts.active) && !texts.typing
-                                             && !tourBridge.running && !covered
+    // Which shortcut acts is the editor's rule (`keysTaken`): the page only says whether it has the keys.
     // A sheet of the window's (the photo library, the print dialog) lies over the page.
     property bool covered: false
 
@@ -57,6 +54,7 @@ Item {
         projectHeight: page.projectHeight
         // The screen is laid out for the page's size: the bars at their size, the canvas takes the rest.
         viewSize: Qt.size(page.width, page.height)
+        pageHasKeys: page.active && !(page.alerts && page.alerts.active) && !page.covered
         onSaved: page.saved()
         onCancelled: page.cancelled()
         onDeleted: page.deleted()
@@ -214,31 +212,37 @@ Item {
         onHeaderDragged: (fromY, toY) => bridge.dragOnPanelHeader(fromY / page.unit, toY / page.unit)
     }
 
+    // Each shortcut acts only while the editor's rule gives it its key; otherwise the key goes on to
+    // whoever has the focus (a label's text field keeps Delete, Escape and Ctrl+Z).
     Shortcut {
         sequences: ["Ctrl+S"]
-        enabled: page.shortcutsEnabled
-        onActivated: bridge.save()
+        enabled: bridge.keysTaken.indexOf("Save") >= 0
+        onActivated: bridge.pressKey("Save")
     }
     Shortcut {
         sequences: ["Ctrl+Z"]
-        enabled: page.shortcutsEnabled
-        onActivated: bridge.undo()
+        enabled: bridge.keysTaken.indexOf("Undo") >= 0
+        onActivated: bridge.pressKey("Undo")
     }
     Shortcut {
         sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]
-        enabled: page.shortcutsEnabled
-        onActivated: bridge.redo()
+        enabled: bridge.keysTaken.indexOf("Redo") >= 0
+        onActivated: bridge.pressKey("Redo")
     }
     Shortcut {
         sequences: ["Delete"]
-        enabled: page.shortcutsEnabled
-        // With the layers panel open, Delete is the panel's (the selected row, in edit mode).
-        onActivated: layers.open ? layers.deleteSelected() : bridge.deleteLayer()
+        enabled: bridge.keysTaken.indexOf("Delete") >= 0
+        onActivated: bridge.pressKey("Delete")
     }
     Shortcut {
         sequences: ["L"]
-        enabled: page.shortcutsEnabled
-        onActivated: layers.toggle()
+        enabled: bridge.keysTaken.indexOf("Layers") >= 0
+        onActivated: bridge.pressKey("Layers")
+    }
+    Shortcut {
+        sequences: ["Escape"]
+        enabled: bridge.keysTaken.indexOf("Escape") >= 0
+        onActivated: bridge.pressKey("Escape")
     }
     TextBridge {
         id: texts
@@ -290,12 +294,6 @@ Item {
         veilTop: exports.veilTop * page.unit
     }
 
-    Shortcut {
-        sequences: ["Escape"]
-        enabled: page.shortcutsEnabled
-        onActivated: layers.escape() || bridge.escape()
-    }
-
     // The first-use tour: over everything of the page while it runs, taking every press as a tap.
     TourBridge {
         id: tourBridge
@@ -311,10 +309,5 @@ Item {
         elements: tourBridge.elements
         unit: page.unit
         onPressed: tourBridge.tap()
-    }
-    Shortcut {
-        sequences: ["Escape"]
-        enabled: page.active && tourBridge.running && !(page.alerts && page.alerts.active)
-        onActivated: tourBridge.skip()
     }
 }

@@ -90,7 +90,7 @@ ApplicationWindow {
                 return
             }
             // A sheet over the page has the keys, not the page's shortcuts.
-            page.covered = Qt.binding(() => photoLibrary.shown || printSheet.open)
+            page.covered = Qt.binding(() => photoLibrary.active || printSheet.open)
             window.catalogueStrip = strip
             window.catalogueTabs = tabs
             strip.unit = Qt.binding(() => page.unit)
@@ -214,10 +214,23 @@ ApplicationWindow {
         }
 
         // The photo library for imports: pictures from the user's folders.
-        PhotoLibrary {
+        // Made when asked for and let go when it closes: a folder's thumbnails are not kept in memory.
+        Loader {
             id: photoLibrary
             anchors.fill: parent
-            picker: window.picker
+            z: 95
+            active: false
+            sourceComponent: PhotoLibrary {
+                picker: window.picker
+                onShownChanged: if (!shown) Qt.callLater(() => { photoLibrary.active = false })
+            }
+        }
+        Connections {
+            target: window.picker
+            function onPresentRequested() {
+                photoLibrary.active = true
+                photoLibrary.item.show()
+            }
         }
 
         AlertBox {

@@ -3,7 +3,6 @@
 #include "editor/editor_bridge.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_image.h"
-#include "platform/qt/qt_text_measurer.h"
 #include "text/font_catalogue.h"
 #include "text/font_status.h"
 #include "text/swatch_palette.h"
@@ -52,12 +51,9 @@ const text::TextControls& noControls() {
 } // namespace
 
 TextBridge::TextBridge(QObject* parent)
-    : QObject(parent), measurer_(std::make_unique<qt::QtTextMeasurer>()), swatches_(makeSwatches()),
-      fonts_(makeFonts()) {}
+    : QObject(parent), swatches_(makeSwatches()), fonts_(makeFonts()) {}
 
-TextBridge::~TextBridge() {
-    tool_.reset();
-}
+TextBridge::~TextBridge() = default;
 
 void TextBridge::setEditor(EditorBridge* editor) {
     if (editor == editor_) return;
@@ -77,17 +73,15 @@ void TextBridge::setEditor(EditorBridge* editor) {
 }
 
 void TextBridge::attach() {
-    if (tool_ || !editor_ || !editor_->controller()) return;
-    tool_ = std::make_unique<text::TextTool>(
-        *editor_->controller(),
-        text::TextServices{*measurer_, [this] { return std::uniform_int_distribution<int>(0, 5)(random_); }});
+    if (tool_ || !editor_ || !editor_->session()) return;
+    tool_ = &editor_->session()->text();
     emit editorChanged();
     emit changed();
 }
 
 void TextBridge::detach() {
     if (!tool_) return;
-    tool_.reset();
+    tool_ = nullptr;
     emit changed();
 }
 
@@ -145,7 +139,7 @@ int TextBridge::selectedSwatch() const {
 text::SwatchStripPlacement TextBridge::stripPlacement() const {
     // Before an editor is there: a phone's.
     if (!editor_ || !editor_->controller()) return {60, 65};
-    return text::swatchStripPlacement(editor_->controller()->state().services.device);
+    return text::swatchStripPlacement(editor_->controller()->device());
 }
 
 double TextBridge::stripHeight() const {

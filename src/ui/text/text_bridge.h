@@ -1,7 +1,7 @@
 #pragma once
 // The editor's text tab for QML: the add button, the text field a label is typed through, and the styling
-// controls, all as the text tool decides them. The page makes one next to its editor; it takes the
-// editor's controller when that is created and lets it go before it is destroyed.
+// controls, all as the text tool decides them. The page makes one next to its editor; it shows the text
+// tool of the editor's session while there is one.
 #include "text/text_tool.h"
 
 #include <QColor>
@@ -10,13 +10,6 @@
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
-#include <memory>
-#include <random>
-
-namespace plakio::qt {
-class QtTextMeasurer;
-}
 
 namespace plakio::ui {
 
@@ -92,7 +85,7 @@ class TextBridge : public QObject {
 
     EditorBridge* editor() const { return editor_; }
     void setEditor(EditorBridge* editor);
-    text::TextTool* tool() const { return tool_.get(); }
+    text::TextTool* tool() const { return tool_; }
 
     bool tabOpen() const;
     bool addButtonShown() const;
@@ -170,9 +163,8 @@ class TextBridge : public QObject {
     void sync();
 
     QPointer<EditorBridge> editor_;
-    std::unique_ptr<qt::QtTextMeasurer> measurer_;
-    std::unique_ptr<text::TextTool> tool_;
-    std::mt19937 random_{std::random_device{}()};
+    // The session's text tool, while the editor has one.
+    text::TextTool* tool_ = nullptr;
     unsigned long seenRevision_ = 0;
     const QVariantList swatches_;
     const QVariantList fonts_;

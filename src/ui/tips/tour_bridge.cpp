@@ -1,13 +1,5 @@
 #include "tips/tour_bridge.h"
 
-#include "content/content_catalogue.h"
-#include "content/content_placement.h"
-#include "editor/editor_environment.h"
-
-#include <QQmlEngine>
-
-#include <algorithm>
-
 namespace plakio::ui {
 
 TourBridge::TourBridge(QObject* parent) : QObject(parent) {}
@@ -39,57 +31,19 @@ void TourBridge::setEditor(EditorBridge* editor) {
 }
 
 void TourBridge::attach() {
-    if (tour_ || !editor_ || !editor_->controller()) return;
-    EditorEnvironment* environment = EditorEnvironment::of(qmlEngine(this));
-    if (!environment) environment = EditorEnvironment::of(qmlEngine(editor_));
-    if (!environment) return;
-    const EditorEnvironmentServices& env = environment->services();
-    presenter_ = std::make_unique<TipPresenter>(env.queue);
-    connect(presenter_.get(), &TipPresenter::changed, this, &TourBridge::changed);
-    editor::ProjectEditor& controller = *editor_->controller();
-    tour_ = std::make_unique<tips::GuidedTour>(
-        tips::TourServices{presenter_->queue(), presenter_->animator(), env.device},
-        tips::TourHooks{[this](bool disabled) {
-                            if (editor_ && editor_->controller())
-                                editor_->controller()->state().disableGestures = disabled;
-                        },
-                        [this] { return layout(); }, [this] { emit changed(); }});
-    presenter_->setScene([this]() -> const tips::TipScene* { return tour_ ? &tour_->scene() : nullptr; });
-    controller.hooks().showAnimatedInfoGuide = [this] {
-        if (!tour_) return;
-        tour_->showAnimatedInfoGuide();
-        presenter_->afterWork();
-    };
+    if (tour_ || !editor_ || !editor_->session()) return;
+    tour_ = &editor_->session()->tour();
+    presenter_ = editor_->tourPresenter();
+    connect(presenter_, &TipPresenter::changed, this, &TourBridge::changed);
+    connect(editor_, &EditorBridge::tourChanged, this, &TourBridge::changed);
 }
 
 void TourBridge::detach() {
-    if (editor_ && editor_->controller()) editor_->controller()->hooks().showAnimatedInfoGuide = {};
-    if (tour_) tour_->skip();
-    tour_.reset();
-    presenter_.reset();
+    if (presenter_) disconnect(presenter_, nullptr, this, nullptr);
+    if (editor_) disconnect(editor_, &EditorBridge::tourChanged, this, &TourBridge::changed);
+    tour_ = nullptr;
+    presenter_ = nullptr;
     emit changed();
-}
-
-tips::TourLayout TourBridge::layout() const {
-    tips::TourLayout out;
-    if (!editor_ || !editor_->controller()) return out;
-    const editor::EditorState& s = editor_->controller()->state();
-    if (!s.view) return out;
-    out.screen = s.view->bounds().size;
-    out.toolbar =
-        s.bottomToolbar ? s.bottomToolbar->frame() : Rect::make(0, out.screen.height, out.screen.width, 0);
-    out.controlsTop = out.toolbar.minY();
-    if (View* catalogue = s.view->viewWithTag(content::kCatalogueViewTag);
-        catalogue && catalogue != s.view.get()) {
-        out.controlsTop = std::min(out.controlsTop, catalogue->frame().minY());
-        // The wallpapers' side panel: colour, transparent background, import, top to bottom.
-        if (View* panel = catalogue->viewWithTag(content::kCatalogueSidePanelTag);
-            panel && panel->subviews().size() >= 3) {
-            const View& import = *panel->subviews()[2];
-            out.importButton = import.convertPoint(import.bounds().center(), s.view.get());
-        }
-    }
-    return out;
 }
 
 QStringList TourBridge::keys() const {

@@ -1,6 +1,6 @@
 #pragma once
-// The editor's first-use tour as QML sees it: the tour (`tips::GuidedTour`) belongs to the editor of the
-// page it sits in. It starts when the content steps apply the first content of an armed editor, switches
+// The editor's first-use tour as QML sees it: the tour (`tips::GuidedTour`) belongs to the session of the
+// page's editor. It starts when the content steps apply the first content of an armed editor, switches
 // the editor's layer gestures off while it runs, and ends when its last step is tapped away, on Escape
 // (`skip`), or when the editor closes. The page lays a `TipOverlay` over everything while `running` and
 // passes every press (a finger or a mouse button) to `tap`.
@@ -46,7 +46,7 @@ class TourBridge : public QObject {
     Q_INVOKABLE void tap();
     Q_INVOKABLE void skip();
 
-    tips::GuidedTour* tour() const { return tour_.get(); }
+    tips::GuidedTour* tour() const { return tour_; }
 
   signals:
     void editorChanged();
@@ -57,11 +57,11 @@ class TourBridge : public QObject {
     void screenResized();
     void attach();
     void detach();
-    tips::TourLayout layout() const;
 
     QPointer<EditorBridge> editor_;
-    std::unique_ptr<TipPresenter> presenter_;
-    std::unique_ptr<tips::GuidedTour> tour_;
+    // The session's tour and what shows it, while the editor has them.
+    QPointer<TipPresenter> presenter_;
+    tips::GuidedTour* tour_ = nullptr;
 };
 
 } // namespace plakio::ui

@@ -7,7 +7,8 @@ import Plakio
 // The photo library an import opens, over a dimmed window: the photos of a folder as thumbnails, its
 // folders first. A tap on a folder opens it; a tap picks a photo and a second tap (a double click, Open
 // or Enter) brings it in. Backspace or "Up" goes to the folder above, Escape or Cancel ends the request.
-// The picker says where it opens, which files are photos and how the grid is laid out.
+// The picker says where it opens, which files are photos and how the grid is laid out; whoever makes the
+// library calls `show()` when the picker asks for it.
 Item {
     id: library
 
@@ -55,7 +56,6 @@ Item {
 
     Connections {
         target: library.picker
-        function onPresentRequested() { library.show() }
         function onDismissRequested() { library.shown = false }
     }
 

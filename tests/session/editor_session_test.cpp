@@ -1,0 +1,250 @@
+// One open editor as a whole, in virtual time: who answers the editor's slots, where "Next" goes, the
+// export made when the chooser first opens, and a teardown from any state an editor can be closed in
+// (run under the sanitizers, a part reached after it went shows as an error).
+#include "session/editor_session.h"
+
+#include "../content/content_test_support.h"
+#include "editor/save_menu.h"
+#include "platform/testing/fake_graphics.h"
+#include "platform/testing/fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace plakio::session {
+namespace {
+
+using namespace content::testsupport;
+
+class RecordingDestination final : public exporting::ExportDestination {
+  public:
+    void chooseFile(const exporting::SaveRequest& request, std::function<void(exporting::SaveAnswer)> done) override {
+        requests.push_back(request);
+        pending = std::move(done);
+    }
+    std::vector<exporting::SaveRequest> requests;
+    std::function<void(exporting::SaveAnswer)> pending;
+};
+
+class RecordingScreen final : public SessionScreen {
+  public:
+    void exportChooserDidOpen() override { ++choosersOpened; }
+    void tourDidChange() override { ++tourChanges; }
+    int choosersOpened = 0;
+    int tourChanges = 0;
+};
+
+// The services of one open editor, each a recording fake; the session made and loaded as the page does.
+class SessionWorld {
+  public:
+    SessionWorld() : documents("documents"), resourcesFolder("resources"), resources(resourcesFolder.path) {
+        // Not the first editor ever opened: the tour stays off unless a test starts it.
+        settings.setBool("downloaded", true);
+    }
+
+    SessionServices services() {
+        return SessionServices{
+            editor::EditorServices{clock, animator, settings, alerts, overlay, device, codec, renderer,
+                                   documents.path},
+            text::TextServices{measurer, [] { return 3; }},
+            clock,
+            tourAnimator,
+            [this]() -> std::optional<exporting::ExportServices> {
+                ++exportServicesAsked;
+                return exporting::ExportServices{clock,       background,  alerts, overlay, urls, destination,
+                                                 exportCodec, exportRenderer, device, documents.path};
+            }};
+    }
+
+    EditorSession& open() {
+        session = std::make_unique<EditorSession>(services(), delegate, screen);
+        editor::ProjectEditor& editor = session->editor();
+        editor.viewDidLoad();
+        editor.viewWillAppear();
+        editor.viewDidAppear();
+        session->startContent(content::ContentServices{background, resources, picker});
+        clock.advance(0.5);
+        return *session;
+    }
+
+    testing::ManualClock clock;
+    testing::ManualBackgroundQueue background;
+    Animator animator{clock};
+    Animator tourAnimator{clock};
+    MemorySettingsStore settings;
+    testing::RecordingAlerts alerts;
+    testing::RecordingOverlay overlay;
+    testing::RecordingUrlOpener urls;
+    DeviceInfo device = phone();
+    testing::FakeCodec codec;
+    testing::FakeRenderer renderer;
+    testing::FakeTextMeasurer measurer;
+    std::shared_ptr<testing::FakeCodec> exportCodec = std::make_shared<testing::FakeCodec>();
+    std::shared_ptr<testing::FakeRenderer> exportRenderer = std::make_shared<testing::FakeRenderer>();
+    RecordingDestination destination;
+    testing::RecordingImagePicker picker;
+    TempFolder documents;
+    TempFolder resourcesFolder;
+    RecordingResources resources;
+    SizeDelegate delegate{1200, 628};
+    RecordingScreen screen;
+    int exportServicesAsked = 0;
+    std::unique_ptr<EditorSession> session;
+};
+
+TEST(EditorSession, EveryEditorSlotIsAnsweredByTheSessionsPartsAndTheContentSlotsOnlyWhileTheyAreThere) {
+    SessionWorld w;
+    EditorSession& session = w.open();
+    editor::EditorHooks& hooks = session.editor().hooks();
+    editor::SaveMenuHooks& menu = session.editor().saveMenu().hooks();
+    struct Slot {
+        const char* name;
+        bool set;
+        bool content; // set by the content steps
+    };
+    auto slots = [&] {
+        return std::vector<Slot>{
+            {"showTextTab", bool(hooks.showTextTab), false},
+            {"leaveTextTab", bool(hooks.leaveTextTab), false},
+            {"enableTextSettingsInteraction", bool(hooks.enableTextSettingsInteraction), false},
+            {"selectTextSegment", bool(hooks.selectTextSegment), false},
+            {"showShareBubbles", bool(hooks.showShareBubbles), false},
+            {"showAnimatedInfoGuide", bool(hooks.showAnimatedInfoGuide), false},
+            {"openContentPicker", bool(hooks.openContentPicker), true},
+            {"showCameraPrompt", bool(hooks.showCameraPrompt), true},
+            {"screenDidResize", bool(hooks.screenDidResize), true},
+            {"isTextSettingsOpen", bool(menu.isTextSettingsOpen), false},
+            {"closeTextSettings", bool(menu.closeTextSettings), false},
+            {"setAddTextButtonHidden", bool(menu.setAddTextButtonHidden), false},
+            {"print", bool(menu.print), false},
+            {"mail", bool(menu.mail), false},
+            {"changeNextTitle", bool(menu.changeNextTitle), true},
+            {"refreshTabImages", bool(menu.refreshTabImages), true},
+        };
+    };
+    for (const Slot& slot : slots()) EXPECT_TRUE(slot.set) << slot.name;
+
+    // The catalogue the editor asks for is the content steps'.
+    hooks.openContentPicker(content::kBrandDesignTab);
+    w.clock.advance(1);
+    ASSERT_NE(session.content()->catalogue(), nullptr);
+    EXPECT_EQ(session.content()->catalogue()->tabName, content::kBrandDesignTab);
+    // The text tab the editor opens is the text tool's.
+    hooks.showTextTab();
+    w.clock.advance(1);
+    EXPECT_TRUE(session.text().isTextTabOpen());
+
+    session.stopContent();
+    for (const Slot& slot : slots()) EXPECT_EQ(slot.set, !slot.content) << slot.name;
+    EXPECT_EQ(session.content(), nullptr);
+}
+
+TEST(EditorSession, NextWalksTheContentStepsWhileTheyAreThereAndSavesWithoutThem) {
+    SessionWorld w;
+    EditorSession& session = w.open();
+    editor::ProjectEditor& editor = session.editor();
+    EXPECT_EQ(editor.state().activeStep, editor::ContentStep::Wallpapers);
+    session.next();
+    w.clock.advance(2);
+    EXPECT_EQ(editor.state().activeStep, editor::ContentStep::BrandDesigns);
+    EXPECT_TRUE(w.delegate.calls.empty());
+
+    // A label makes a change to save.
+    session.stopContent();
+    session.editor().hooks().showTextTab();
+    w.clock.advance(1);
+    session.text().addLabel();
+    session.text().typeText("SALE");
+    session.text().finishTyping();
+    w.clock.advance(1);
+    session.next();
+    w.clock.advance(2);
+    // Saved, and the editor stays open.
+    ASSERT_FALSE(w.overlay.events.empty());
+    EXPECT_EQ(w.overlay.events.back().kind, "success");
+    EXPECT_EQ(w.overlay.events.back().text, "Saved");
+    EXPECT_TRUE(w.delegate.calls.empty());
+}
+
+TEST(EditorSession, TheExportIsMadeWhenTheChooserFirstOpensWithTheProjectsTitleThen) {
+    SessionWorld w;
+    EditorSession& session = w.open();
+    EXPECT_EQ(session.exportFlow(), nullptr);
+    EXPECT_EQ(w.exportServicesAsked, 0);
+    // The project got its title after the editor opened.
+    session.editor().state().canvas.drawingTitle = "Autumn Sale";
+    session.editor().hooks().showShareBubbles();
+    ASSERT_NE(session.exportFlow(), nullptr);
+    EXPECT_TRUE(session.exportFlow()->isChooserOpen());
+    EXPECT_EQ(w.screen.choosersOpened, 1);
+    session.exportFlow()->choose(exporting::BubbleId::Png);
+    w.clock.advance(1);
+    ASSERT_EQ(w.destination.requests.size(), 1u);
+    EXPECT_EQ(w.destination.requests[0].suggestedName, "Autumn Sale.png");
+    // Opened again: the same flow.
+    w.destination.pending(exporting::SaveAnswer::cancelled());
+    w.clock.advance(1);
+    session.editor().hooks().showShareBubbles();
+    EXPECT_EQ(w.exportServicesAsked, 1);
+    EXPECT_EQ(w.screen.choosersOpened, 2);
+}
+
+TEST(EditorSession, ClosesFromAnyStateWithoutReachingAPartThatWent) {
+    // Each state an editor can be closed in; after the session went, what it left scheduled runs and
+    // reaches nothing of it.
+    struct Case {
+        const char* what;
+        std::function<void(SessionWorld&, EditorSession&)> bringAbout;
+    };
+    const Case cases[] = {
+        {"the tour running",
+         [](SessionWorld& w, EditorSession& s) {
+             s.editor().hooks().showAnimatedInfoGuide();
+             w.clock.advance(1);
+             ASSERT_TRUE(s.tour().isRunning());
+         }},
+        {"the photo library open",
+         [](SessionWorld& w, EditorSession& s) {
+             s.content()->showPhotoPrompt();
+             w.clock.advance(0.1);
+             ASSERT_FALSE(w.picker.presented.empty());
+         }},
+        {"a label being typed",
+         [](SessionWorld& w, EditorSession& s) {
+             s.editor().hooks().showTextTab();
+             w.clock.advance(1);
+             s.text().addLabel();
+             s.text().typeText("HALF TYPED");
+         }},
+        {"the save menu sliding in",
+         [](SessionWorld& w, EditorSession& s) {
+             s.editor().showSaveMenu();
+             w.clock.advance(0.05);
+         }},
+        {"an export being written",
+         [](SessionWorld& w, EditorSession& s) {
+             s.editor().hooks().showShareBubbles();
+             s.exportFlow()->choose(exporting::BubbleId::Png);
+             w.clock.advance(0.5);
+             if (w.destination.pending)
+                 w.destination.pending(exporting::SaveAnswer::chosen(w.documents.path / "out.png"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionWorld w;
+        EditorSession& session = w.open();
+        c.bringAbout(w, session);
+        const size_t dismissals = w.picker.dismissals.size();
+        w.session.reset();
+        w.background.drain();
+        w.clock.advance(10);
+        w.background.drain();
+        w.clock.advance(10);
+        if (std::string(c.what) == "the photo library open") {
+            EXPECT_GT(w.picker.dismissals.size(), dismissals) << "the library stays open over nothing";
+        }
+    }
+}
+
+} // namespace
+} // namespace plakio::session
