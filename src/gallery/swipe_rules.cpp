@@ -29,4 +29,22 @@ std::optional<HorizontalSwipe> ScrollSwipe::scroll(double dx, double dy, double 
     return sumX_ < 0 ? HorizontalSwipe::Left : HorizontalSwipe::Right;
 }
 
+bool isTap(double dx, double dy) {
+    return std::abs(dx) < kTapAllowance && std::abs(dy) < kTapAllowance;
+}
+
+bool claimsSideways(double dx, double dy) {
+    return std::abs(dx) >= kSidewaysClaim && std::abs(dx) > std::abs(dy);
+}
+
+WheelPoints wheelPoints(double pixelDx, double pixelDy, double angleDx, double angleDy) {
+    constexpr double kEighthsPerPoint = 8;
+    if (pixelDx != 0 || pixelDy != 0) return {pixelDx, pixelDy};
+    return {angleDx / kEighthsPerPoint, angleDy / kEighthsPerPoint};
+}
+
+bool wheelIsSideways(const WheelPoints& points) {
+    return std::abs(points.dx) > std::abs(points.dy);
+}
+
 } // namespace plakio::gallery

@@ -8,6 +8,24 @@ namespace plakio::gallery {
 
 enum class HorizontalSwipe { Left, Right };
 
+// A press let go within this many points of where it began is a tap, not a drag.
+inline constexpr double kTapAllowance = 10;
+bool isTap(double dx, double dy);
+
+// A movement this far along and mostly sideways is the item's: the list, which only scrolls up and down,
+// may no longer take it away when it drifts a few points off the horizontal.
+inline constexpr double kSidewaysClaim = 8;
+bool claimsSideways(double dx, double dy);
+
+// A wheel event in points: a touchpad reports points; a wheel reports eighths of a degree, a point each.
+struct WheelPoints {
+    double dx = 0;
+    double dy = 0;
+};
+WheelPoints wheelPoints(double pixelDx, double pixelDy, double angleDx, double angleDy);
+// Sideways scrolling is the item's (a swipe); the rest goes on to the list.
+bool wheelIsSideways(const WheelPoints& points);
+
 struct DragSwipeRule {
     // Points along the swipe.
     double minimumDistance = 50;

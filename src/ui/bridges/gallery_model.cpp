@@ -1,5 +1,8 @@
 #include "bridges/gallery_model.h"
 
+#include "gallery/gallery_keys.h"
+#include "gallery/swipe_rules.h"
+
 #include "editor/editor_bridge.h"
 #include "platform/qt/qt_image.h"
 
@@ -294,6 +297,55 @@ bool GalleryModel::scrolled(int index, double dx, double dy, double ms) {
 
 void GalleryModel::deleteButtonTapped() {
     gallery_->deleteButtonTapped();
+}
+
+QVariantMap GalleryModel::pressKey(int key, int focused, int count) {
+    using gallery::GalleryKey;
+    GalleryKey which = GalleryKey::Other;
+    switch (key) {
+    case Qt::Key_Delete: which = GalleryKey::Delete; break;
+    case Qt::Key_Escape: which = GalleryKey::Escape; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: which = GalleryKey::Open; break;
+    case Qt::Key_Home: which = GalleryKey::Home; break;
+    case Qt::Key_End: which = GalleryKey::End; break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: which = GalleryKey::Move; break;
+    default: break;
+    }
+    const gallery::GalleryKeyAnswer answer = gallery::galleryKey(which, focused, deleteButtonIndex(), count);
+    using Effect = gallery::GalleryKeyAnswer::Effect;
+    switch (answer.effect) {
+    case Effect::None: break;
+    case Effect::ShowDeleteButton: swipeLeft(focused); break;
+    case Effect::Delete: deleteButtonTapped(); break;
+    case Effect::HideDeleteButton: hideDeleteButton(); break;
+    case Effect::Open: activate(focused); break;
+    }
+    return {{QStringLiteral("taken"), answer.taken},
+            {QStringLiteral("focusTo"), answer.focusTo},
+            {QStringLiteral("showsFocus"), answer.showsFocus}};
+}
+
+bool GalleryModel::isTap(double dx, double dy) const {
+    return gallery::isTap(dx, dy);
+}
+
+bool GalleryModel::claimsSideways(double dx, double dy) const {
+    return gallery::claimsSideways(dx, dy);
+}
+
+QVariantMap GalleryModel::wheel(const QPointF& pixelDelta, const QPointF& angleDelta) const {
+    const gallery::WheelPoints points =
+        gallery::wheelPoints(pixelDelta.x(), pixelDelta.y(), angleDelta.x(), angleDelta.y());
+    return {{QStringLiteral("dx"), points.dx},
+            {QStringLiteral("dy"), points.dy},
+            {QStringLiteral("sideways"), gallery::wheelIsSideways(points)}};
 }
 
 void GalleryModel::hideDeleteButton() {

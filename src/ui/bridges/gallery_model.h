@@ -118,6 +118,14 @@ class GalleryModel : public QAbstractListModel {
     Q_INVOKABLE bool scrolled(int index, double dx, double dy, double milliseconds);
     Q_INVOKABLE void deleteButtonTapped();
     Q_INVOKABLE void hideDeleteButton();
+    // A key on the list's focused item (`focused` of `count`), acted on by the gallery's key rule. QML is
+    // told {taken, focusTo (-1: stays), showsFocus}.
+    Q_INVOKABLE QVariantMap pressKey(int key, int focused, int count);
+    // The pointer on an item: a press let go here was a tap; a movement the list may not take away; a
+    // wheel event's points {dx, dy} and whether it is sideways (the item's).
+    Q_INVOKABLE bool isTap(double dx, double dy) const;
+    Q_INVOKABLE bool claimsSideways(double dx, double dy) const;
+    Q_INVOKABLE QVariantMap wheel(const QPointF& pixelDelta, const QPointF& angleDelta) const;
     int deleteButtonIndex() const;
     int deleteButtonMilliseconds() const;
     // The folder of item `index` (empty for the new-project item and unknown items).

@@ -94,6 +94,7 @@ Page {
                 focused: page.keyboardMode && GridView.isCurrentItem && list.activeFocus
                 deleteShown: page.gallery.deleteButtonIndex === index
                 deleteMilliseconds: page.gallery.deleteButtonMilliseconds
+                gallery: page.gallery
                 onActivated: {
                     page.keyboardMode = false
                     // A tap while a delete button shows only puts it away.
@@ -142,40 +143,14 @@ Page {
 
             onMovementStarted: page.gallery.hideDeleteButton()
 
+            // The gallery's key rule acts; the list follows its answer.
             Keys.onPressed: (event) => {
-                // A focused project: Delete asks (the delete button), Delete again deletes, Escape keeps it.
-                if (event.key === Qt.Key_Delete) {
-                    if (page.gallery.deleteButtonIndex >= 0 && page.gallery.deleteButtonIndex === list.currentIndex)
-                        page.gallery.deleteButtonTapped()
-                    else
-                        page.gallery.swipeLeft(list.currentIndex)
-                    event.accepted = true
-                    return
-                }
-                if (event.key === Qt.Key_Escape && page.gallery.deleteButtonIndex >= 0) {
-                    page.gallery.hideDeleteButton()
-                    event.accepted = true
-                    return
-                }
-                if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
-                        || event.key === Qt.Key_Right || event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown)
+                const answer = page.gallery.pressKey(event.key, list.currentIndex, list.count)
+                if (answer.showsFocus)
                     page.keyboardMode = true
-                if (event.key === Qt.Key_Home) {
-                    page.keyboardMode = true
-                    list.currentIndex = 0
-                    event.accepted = true
-                } else if (event.key === Qt.Key_End) {
-                    page.keyboardMode = true
-                    list.currentIndex = list.count - 1
-                    event.accepted = true
-                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                           || event.key === Qt.Key_Space) {
-                    if (page.gallery.deleteButtonIndex >= 0 && page.gallery.deleteButtonIndex === list.currentIndex)
-                        page.gallery.deleteButtonTapped()
-                    else
-                        page.gallery.activate(list.currentIndex)
-                    event.accepted = true
-                }
+                if (answer.focusTo >= 0)
+                    list.currentIndex = answer.focusTo
+                event.accepted = answer.taken
             }
 
             ScrollIndicator.vertical: ScrollIndicator {}

@@ -14,6 +14,8 @@ Item {
     required property bool hasThumbnail
     required property color bandColor
     required property string caption
+    // The gallery, whose rules say what a press, a movement and a wheel event are.
+    property GalleryModel gallery: null
     property int side: 200
     property real newProjectScale: 0.8
     property bool focused: false
@@ -238,8 +240,8 @@ Item {
         // A movement mostly sideways is ours: the list, which only scrolls up and down, may not take it
         // away when it drifts a few points off the horizontal (a quick flick always does).
         onPositionChanged: (mouse) => {
-            const along = Math.abs(mouse.x - pressedAt.x)
-            if (!preventStealing && along >= 8 && along > Math.abs(mouse.y - pressedAt.y))
+            if (!preventStealing && galleryItem.gallery
+                    && galleryItem.gallery.claimsSideways(mouse.x - pressedAt.x, mouse.y - pressedAt.y))
                 preventStealing = true
         }
         onCanceled: preventStealing = false
@@ -247,7 +249,7 @@ Item {
             preventStealing = false
             const dx = mouse.x - pressedAt.x
             const dy = mouse.y - pressedAt.y
-            if (Math.abs(dx) < 10 && Math.abs(dy) < 10) {
+            if (!galleryItem.gallery || galleryItem.gallery.isTap(dx, dy)) {
                 if (containsMouse)
                     galleryItem.activated()
                 return
@@ -256,12 +258,12 @@ Item {
                 galleryItem.dragged(dx, dy, Date.now() - pressedTime)
         }
         onWheel: (wheel) => {
-            const d = (wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0)
-                ? wheel.pixelDelta : Qt.point(wheel.angleDelta.x / 8, wheel.angleDelta.y / 8)
             // Sideways scrolling is ours (the list only scrolls up and down); the rest goes on to the list.
-            wheel.accepted = Math.abs(d.x) > Math.abs(d.y)
+            const d = galleryItem.gallery ? galleryItem.gallery.wheel(wheel.pixelDelta, wheel.angleDelta)
+                                          : { "sideways": false }
+            wheel.accepted = d.sideways
             if (wheel.accepted && !galleryItem.isNewProject)
-                galleryItem.scrolled(d.x, d.y, Date.now())
+                galleryItem.scrolled(d.dx, d.dy, Date.now())
         }
     }
 
