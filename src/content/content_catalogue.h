@@ -212,7 +212,7 @@ class ContentCatalogue {
     std::vector<std::vector<Item>> sections_;
     bool wallpapersWithOneRow_ = false;
     std::string titleText_;
-    std::string sizeTitle_ = kDefaultSizeTitle;
+    std::string sizeTitle_ = defaultSizeTitle();
     bool stopTitleSwitch_ = false;
     bool reloadTitleSwitch_ = false;
     std::vector<TitleTransition> titleTransitions_;
