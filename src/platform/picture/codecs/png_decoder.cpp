@@ -345,9 +345,55 @@ bool pngChunkIntact(const std::uint8_t* data, std::uint32_t size) {
     return libdeflate_crc32(libdeflate_crc32(0, data - 4, 4), data, size) == readBe32(data + size);
 }
 
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+bool depthAllowed(std::uint8_t colourType, std::uint8_t depth) {
+    switch (colourType) {
+    case 0:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<PngHeader> readPngHeader(std::span<const std::uint8_t> head) {
+    if (head.size() < kPngHeadBytes || std::memcmp(head.data(), kSignature, 8) != 0) return std::nullopt;
+    const std::uint8_t* chunk = head.data() + 8;
+    if (readBe32(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return std::nullopt;
+    const std::uint8_t* data = chunk + 8;
+    if (!pngChunkIntact(data, 13)) return std::nullopt;
+    PngHeader header;
+    header.width = readBe32(data);
+    header.height = readBe32(data + 4);
+    header.bitDepth = data[8];
+    header.colourType = data[9];
+    if (header.width == 0 || header.height == 0 || header.width > 0x7FFFFFFFu || header.height > 0x7FFFFFFFu)
+        return std::nullopt;
+    if (!depthAllowed(header.colourType, header.bitDepth)) return std::nullopt;
+    // Compression, filter and interlace methods.
+    if (data[10] != 0 || data[11] != 0 || data[12] > 1) return std::nullopt;
+    header.interlaced = data[12] == 1;
+    return header;
+}
+
+bool isPngEnd(std::span<const std::uint8_t> tail) {
+    if (tail.size() < kPngEndBytes) return false;
+    const std::uint8_t* end = tail.data() + tail.size() - kPngEndBytes;
+    return readBe32(end) == 0 && std::memcmp(end + 4, "IEND", 4) == 0;
+}
+
 PngDecoding decodePng(const Bytes& data, std::int64_t maxPixels) {
-    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (data.size() < 8 + 25 || std::memcmp(data.data(), signature, 8) != 0) return {};
+    if (data.size() < 8 + 25 || std::memcmp(data.data(), kSignature, 8) != 0) return {};
     // The chunks, checked for being inside the data; the header first.
     Header h;
     std::size_t at = 8;
