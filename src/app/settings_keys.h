@@ -51,5 +51,7 @@ inline constexpr char WindowMaximized[] = "WindowMaximized";
 
 // The folder the last export was saved into, where the next save dialog opens. Ours.
 inline constexpr char ExportFolder[] = "ExportFolder";
+// The folder the last imported photo came from, where the photo library opens next. Ours.
+inline constexpr char PhotoFolder[] = "PhotoFolder";
 
 } // namespace plakio::keys

@@ -73,6 +73,8 @@ std::vector<SettingEntry> makeRegistry() {
         boolean(WindowMaximized, false, Unset, "the desktop window was maximised when last closed"),
         text(ExportFolder, std::nullopt, Unset,
              "the folder the last export was saved into; the next save dialog opens there while it exists"),
+        text(PhotoFolder, std::nullopt, Unset,
+             "the folder the last imported photo came from; the photo library opens there while it exists"),
     };
 }
 

@@ -73,7 +73,6 @@ struct EditorHooks {
     std::function<void()> showCameraPrompt;
     std::function<void(const std::string& catalogue)> openContentPicker;
     std::function<void()> showShareBubbles;
-    std::function<void()> showSurroundColorChooser;
     // The screen is going away: the owner dismisses it.
     std::function<void()> dismissScreen;
     std::function<void()> dismissCurrentPopover;

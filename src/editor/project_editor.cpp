@@ -99,6 +99,12 @@ Size ProjectEditor::screenSize() const {
     return screenSize_.value_or(s_.services.device.screenSize);
 }
 
+Image ProjectEditor::renderCanvas(int pixelWidth, int pixelHeight) {
+    storage::DrawingCanvas& canvas = s_.canvas;
+    if (!canvas.layerContainerView || !canvas.layerContainerViewMain) return {};
+    return canvas.render(s_.services.renderer, s_.screenScale(), std::pair{pixelWidth, pixelHeight});
+}
+
 Rect ProjectEditor::touchArea() const {
     if (s_.touchView) return s_.touchView->frame();
     if (!s_.view) return {};

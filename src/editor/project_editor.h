@@ -113,6 +113,8 @@ class ProjectEditor final : public EditorActions {
     std::string screenTitle() const;
     // The project's own title (from "title.txt"), when it has one.
     const std::optional<std::string>& drawingTitle() const { return s_.canvas.drawingTitle; }
+    // The canvas at exactly these pixels, drawn as "flat.png" is; nothing before the screen has loaded.
+    Image renderCanvas(int pixelWidth, int pixelHeight);
     void setMenuExpanding(bool expanding) { menu_.setExpanding(expanding); }
 
     // --- Layer stack --------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <system_error>
+#include <utility>
 
 namespace plakio::exporting {
 
@@ -20,21 +20,7 @@ fs::path withExtension(const fs::path& file, ExportFormat format) {
     return named;
 }
 
-fs::path ExportFolder::startFolder() const {
-    if (auto stored = settings_.stringForKey(keys::ExportFolder); stored && !stored->empty()) {
-        const fs::path folder(*stored);
-        std::error_code ec;
-        // A folder since removed or unmounted opens nowhere useful: Pictures again.
-        if (folder.is_absolute() && fs::is_directory(folder, ec)) return folder;
-    }
-    return pictures_;
-}
-
-void ExportFolder::remember(const fs::path& chosenFile) {
-    const fs::path folder = chosenFile.parent_path();
-    if (folder.empty() || !folder.is_absolute()) return;
-    settings_.setString(keys::ExportFolder, folder.string());
-    settings_.synchronize();
-}
+ExportFolder::ExportFolder(SettingsStore& settings, fs::path pictures)
+    : RememberedFolder(settings, keys::ExportFolder, std::move(pictures)) {}
 
 } // namespace plakio::exporting

@@ -43,20 +43,11 @@ class ExportDestination {
 std::filesystem::path withExtension(const std::filesystem::path& file, ExportFormat format);
 
 // The folder the save dialog opens in: where the last export went while that is still a folder,
-// otherwise the Pictures folder. Kept with the settings, so the next start opens there too.
-class ExportFolder {
+// otherwise the Pictures folder.
+class ExportFolder : public RememberedFolder {
   public:
-    ExportFolder(SettingsStore& settings, std::filesystem::path pictures)
-        : settings_(settings), pictures_(std::move(pictures)) {}
-
-    std::filesystem::path startFolder() const;
-    const std::filesystem::path& pictures() const { return pictures_; }
-    // The folder of a file the user chose.
-    void remember(const std::filesystem::path& chosenFile);
-
-  private:
-    SettingsStore& settings_;
-    std::filesystem::path pictures_;
+    ExportFolder(SettingsStore& settings, std::filesystem::path pictures);
+    const std::filesystem::path& pictures() const { return fallback(); }
 };
 
 } // namespace plakio::exporting

@@ -243,6 +243,10 @@ void ExportFlow::exportWithNewSize() {
     s_.alerts.show(std::move(alert));
 }
 
+std::string titleOrDefault(const std::optional<std::string>& title) {
+    return title && !title->empty() ? *title : std::string(kDefaultTitle);
+}
+
 std::string ExportFlow::suggestedName(ExportFormat format) const {
     std::string name;
     for (char c : title_) {
@@ -253,7 +257,7 @@ std::string ExportFlow::suggestedName(ExportFormat format) const {
     }
     const auto begin = name.find_first_not_of(" .");
     const auto end = name.find_last_not_of(" .");
-    name = begin == std::string::npos ? std::string("Plakio Banner") : name.substr(begin, end - begin + 1);
+    name = begin == std::string::npos ? std::string(kDefaultTitle) : name.substr(begin, end - begin + 1);
     if (name.size() > 120) name.resize(120);
     return name + "." + extensionFor(format);
 }

@@ -85,6 +85,10 @@ inline constexpr const char* kPrintButton = "Print";
 // The format choice's printing waits this long after its alert has gone, in seconds.
 inline constexpr double kPrintDelay = 0.1;
 
+// What an export is named after when its project has no title (or one of nothing but dots and spaces).
+inline constexpr const char* kDefaultTitle = "Plakio Banner";
+std::string titleOrDefault(const std::optional<std::string>& title);
+
 class ExportFlow {
   public:
     // `source` draws the project's picture at the pixel size asked for, the native size or a custom size

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace plakio {
 
@@ -235,6 +236,31 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
     }
     if (padding > 2) return std::nullopt;
     return out;
+}
+
+fs::path RememberedFolder::startFolder() const {
+    if (auto stored = settings_.stringForKey(key_); stored && !stored->empty()) {
+        const fs::path folder(*stored);
+        std::error_code ec;
+        // A folder since removed or unmounted opens nowhere useful: the fallback again.
+        if (folder.is_absolute() && fs::is_directory(folder, ec)) return folder;
+    }
+    return fallback_;
+}
+
+fs::path RememberedFolder::existingStartFolder() const {
+    fs::path folder = startFolder();
+    std::error_code ec;
+    while (!folder.empty() && !fs::is_directory(folder, ec) && folder.has_relative_path())
+        folder = folder.parent_path();
+    return folder;
+}
+
+void RememberedFolder::remember(const fs::path& chosenFile) {
+    const fs::path folder = chosenFile.parent_path();
+    if (folder.empty() || !folder.is_absolute()) return;
+    settings_.setString(key_, folder.string());
+    settings_.synchronize();
 }
 
 } // namespace plakio

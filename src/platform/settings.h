@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -78,6 +79,26 @@ public:
 private:
     std::map<std::string, SettingValue> values_;
     int synchronizeCount_ = 0;
+};
+
+// A folder a dialog opens in: the last one the user chose from while it is still a folder, otherwise a
+// fallback (the Pictures folder). Kept under one key of the settings, so the next start opens there too.
+class RememberedFolder {
+  public:
+    RememberedFolder(SettingsStore& settings, std::string key, std::filesystem::path fallback)
+        : settings_(settings), key_(std::move(key)), fallback_(std::move(fallback)) {}
+
+    std::filesystem::path startFolder() const;
+    // `startFolder()`, or its nearest folder that exists: a list of files needs a real folder to show.
+    std::filesystem::path existingStartFolder() const;
+    const std::filesystem::path& fallback() const { return fallback_; }
+    // The folder of a file the user chose.
+    void remember(const std::filesystem::path& chosenFile);
+
+  private:
+    SettingsStore& settings_;
+    std::string key_;
+    std::filesystem::path fallback_;
 };
 
 std::string base64Encode(const std::vector<std::uint8_t>& bytes);

@@ -17,4 +17,21 @@ void DrawingCanvas::setCanvasColor(const Color& color) {
     layerContainerViewMain->setBackgroundColor(color);
 }
 
+RenderOptions DrawingCanvas::renderOptions(double scale, std::optional<std::pair<int, int>> pixels) {
+    // The layers are drawn from the container, which carries the canvas colour only while drawn alone.
+    layerContainerView->setBackgroundColor(layerContainerViewMain->backgroundColor());
+    RenderOptions options;
+    options.scale = scale;
+    options.opaque = false;
+    if (pixels) {
+        options.pixelWidth = pixels->first;
+        options.pixelHeight = pixels->second;
+    }
+    return options;
+}
+
+Image DrawingCanvas::render(const Renderer& renderer, double scale, std::optional<std::pair<int, int>> pixels) {
+    return renderer.render(*layerContainerView, renderOptions(scale, pixels));
+}
+
 } // namespace plakio::storage

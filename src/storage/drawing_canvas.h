@@ -2,6 +2,7 @@
 // What a project folder saves and loads: the layer records, the layer container with the layers' image
 // views and the text labels, and the canvas colour bookkeeping. The editor owns one of these.
 #include "platform/color.h"
+#include "platform/picture/image.h"
 #include "platform/view/view.h"
 #include "storage/drawing_layer.h"
 #include "storage/saved_layer_files.h"
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plakio::storage {
@@ -31,6 +33,14 @@ struct DrawingCanvas {
     // A canvas of the given size in points, with the container filling it.
     static DrawingCanvas withSize(Size points);
     void setCanvasColor(const Color& color);
+
+    // The canvas as it is saved ("flat.png") and exported: the layers over the canvas colour, without the
+    // resize frame, whatever the zoom; at `scale` pixels per point, or at exactly `pixels` (an export's
+    // custom size), so that labels stay sharp at any size instead of being stretched from the saved
+    // picture.
+    RenderOptions renderOptions(double scale, std::optional<std::pair<int, int>> pixels = std::nullopt);
+    Image render(const Renderer& renderer, double scale,
+                 std::optional<std::pair<int, int>> pixels = std::nullopt);
 
     // Which of the project folder's layer files hold which of these layers' images.
     SavedLayerFiles& savedLayerFiles() { return savedLayerFiles_; }

@@ -171,15 +171,11 @@ bool DrawingFolder::saveDrawingTitle(const fs::path& folder, const DrawingCanvas
 }
 
 RenderOptions DrawingFolder::flatRenderOptions(DrawingCanvas& canvas) const {
-    canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
-    RenderOptions options;
-    options.scale = s_.screenScale;
-    options.opaque = false;
-    return options;
+    return canvas.renderOptions(s_.screenScale);
 }
 
 Image DrawingFolder::renderFlatImage(DrawingCanvas& canvas) const {
-    return s_.renderer.render(*canvas.layerContainerView, flatRenderOptions(canvas));
+    return canvas.render(s_.renderer, s_.screenScale);
 }
 
 bool DrawingFolder::saveFlatDrawing(const fs::path& file, DrawingCanvas& canvas) {

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "app/app_delegate.h"
+#include "app/settings_keys.h"
 #include "app/tweet_kit_credentials.h"
 #include "app/window_class.h"
 #include "bridges/device_profile.h"
@@ -77,8 +78,9 @@ Application::Application(LaunchOptions options, QObject* parent)
     desktop_ = new DesktopWindow(*settings_, *device_, this);
     alerts_ = new QmlAlertService(this);
     overlay_ = new QmlProgressOverlay(this);
+    // Photos are looked for in the user's Pictures folder, or where the last one came from.
     picker_ = new QmlImagePicker(
-        QUrl::fromLocalFile(QString::fromStdString(locations_.pictures.parent_path().string())), this);
+        std::make_unique<RememberedFolder>(*settings_, keys::PhotoFolder, picturesDirectory()), this);
     // Exports are offered to the user's Pictures folder, or to where the last one went.
     saveDialog_ =
         new QmlSaveDialog(std::make_unique<exporting::ExportFolder>(*settings_, picturesDirectory()), this);
@@ -199,8 +201,8 @@ bool Application::start() {
     ExportEnvironment::install(*engine_, {*mainQueue_, *backgroundQueue_, *alerts_, *overlay_, *urls_,
                                           *saveDialog_, device_->info(), locations_.documents, album_.get(),
                                           mail_.get(), printDialog_});
-    // Qt draws its file dialogs with QML of its own, which compiles only when every module it imports is
-    // installed; opening one that cannot load crashes inside Qt, so both dialogs check first.
+    // Qt draws its file dialog with QML of its own, which compiles only when every module it imports is
+    // installed; opening one that cannot load crashes inside Qt, so the save dialog checks first.
     auto fileDialogLoads = [engine = engine_.get()] {
         QQmlComponent dialog(
             engine,
@@ -211,7 +213,6 @@ bool Application::start() {
                          qPrintable(dialog.errorString()));
         return dialog.isReady();
     };
-    picker_->setDialogCheck(fileDialogLoads);
     saveDialog_->setDialogCheck(fileDialogLoads);
     engine_->setInitialProperties({
         {QStringLiteral("device"), QVariant::fromValue(device_)},

@@ -1,6 +1,9 @@
 #include "qml_image_picker.h"
 
+#include "content/photo_library.h"
 #include "platform/files.h"
+
+#include <QDir>
 
 #include <utility>
 
@@ -10,6 +13,41 @@ namespace {
 // A photo larger than this is not read (the logic scales what it gets anyway).
 constexpr std::uintmax_t kMaxPhotoBytes = 64u << 20;
 } // namespace
+
+QmlImagePicker::QmlImagePicker(std::unique_ptr<RememberedFolder> folder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)) {}
+
+QmlImagePicker::~QmlImagePicker() = default;
+
+QUrl QmlImagePicker::folder() const {
+    return QUrl::fromLocalFile(QString::fromStdString(folder_->existingStartFolder().string()));
+}
+
+QStringList QmlImagePicker::nameFilters() const {
+    QStringList filters;
+    for (const std::string& filter : content::photoNameFilters()) filters << QString::fromStdString(filter);
+    return filters;
+}
+
+QString QmlImagePicker::displayPath(const QUrl& folder) const {
+    const QString path = QDir::toNativeSeparators(folder.toLocalFile());
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (path == home) return QStringLiteral("~");
+    if (path.startsWith(home + QDir::separator())) return QStringLiteral("~") + path.mid(home.size());
+    return path;
+}
+
+QUrl QmlImagePicker::parentOf(const QUrl& folder) const {
+    if (!folder.isLocalFile()) return {};
+    QDir dir(folder.toLocalFile());
+    if (!dir.cdUp()) return {};
+    return QUrl::fromLocalFile(dir.absolutePath());
+}
+
+QSizeF QmlImagePicker::gridFor(qreal width) const {
+    const content::PhotoGrid grid = content::photoGridFor(width);
+    return {static_cast<qreal>(grid.columns), grid.cell};
+}
 
 void QmlImagePicker::present(const ImagePickerRequest&, ImagePickerDelegate& delegate) {
     delegate_ = &delegate;
@@ -34,9 +72,11 @@ void QmlImagePicker::choose(const QUrl& file) {
     emit presentedChanged();
     if (!d) return;
     PickedMedia media;
-    if (file.isLocalFile())
+    if (file.isLocalFile()) {
+        folder_->remember(file.toLocalFile().toStdString());
         if (auto bytes = readFile(file.toLocalFile().toStdString(), kMaxPhotoBytes))
             media.originalImage = std::move(*bytes);
+    }
     d->didFinishPickingMediaWithInfo(*this, media);
 }
 

@@ -110,6 +110,7 @@ TEST(SettingsRegistry, ListsEveryKeyWithItsType) {
         {"WindowGeometry", String, Unset},
         {"WindowMaximized", Bool, Unset},
         {"ExportFolder", String, Unset},
+        {"PhotoFolder", String, Unset},
     };
     ASSERT_EQ(settingsRegistry().size(), expected.size());
     for (const auto& row : expected) {

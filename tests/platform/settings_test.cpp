@@ -109,3 +109,22 @@ TEST(Base64Test, RoundTripsAndRefusesJunk) {
     EXPECT_FALSE(base64Decode("TW=E"));
     EXPECT_FALSE(base64Decode("T*E="));
 }
+
+TEST(RememberedFolderTest, AListOfFilesOpensInTheNearestFolderThatExists) {
+    // A new account has no Pictures folder yet: the photo library shows the folder above it, not nothing.
+    TempDir dir;
+    MemorySettingsStore settings;
+    const fs::path pictures = dir.path / "Pictures";
+    RememberedFolder photos(settings, "PhotoFolder", pictures);
+    EXPECT_EQ(photos.startFolder(), pictures);
+    EXPECT_EQ(photos.existingStartFolder(), dir.path);
+    fs::create_directories(pictures);
+    EXPECT_EQ(photos.existingStartFolder(), pictures);
+
+    // Each dialog remembers under its own key.
+    const fs::path holiday = dir.path / "Holiday";
+    fs::create_directories(holiday);
+    photos.remember(holiday / "beach.jpg");
+    EXPECT_EQ(photos.existingStartFolder(), holiday);
+    EXPECT_EQ(RememberedFolder(settings, "ExportFolder", pictures).startFolder(), pictures);
+}

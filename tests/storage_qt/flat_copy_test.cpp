@@ -127,3 +127,27 @@ TEST(FlatCopyTest, AFontThatIsNotInstalledIsDrawnInAStandInAndKeepsItsNameThroug
         EXPECT_GT(inked, 10000) << "the stand-in's letters are in the flat copy";
     }
 }
+
+TEST(FlatCopyTest, AnExportAtTheProjectsSizeIsTheFlatCopyAndAnyOtherSizeDrawsTheSameCanvas) {
+    // The saved picture and an export are one drawing of the canvas: at the project's pixels they are
+    // the same, at another size the same canvas colour and layers land in the same places.
+    TempDir dir;
+    Services s;
+    DrawingCanvas canvas = DrawingCanvas::withSize({600, 314});
+    canvas.setCanvasColor(Color::rgb(0, 1, 0));
+    addLayer(canvas, "RED", Rect::make(0, 0, 300, 157), 0xFFFF0000u, true);
+    addLayer(canvas, "BLUE", Rect::make(300, 157, 300, 157), 0xFF0000FFu, false);
+    ASSERT_TRUE(s.format(2).saveDrawingToDirectory(dir.path / "drawings" / "P", canvas, true));
+    const Image flat = flatOf(s, dir.path / "drawings" / "P");
+    const Image exported = canvas.render(s.renderer, 2, std::pair{1200, 628});
+    ASSERT_EQ(exported.width, flat.width);
+    ASSERT_EQ(exported.height, flat.height);
+    for (int y = 0; y < flat.height; y += 37)
+        for (int x = 0; x < flat.width; x += 41) ASSERT_EQ(exported.pixel(x, y), flat.pixel(x, y)) << x << "," << y;
+
+    const Image large = canvas.render(s.renderer, 2, std::pair{4000, 2093});
+    ASSERT_EQ(large.width, 4000);
+    ASSERT_EQ(large.height, 2093);
+    EXPECT_EQ(large.pixel(1000, 500), 0xFFFF0000u);
+    EXPECT_EQ(large.pixel(3500, 1800), 0xFF00FF00u) << "the hidden layer is absent: canvas colour shows";
+}

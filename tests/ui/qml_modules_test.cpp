@@ -1,7 +1,7 @@
 // Every QML file the application ships, and the Qt dialog implementations it relies on, load on this
 // machine: a module the set-up forgot to install shows here as a failure, not as a crash in a user's
-// hands. Then the photo import through the real window: the import button, "Photo Library", the file
-// dialog on a folder with one photo, and the photo on the canvas.
+// hands. Then the photo import through the real window: the import button, "Photo Library", the library
+// on the user's pictures, a folder opened and a photo picked, and the photo on the canvas.
 #include "application.h"
 #include "bridges/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QMutex>
@@ -129,12 +131,23 @@ class PhotoImport : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dataDir_.isValid());
-        ASSERT_TRUE(photos_.isValid());
+        // The data directory's own Pictures folder, where the library opens: a folder of photos, and a
+        // file that is no photo.
+        holiday_ = QDir(dataDir_.filePath(QStringLiteral("Pictures/Holiday")));
+        ASSERT_TRUE(holiday_.mkpath(QStringLiteral(".")));
         QImage photo(800, 600, QImage::Format_RGB32);
         photo.fill(kPhotoColour);
-        ASSERT_TRUE(photo.save(photos_.filePath(QStringLiteral("beach.png"))));
+        ASSERT_TRUE(photo.save(holiday_.filePath(QStringLiteral("beach.png"))));
+        QImage other(600, 800, QImage::Format_RGB32);
+        other.fill(Qt::darkGreen);
+        ASSERT_TRUE(other.save(holiday_.filePath(QStringLiteral("SUNSET AT THE HARBOUR, LAST DAY.JPG")), "JPG"));
+        QFile notes(holiday_.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("not a photo");
+    }
 
-        app_ = testsupport::startApplication(fs::path(dataDir_.path().toStdString()), "tablet");
+    void start(const std::optional<std::string>& device = "tablet") {
+        app_ = testsupport::startApplication(fs::path(dataDir_.path().toStdString()), device);
         ASSERT_NE(app_, nullptr);
         window_ = app_->window();
         ASSERT_NE(window_, nullptr);
@@ -153,14 +166,17 @@ class PhotoImport : public ::testing::Test {
     void openEditor() {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return item(QStringLiteral("galleryPage"))->property("settled").toBool(); }, 10000));
-        click(item(QStringLiteral("newProjectItem")));
         QQuickItem* format = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                format = item(QStringLiteral("format_1200 x 628"));
-                return format && format->isVisible();
-            },
-            5000));
+        auto formatShown = [&] {
+            format = item(QStringLiteral("format_1200 x 628"));
+            return format && format->isVisible();
+        };
+        // A click that lands while the gallery is still laying itself out is given again.
+        for (int attempt = 0; attempt < 3 && !formatShown(); ++attempt) {
+            click(item(QStringLiteral("newProjectItem")));
+            if (QTest::qWaitFor(formatShown, 3000)) break;
+        }
+        ASSERT_TRUE(formatShown());
         ASSERT_TRUE(testsupport::waitUntilAtRest(format));
         click(format);
         ASSERT_TRUE(QTest::qWaitFor([&] { return bridge() && bridge()->loaded(); }, 10000));
@@ -189,6 +205,30 @@ class PhotoImport : public ::testing::Test {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return card && card->opacity() == 1.0 && card->scale() == 1.0; }, 5000));
         click(item(QStringLiteral("alertButton_%1").arg(library)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return libraryShown(); }, 5000)) << "the photo library did not open";
+    }
+
+    bool libraryShown() const {
+        QQuickItem* card = item(QStringLiteral("photoLibrary"));
+        return card && card->isVisible();
+    }
+    QString shownFolder() const { return item(QStringLiteral("photoLibraryFolder"))->property("text").toString(); }
+
+    // The entry of the shown folder with that name, once listed (or nothing after `milliseconds`).
+    QQuickItem* entry(const QString& fileName, int milliseconds = 5000) const {
+        QQuickItem* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                QQuickItem* grid = item(QStringLiteral("photoLibraryGrid"));
+                if (!grid) return false;
+                for (QQuickItem* child : grid->property("contentItem").value<QQuickItem*>()->childItems())
+                    if (child->property("fileName").toString() == fileName && child->isVisible() &&
+                        child->width() > 0)
+                        found = child;
+                return found != nullptr;
+            },
+            milliseconds);
+        return found;
     }
 
     EditorBridge* bridge() const {
@@ -199,84 +239,152 @@ class PhotoImport : public ::testing::Test {
         QQuickItem* strip = item(QStringLiteral("catalogueStrip"));
         return strip ? strip->property("bridge").value<CatalogueBridge*>() : nullptr;
     }
-    QObject* dialog() const { return window_->findChild<QObject*>(QStringLiteral("photoDialog")); }
+    void waitForThePhoto(QRgb colour) {
+        editor::ProjectEditor& editor = *bridge()->controller();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                ImageView* view = editor.activeImageView();
+                return view && view->image() && !app_->picker().presented();
+            },
+            5000))
+            << "no photo layer appeared";
+        const ImageRef& image = editor.activeImageView()->image();
+        const QRgb shown = image->pixel(image->width / 2, image->height / 2);
+        // A JPEG keeps a colour within a step or two.
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((shown >> shift) & 0xFF), int((colour >> shift) & 0xFF), 3) << std::hex << shown;
+        EXPECT_FALSE(libraryShown());
+        EXPECT_FALSE(app_->alerts().active());
+    }
+    void screenshot(const QString& what) {
+        const QDir dir(QStringLiteral(PLAKIO_SCREENSHOT_DIR));
+        dir.mkpath(QStringLiteral("."));
+        app_->grab().save(dir.filePath(QStringLiteral("photo-library-%1.png").arg(what)));
+    }
 
     QTemporaryDir dataDir_;
-    QTemporaryDir photos_;
+    QDir holiday_;
     std::unique_ptr<Application> app_;
     QQuickWindow* window_ = nullptr;
 };
 
-TEST_F(PhotoImport, APhotoChosenInTheDialogLandsOnTheCanvas) {
+TEST_F(PhotoImport, APhotoPickedInTheLibraryLandsOnTheCanvasAndTheLibraryRemembersWhere) {
     MessageLog log;
+    start();
     openEditor();
     askForTheLibrary();
-    QObject* photoDialog = dialog();
-    ASSERT_NE(photoDialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return photoDialog->property("visible").toBool(); }, 5000))
-        << "the file dialog did not open: " << log.missingModules().join('\n').toStdString();
     EXPECT_TRUE(app_->picker().presented());
-
-    // The user goes to the folder with the photo and double-clicks it.
-    photoDialog->setProperty("currentFolder", QUrl::fromLocalFile(photos_.path()));
-    QQuickItem* entry = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            entry = item(QStringLiteral("fileDialogDelegate0"));
-            return entry && entry->isVisible() && entry->width() > 0 &&
-                   entry->property("file").toUrl().fileName() == QStringLiteral("beach.png");
-        },
-        5000))
-        << "the photo is not listed in the dialog";
-    const QPoint at = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
-    QTest::mouseDClick(window_, Qt::LeftButton, Qt::NoModifier, at);
-
-    editor::ProjectEditor& editor = *bridge()->controller();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            ImageView* view = editor.activeImageView();
-            return view && view->image() && !app_->picker().presented();
-        },
-        5000))
-        << "no photo layer appeared";
-    const ImageRef& image = editor.activeImageView()->image();
-    EXPECT_EQ(image->pixel(image->width / 2, image->height / 2), kPhotoColour);
-    EXPECT_FALSE(photoDialog->property("visible").toBool());
-    EXPECT_FALSE(app_->alerts().active());
+    // It opens on the user's pictures; the user opens the folder, picks the photo, and taps it again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownFolder().endsWith(QStringLiteral("Pictures")); }, 3000))
+        << shownFolder().toStdString();
+    click(entry(QStringLiteral("Holiday")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownFolder().endsWith(QStringLiteral("Holiday")); }, 5000));
+    ASSERT_NE(entry(QStringLiteral("SUNSET AT THE HARBOUR, LAST DAY.JPG")), nullptr)
+        << "an upper-case extension is not taken for a photo";
+    QQuickItem* beach = entry(QStringLiteral("beach.png"));
+    ASSERT_NE(beach, nullptr);
+    EXPECT_EQ(entry(QStringLiteral("notes.txt"), 0), nullptr) << "a file that is no photo is offered";
+    click(beach);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("photoLibraryOpen"))->isEnabled(); }, 2000));
+    EXPECT_TRUE(libraryShown()) << "one tap brought the photo in before the user saw it picked";
+    click(beach);
+    waitForThePhoto(kPhotoColour);
     EXPECT_TRUE(log.missingModules().isEmpty()) << log.missingModules().join('\n').toStdString();
+
+    // The next import opens where this photo came from, and takes the keyboard: arrows, then Enter.
+    bridge()->undo();
+    askForTheLibrary();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownFolder().endsWith(QStringLiteral("Holiday")); }, 3000))
+        << shownFolder().toStdString();
+    ASSERT_NE(entry(QStringLiteral("beach.png")), nullptr);
+    QTest::keyClick(window_, Qt::Key_Right);
+    QTest::keyClick(window_, Qt::Key_Right);
+    QTest::keyClick(window_, Qt::Key_Return);
+    waitForThePhoto(0xFF008000); // the second photo, dark green
 }
 
-TEST_F(PhotoImport, ADialogThatCannotBeDrawnIsReportedAndChangesNothing) {
-    // As on a machine where a module of Qt's dialog is missing: the dialog is never opened (Qt would
-    // crash), the request ends and the user is told.
-    app_->picker().setDialogCheck([] { return false; });
+TEST_F(PhotoImport, CancelAndEscapeEndTheRequestAndLeaveTheCanvasAlone) {
+    start();
     openEditor();
     editor::ProjectEditor& editor = *bridge()->controller();
     const size_t layers = editor.layers().size();
     askForTheLibrary();
+    click(item(QStringLiteral("photoLibraryCancel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app_->picker().presented() && !libraryShown(); }, 5000));
+    askForTheLibrary();
+    // Delete goes to the library, not to the layer picked beneath it.
+    QTest::keyClick(window_, Qt::Key_Delete);
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app_->picker().presented() && !libraryShown(); }, 5000));
+    EXPECT_EQ(editor.layers().size(), layers);
+    EXPECT_FALSE(app_->alerts().active());
+}
+
+TEST_F(PhotoImport, ALibraryThatCannotBeDrawnIsReportedAndChangesNothing) {
+    // As on a machine where a module it lists folders with is missing: the request ends and the user is
+    // told.
+    start();
+    app_->picker().setDialogCheck([] { return false; });
+    openEditor();
+    editor::ProjectEditor& editor = *bridge()->controller();
+    const size_t layers = editor.layers().size();
+    click(item(QStringLiteral("sideImportButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app_->alerts().active(); }, 5000));
+    QQuickItem* card = item(QStringLiteral("alertCard"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card && card->opacity() == 1.0 && card->scale() == 1.0; }, 5000));
+    const QVariantList buttons = app_->alerts().buttons();
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i].toMap().value(QStringLiteral("title")).toString() == QStringLiteral("Photo Library"))
+            click(item(QStringLiteral("alertButton_%1").arg(i)));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return app_->alerts().active() && app_->alerts().title() == QStringLiteral("Photo Not Imported");
         },
         5000));
     EXPECT_FALSE(app_->picker().presented());
-    EXPECT_FALSE(dialog()->property("visible").toBool());
+    EXPECT_FALSE(libraryShown());
     EXPECT_EQ(editor.layers().size(), layers);
     EXPECT_EQ(editor.activeImageView()->image(), nullptr);
     // A late answer reaches nobody.
-    app_->picker().choose(QUrl::fromLocalFile(photos_.filePath(QStringLiteral("beach.png"))));
+    app_->picker().choose(QUrl::fromLocalFile(holiday_.filePath(QStringLiteral("beach.png"))));
     EXPECT_EQ(editor.activeImageView()->image(), nullptr);
 }
 
-TEST_F(PhotoImport, TheCheckFindsQtsDialogOnThisMachine) {
-    // The check the application runs is the real one: with the set-up's packages the dialog loads.
-    openEditor();
-    askForTheLibrary();
-    QObject* photoDialog = dialog();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return photoDialog->property("visible").toBool(); }, 5000));
-    QMetaObject::invokeMethod(photoDialog, "close");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !app_->picker().presented(); }, 5000));
-    EXPECT_FALSE(app_->alerts().active());
+// On a phone-sized window and a wide desktop one (the offscreen screen's scale is 1): the thumbnails, their names
+// and the buttons stay inside the sheet and apart from one another.
+TEST_F(PhotoImport, TheLibraryFitsAPhoneWindowAndADesktopOne) {
+    start(std::nullopt);
+    for (const QSize size : {QSize(420, 860), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        window_->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->size() == size; }, 5000));
+        if (!bridge()) openEditor();
+        askForTheLibrary();
+        click(entry(QStringLiteral("Holiday")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownFolder().endsWith(QStringLiteral("Holiday")); }, 5000));
+        QQuickItem* sunset = entry(QStringLiteral("SUNSET AT THE HARBOUR, LAST DAY.JPG"));
+        QQuickItem* beach = entry(QStringLiteral("beach.png"));
+        ASSERT_NE(sunset, nullptr);
+        ASSERT_NE(beach, nullptr);
+        click(beach);
+        const QRectF sheet = item(QStringLiteral("photoLibrary"))
+                                 ->mapRectToScene(QRectF(QPointF(), item(QStringLiteral("photoLibrary"))->size()));
+        EXPECT_TRUE(QRectF(QPointF(), QSizeF(size)).contains(sheet));
+        auto rectOf = [](QQuickItem* i) { return i->mapRectToScene(QRectF(QPointF(), i->size())); };
+        EXPECT_FALSE(rectOf(sunset).intersects(rectOf(beach)));
+        for (QQuickItem* cell : {sunset, beach})
+            for (QQuickItem* part : cell->childItems())
+                EXPECT_TRUE(rectOf(cell).adjusted(-0.5, -0.5, 0.5, 0.5).contains(rectOf(part)))
+                    << "a part of " << cell->property("fileName").toString().toStdString() << " leaves its cell";
+        for (const char* button : {"photoLibraryCancel", "photoLibraryOpen", "photoLibraryUp"})
+            EXPECT_TRUE(sheet.contains(rectOf(item(QString::fromLatin1(button))))) << button;
+        EXPECT_GE(rectOf(beach).width(), 100);
+        // The picture once the import prompt has faded away.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("alertBox"))->isVisible(); }, 3000));
+        screenshot(QString::number(size.width()));
+        click(item(QStringLiteral("photoLibraryCancel")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !libraryShown(); }, 5000));
+    }
 }
 
 } // namespace

@@ -110,11 +110,9 @@ bool EditorBridge::load() {
         if (controller_ && controller_->state().view)
             presentation_.willAnimate(*controller_->state().view, duration);
     });
-    editor::EditorHooks& hooks = controller_->hooks();
-    hooks.openContentPicker = [this](const std::string& name) { emit contentPickerRequested(fromStd(name)); };
-    hooks.showCameraPrompt = [this] { emit cameraPromptRequested(); };
-    hooks.showShareBubbles = [this] { emit shareRequested(); };
-    hooks.dismissScreen = [this] { emit dismissRequested(); };
+    // The catalogue and the camera prompt are the content steps' (they set their hooks when they come);
+    // the page goes when the gallery hears the editor's outcome.
+    controller_->hooks().showShareBubbles = [this] { emit shareRequested(); };
     emit controllerCreated();
     layOutScreen();
     // A resize across a class boundary lays the screen out for the new class at once, before anything

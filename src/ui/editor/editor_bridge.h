@@ -240,11 +240,8 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate {
     void saved();
     void cancelled();
     void deleted();
-    // Hooks of other subsystems, for whoever shows them.
-    void contentPickerRequested(const QString& catalogue);
-    void cameraPromptRequested();
+    // The editor asks for the export chooser.
     void shareRequested();
-    void dismissRequested();
 
   private:
     bool select(editor::MenuItemId id);

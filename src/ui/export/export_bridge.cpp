@@ -34,8 +34,7 @@ void ExportBridge::setEditor(EditorBridge* editor) {
 
 std::string ExportBridge::editorTitle() const {
     const editor::ProjectEditor* c = editor_ ? editor_->controller() : nullptr;
-    if (c && c->drawingTitle() && !c->drawingTitle()->empty()) return *c->drawingTitle();
-    return "Plakio Banner";
+    return exporting::titleOrDefault(c ? c->drawingTitle() : std::nullopt);
 }
 
 void ExportBridge::attach() {
@@ -85,7 +84,7 @@ void ExportBridge::shareProject(int index) {
     exporting::PixelSize native{};
     if (flat.pixels)
         native = {static_cast<std::uint64_t>(flat.pixels->width), static_cast<std::uint64_t>(flat.pixels->height)};
-    const std::string title = storage::readTitle(folder).value_or("Plakio Banner");
+    const std::string title = exporting::titleOrDefault(storage::readTitle(folder));
     std::shared_ptr<const ImageCodec> codec = services.codec;
     // Only the saved picture exists here: a custom size is resampled from it.
     auto source = [folder, codec](exporting::PixelSize) -> std::optional<Image> {
@@ -93,26 +92,16 @@ void ExportBridge::shareProject(int index) {
         if (!bytes) return std::nullopt;
         return codec->decode(*bytes);
     };
-    flow_ = std::make_unique<exporting::ExportFlow>(std::move(services), std::move(source), native,
-                                                    title.empty() ? std::string("Plakio Banner") : title);
+    flow_ = std::make_unique<exporting::ExportFlow>(std::move(services), std::move(source), native, title);
     flow_->openChooser();
     emit changed();
 }
 
 std::optional<Image> ExportBridge::renderCanvas(exporting::PixelSize size) const {
     if (!editor_ || !editor_->controller()) return std::nullopt;
-    storage::DrawingCanvas& canvas = editor_->controller()->state().canvas;
-    if (!canvas.layerContainerView || !canvas.layerContainerViewMain) return std::nullopt;
-    // Drawn as "flat.png" is: the layers over the canvas colour, without the resize frame, whatever the
-    // zoom; at exactly the export's pixels (the project's, or a custom size), so that labels stay sharp at
-    // any size instead of being stretched from the project's picture.
-    canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
-    RenderOptions options;
-    options.scale = device_ ? device_->scale : 1;
-    options.pixelWidth = static_cast<int>(std::min<std::uint64_t>(size.width, limits::kMaxCanvasPixels));
-    options.pixelHeight = static_cast<int>(std::min<std::uint64_t>(size.height, limits::kMaxCanvasPixels));
-    options.opaque = false;
-    Image image = editor_->renderer().render(*canvas.layerContainerView, options);
+    Image image = editor_->controller()->renderCanvas(
+        static_cast<int>(std::min<std::uint64_t>(size.width, limits::kMaxCanvasPixels)),
+        static_cast<int>(std::min<std::uint64_t>(size.height, limits::kMaxCanvasPixels)));
     if (image.isNull()) return std::nullopt;
     return image;
 }

@@ -40,7 +40,9 @@ Item {
     // While a label is typed, its text field has the keys (Delete, Escape, Ctrl+Z edit the text).
     // While the first-use tour runs, the screen below it is not the user's: only Escape (skip) acts.
     readonly property bool shortcutsEnabled: active && !(alerts && alerts.active) && !texts.typing
-                                             && !tourBridge.running
+                                             && !tourBridge.running && !covered
+    // A sheet of the window's (the photo library, the print dialog) lies over the page.
+    property bool covered: false
 
     signal saved()
     signal cancelled()

@@ -89,6 +89,8 @@ ApplicationWindow {
                 tabs.destroy()
                 return
             }
+            // A sheet over the page has the keys, not the page's shortcuts.
+            page.covered = Qt.binding(() => photoLibrary.shown || printSheet.open)
             window.catalogueStrip = strip
             window.catalogueTabs = tabs
             strip.unit = Qt.binding(() => page.unit)
@@ -114,26 +116,6 @@ ApplicationWindow {
     }
 
     // The photo library for imports: pictures from the user's folders.
-    FileDialog {
-        id: photoDialog
-        objectName: "photoDialog"
-        title: qsTr("Choose a Photo")
-        currentFolder: window.picker.folder
-        nameFilters: [qsTr("Photos (*.png *.jpg *.jpeg)")]
-        onAccepted: window.picker.choose(selectedFile)
-        onRejected: window.picker.cancel()
-    }
-    Connections {
-        target: window.picker
-        function onPresentRequested() {
-            photoDialog.open()
-            // A dialog whose implementation could not be loaded stays closed and never answers.
-            if (!photoDialog.visible)
-                window.picker.dialogFailed()
-        }
-        function onDismissRequested() { if (photoDialog.visible) photoDialog.close() }
-    }
-
     // Where exports are saved; replacing a file is asked about by the export itself.
     FileDialog {
         id: exportDialog
@@ -226,8 +208,16 @@ ApplicationWindow {
         }
 
         PrintSheet {
+            id: printSheet
             anchors.fill: parent
             dialog: window.printDialog
+        }
+
+        // The photo library for imports: pictures from the user's folders.
+        PhotoLibrary {
+            id: photoLibrary
+            anchors.fill: parent
+            picker: window.picker
         }
 
         AlertBox {
