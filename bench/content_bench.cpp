@@ -9,7 +9,6 @@
 #include "content/content_placement.h"
 #include "content/resource_lookup.h"
 #include "editor/project_editor.h"
-#include "platform/animator.h"
 #include "platform/files.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_queue.h"
@@ -17,6 +16,7 @@
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/animator.h"
 
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,6 @@
 #include "editor/project_editor.h"
 #include "editor/layer_previews.h"
 #include "editor_bench_support.h"
-#include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_image.h"
@@ -17,6 +16,7 @@
 #include "platform/settings.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/animator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // active layer of a 20-layer canvas, logic only (no drawing).
 #include "editor/project_editor.h"
 #include "editor_bench_support.h"
-#include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/animator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,8 @@
 #include "export/export_image.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_renderer.h"
-#include "platform/view.h"
+#include "platform/view/rendered_bands.h"
+#include "platform/view/view.h"
 
 
 #include <benchmark/benchmark.h>

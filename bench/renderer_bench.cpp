@@ -1,7 +1,7 @@
 // How long one frame of a busy canvas takes: 20 image layers and a few styled labels on a 540-point
 // canvas drawn at scale 2 (1080 x 1080 pixels), with warm caches (the live canvas) and cold (an export).
 #include "platform/qt/qt_renderer.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Save, saving again after moving a layer, and load of 1080 x 1080 projects through the real codec and
 // renderer, listing a large drawings
 // directory (which must not decode any image), and layer lists that name one record many times.
+#include "platform/archive/plist.h"
 #include "platform/log.h"
-#include "platform/plist.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_renderer.h"
 #include "platform/testing/manual_clock.h"

@@ -2,7 +2,7 @@
 // characters (its text laid out again and the label repainted) and one tick of the stroke or shadow
 // slider (the label restyled and repainted), on a 540-point canvas painted at screen scale 2.
 #include "platform/qt/qt_renderer.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // libFuzzer entry point: arbitrary bytes through the keyed-archive reader and its container.
-#include "platform/keyed_archive.h"
+#include "platform/archive/keyed_archive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Our PNG reader on any bytes: it reads, leaves the file to another reader, or refuses it with a reason;
 // what it reads has the size its header gives, and writing that picture and reading it again gives the
 // same pixels.
-#include "platform/codecs/png_decoder.h"
-#include "platform/codecs/png_encoder.h"
+#include "platform/picture/codecs/png_decoder.h"
+#include "platform/picture/codecs/png_encoder.h"
 
 #include <cstddef>
 #include <cstdint>

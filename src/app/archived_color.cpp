@@ -1,6 +1,6 @@
 #include "app/archived_color.h"
 
-#include "platform/keyed_archive.h"
+#include "platform/archive/keyed_archive.h"
 
 namespace plakio {
 

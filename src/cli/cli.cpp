@@ -5,6 +5,7 @@
 #include "platform/content_limits.h"
 #include "platform/json.h"
 #include "platform/paths.h"
+#include "platform/view/rendered_bands.h"
 #include "platform/virtual_time_queue.h"
 #include "storage/drawing_folder.h"
 #include "storage/flat_copy.h"

@@ -1,6 +1,6 @@
 #pragma once
 // plakio-cli: the command-line face of the project store.
-#include "platform/image.h"
+#include "platform/picture/image.h"
 
 #include <iosfwd>
 #include <string>

@@ -5,38 +5,38 @@
 
 namespace plakio::content {
 
-const std::array<AdFormat, 4>& adFormats() {
-    static const std::array<AdFormat, 4> formats{{
-        {1,
-         {1200, 444},
-         "wp1200x444",
-         "Event/Like ad 1200 x 444",
-         "Event/Like ad \n1200 x 444",
-         "Image Add 1200 x 444",
-         "Image Add \n1200 x 444"},
-        {2,
-         {1200, 628},
-         "wp1200x628",
-         "Link/Offer/Mobile ad 1200 x 628",
-         "Link/Offer/Mobile ad \n1200 x 628",
-         "Image Add 1200 x 628",
-         "Image Add \n1200 x 628"},
-        {3,
-         {1200, 900},
-         "wp1200x900",
-         "Image ad 1200 x 900",
-         "Image ad \n1200 x 900",
-         "Image Add 1200 x 900",
-         "Image Add \n1200 x 900"},
-        {4,
-         {1080, 1080},
-         "wp",
-         "Carousel ad 1080 x 1080",
-         "Carousel ad \n1080 x 1080",
-         "Image Add 1080 x 1080",
-         "Image Add \n1080 x 1080"},
-    }};
-    return formats;
+namespace {
+
+// What the size titles say before the size, in every format.
+constexpr const char* kSizeTitleName = "Image Add";
+
+} // namespace
+
+const std::array<AdFormat, formats::kAdFormats.size()>& adFormats() {
+    static const auto table = [] {
+        std::array<AdFormat, formats::kAdFormats.size()> shown{};
+        const auto byDigit = formats::formatsByDigit();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const formats::AdFormat& f = *byDigit[i];
+            const std::string size = formats::sizeText(f);
+            const std::string row = f.catalogueRowName;
+            shown[i] = {f.digit,
+                        {static_cast<double>(f.width), static_cast<double>(f.height)},
+                        f.wallpaperPrefix,
+                        row + " " + size,
+                        row + " \n" + size,
+                        std::string(kSizeTitleName) + " " + size,
+                        std::string(kSizeTitleName) + " \n" + size};
+        }
+        return shown;
+    }();
+    return table;
+}
+
+std::string defaultSizeTitle() {
+    for (const formats::AdFormat& f : formats::kAdFormats)
+        if (f.width == f.height) return formats::sizeText(f);
+    return formats::sizeText(formats::kAdFormats.front());
 }
 
 const AdFormat* adFormatForDigit(int digit) {

@@ -1,7 +1,8 @@
 #pragma once
-// The four social ad formats and the catalogue's items: how each wallpaper and brand design is named, where
-// its full-size artwork and its preview live among the resources, and the selection code a thumbnail
-// carries as its tag.
+// The ad formats as the catalogue shows them (read from formats/ad_format_table.h) and the catalogue's
+// items: how each wallpaper and brand design is named, where its full-size artwork and its preview live
+// among the resources, and the selection code a thumbnail carries as its tag.
+#include "formats/ad_format_table.h"
 #include "platform/geometry.h"
 
 #include <array>
@@ -19,7 +20,7 @@ inline constexpr const char* kBrandDesignTab = "brandDesign";
 inline constexpr const char* kWallpaperTabTitle = "Ad Templates";
 inline constexpr const char* kBrandDesignTabTitle = "Choose Icon";
 // The size title before a format is known: four-format mode starts on the square row.
-inline constexpr const char* kDefaultSizeTitle = "1080 x 1080";
+std::string defaultSizeTitle();
 
 // Items are numbered from 1 up to the number "in view" minus one.
 inline constexpr int kWallpaperItemsInView = 71;
@@ -39,16 +40,16 @@ struct AdFormat {
     // Also the leading digit of a wallpaper thumbnail's selection code.
     int digit;
     Size canvasPixels;
-    const char* resourcePrefix;
-    const char* rowLabelLargeTablet;
-    const char* rowLabel;
-    const char* sizeTitleLargeTablet;
-    const char* sizeTitle;
+    std::string resourcePrefix;
+    std::string rowLabelLargeTablet;
+    std::string rowLabel;
+    std::string sizeTitleLargeTablet;
+    std::string sizeTitle;
 };
 
-// Digits 1 to 4, in that order.
-const std::array<AdFormat, 4>& adFormats();
-// Nothing for a digit other than 1 to 4.
+// By digit, from 1 up.
+const std::array<AdFormat, formats::kAdFormats.size()>& adFormats();
+// Nothing for a digit no format has.
 const AdFormat* adFormatForDigit(int digit);
 // The format whose canvas is exactly this many pixels, if any.
 const AdFormat* adFormatForProjectSize(Size projectPixels);

@@ -54,33 +54,16 @@ std::size_t deviceColumn(CatalogueDevice device) {
     return 2;
 }
 
-// Rows by digit 1 to 4, columns large tablet, tablet, phone, small phone.
-constexpr double kFourFormatCross[4][4] = {
-    {-50, 73, 50, 93},
-    {110, 158, 135, 160},
-    {325, 268, 245, 250},
-    {610, 413, 390, 370},
-};
-constexpr double kSingleFormatCross[4][4] = {
-    {93, 73, 50, 93},
-    {93, 58, 35, 60},
-    {93, 68, 45, 50},
-    {93, 113, 90, 70},
-};
 constexpr double kBrandCross[4] = {50, 60, 40, 20};
-
-bool validDigit(int digit) {
-    return digit >= 1 && digit <= 4;
-}
 
 } // namespace
 
 double crossPosition(CatalogueDevice device, CatalogueMode mode, int digit) {
     const std::size_t column = deviceColumn(device);
-    if (mode == CatalogueMode::BrandDesigns || !validDigit(digit)) return kBrandCross[column];
-    const auto row = static_cast<std::size_t>(digit - 1);
-    return mode == CatalogueMode::FourFormats ? kFourFormatCross[row][column]
-                                              : kSingleFormatCross[row][column];
+    const formats::AdFormat* format = formats::formatForDigit(digit);
+    if (mode == CatalogueMode::BrandDesigns || !format) return kBrandCross[column];
+    return mode == CatalogueMode::FourFormats ? format->catalogueRowWithAll[column]
+                                              : format->catalogueRowAlone[column];
 }
 
 double stripLength(const DeviceInfo& device, bool brandDesigns, std::size_t items) {
@@ -129,13 +112,10 @@ double navigationBarHeight(CatalogueDevice device) {
 
 double entranceCrossOffset(CatalogueDevice device, CatalogueMode mode, int digit) {
     if (mode == CatalogueMode::BrandDesigns) return 0;
-    if (mode == CatalogueMode::FourFormats) return device == CatalogueDevice::LargeTablet ? 515 : 350;
-    if (device == CatalogueDevice::LargeTablet || !validDigit(digit)) return 0;
-    // By digit 1 to 4.
-    constexpr double smallPhone[4] = {73, 39, 30, 50};
-    constexpr double other[4] = {10, -5, 5, 50};
-    const auto row = static_cast<std::size_t>(digit - 1);
-    return device == CatalogueDevice::SmallPhone ? smallPhone[row] : other[row];
+    // All the formats enter on the last row.
+    if (mode == CatalogueMode::FourFormats) return swipeStops(device).byDigit.back();
+    const formats::AdFormat* format = formats::formatForDigit(digit);
+    return format ? format->catalogueEntranceAlone[deviceColumn(device)] : 0;
 }
 
 std::array<EntranceStep, 3> entranceSteps(bool brandDesigns) {
@@ -144,26 +124,36 @@ std::array<EntranceStep, 3> entranceSteps(bool brandDesigns) {
 }
 
 SwipeStops swipeStops(CatalogueDevice device) {
+    SwipeStops stops{};
+    const auto byDigit = formats::formatsByDigit();
+    for (std::size_t i = 0; i < byDigit.size(); ++i)
+        stops.byDigit[i] = byDigit[i]->catalogueSwipeStop[deviceColumn(device)];
     switch (device) {
     case CatalogueDevice::LargeTablet:
-        return {{-142, 18, 230, 515}, 845};
+        stops.extra = 845;
+        break;
     case CatalogueDevice::SmallPhone:
-        return {{73, 140, 230, 350}, 485};
+        stops.extra = 485;
+        break;
     case CatalogueDevice::Tablet:
     case CatalogueDevice::Phone:
-        return {{10, 95, 205, 350}, 515};
+        stops.extra = 515;
+        break;
     }
-    return {{10, 95, 205, 350}, 515};
+    return stops;
 }
 
 std::optional<SwipeMove> swipeTarget(CatalogueDevice device, double crossOffset, StripSwipe swipe) {
     const SwipeStops stops = swipeStops(device);
-    if (swipe == StripSwipe::Up && crossOffset == stops.extra) return SwipeMove{stops.byDigit[3], 4};
-    for (int digit = 1; digit <= 4; ++digit) {
-        if (crossOffset != stops.byDigit[static_cast<std::size_t>(digit - 1)]) continue;
-        const int to = swipe == StripSwipe::Down ? digit + 1 : digit - 1;
-        if (!validDigit(to)) return std::nullopt;
-        return SwipeMove{stops.byDigit[static_cast<std::size_t>(to - 1)], to};
+    const auto byDigit = formats::formatsByDigit();
+    const std::size_t last = byDigit.size() - 1;
+    if (swipe == StripSwipe::Up && crossOffset == stops.extra)
+        return SwipeMove{stops.byDigit[last], byDigit[last]->digit};
+    for (std::size_t row = 0; row < byDigit.size(); ++row) {
+        if (crossOffset != stops.byDigit[row]) continue;
+        if (swipe == StripSwipe::Down ? row == last : row == 0) return std::nullopt;
+        const std::size_t to = swipe == StripSwipe::Down ? row + 1 : row - 1;
+        return SwipeMove{stops.byDigit[to], byDigit[to]->digit};
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // boxes sit across the strip, the strip's length, the side panel's size, the entrance animation and the
 // stops a swipe moves between. The strip scrolls sideways: "along" is the scrolling direction, "across"
 // is the direction in which the format rows are stacked.
+#include "formats/ad_format_table.h"
 #include "platform/device.h"
 #include "platform/geometry.h"
 
@@ -58,8 +59,8 @@ std::array<EntranceStep, 3> entranceSteps(bool brandDesigns);
 enum class StripSwipe { Down, Up };
 
 struct SwipeStops {
-    // The cross offset that shows the row of digit 1, 2, 3, 4.
-    std::array<double, 4> byDigit;
+    // The cross offset that shows each format's row, by digit from 1 up.
+    std::array<double, formats::kAdFormats.size()> byDigit;
     // Past the square row; an upward swipe from here goes back to it.
     double extra;
 };
@@ -70,8 +71,8 @@ struct SwipeMove {
     // The row arrived at.
     int digit;
 };
-// Down moves from digit 1 to 2, 2 to 3, 3 to 4; up from 4 to 3, 3 to 2, 2 to 1 and from the extra stop
-// to 4. An offset that is not exactly a stop, or a move past the ends, gives nothing.
+// Down moves to the row of the next digit (1 to 2, 2 to 3, 3 to 4); up to the one before, and from the
+// extra stop to the last. An offset that is not exactly a stop, or a move past the ends, gives nothing.
 std::optional<SwipeMove> swipeTarget(CatalogueDevice device, double crossOffset, StripSwipe swipe);
 
 // The title alternation: a cross-fade of 2.0 s every 5.1 s, paused for 10 s after a swipe.

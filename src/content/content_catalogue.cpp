@@ -31,17 +31,32 @@ struct PreviewOutcome {
     ImageRef image;
 };
 
+// The square format fills its box, so its row keeps no frame for the others to share.
+bool keepsNoCachedFrame(const AdFormat& format) {
+    return format.canvasPixels.width == format.canvasPixels.height;
+}
+
+std::vector<int> allDigits() {
+    std::vector<int> digits;
+    for (const AdFormat& format : adFormats())
+        digits.push_back(format.digit);
+    return digits;
+}
+
 int pixels(double points) {
     return std::max(1, static_cast<int>(std::lround(points)));
 }
 
 } // namespace
 
+// By digit, from 1 up; the square format's stays empty.
+using RowFrames = std::array<std::optional<CachedThumbnailFrame>, formats::kAdFormats.size()>;
+
 // The row frames, written by whichever thumbnail of a row is drawn first (on any thread) and read by the
 // others.
 struct ContentCatalogue::Shared {
     std::mutex mutex;
-    std::array<std::optional<CachedThumbnailFrame>, 3> frames;
+    RowFrames frames;
 };
 
 namespace {
@@ -50,8 +65,7 @@ namespace {
 // square format, whose previews fill the box. Thumbnails are drawn at one pixel per point.
 PreviewOutcome renderPreview(const ImageCodec& codec, const std::optional<std::filesystem::path>& path,
                              const Rect& box, std::optional<std::size_t> cacheRow, std::mutex& mutex,
-                             std::array<std::optional<CachedThumbnailFrame>, 3>& frames,
-                             std::int64_t maxPixels) {
+                             RowFrames& frames, std::int64_t maxPixels) {
     std::optional<Image> preview;
     if (path)
         if (auto bytes = readFile(*path, kPreviewMaxFileBytes)) preview = codec.decode(*bytes, maxPixels);
@@ -139,7 +153,8 @@ double ContentCatalogue::titleScale() const {
 }
 
 std::optional<CachedThumbnailFrame> ContentCatalogue::cachedFrame(int digit) const {
-    if (digit < 1 || digit > 3) return std::nullopt;
+    const AdFormat* format = adFormatForDigit(digit);
+    if (!format || keepsNoCachedFrame(*format)) return std::nullopt;
     std::lock_guard lock(shared_->mutex);
     const auto& frame = shared_->frames[static_cast<std::size_t>(digit - 1)];
     if (!frame || frame->size.height <= 0) return std::nullopt;
@@ -173,7 +188,7 @@ void ContentCatalogue::viewDidLoad() {
 std::vector<int> ContentCatalogue::rowDigits() const {
     switch (mode()) {
     case CatalogueMode::FourFormats:
-        return {1, 2, 3, 4};
+        return allDigits();
     case CatalogueMode::SingleFormat:
         return {projectFormat()->digit};
     case CatalogueMode::BrandDesigns:
@@ -307,7 +322,7 @@ void ContentCatalogue::loadThumbnail(std::size_t index) {
     std::optional<std::size_t> cacheRow;
     if (!isWallpaperCatalogue())
         cacheRow = 0;
-    else if (slot.digit >= 1 && slot.digit <= 3)
+    else if (const AdFormat* format = adFormatForDigit(slot.digit); format && !keepsNoCachedFrame(*format))
         cacheRow = static_cast<std::size_t>(slot.digit - 1);
 
     auto job = [codec = &s_.codec, shared = shared_, path = slot.previewPath, box = slot.box, cacheRow] {

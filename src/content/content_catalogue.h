@@ -11,16 +11,16 @@
 #include "content/ad_formats.h"
 #include "content/catalogue_layout.h"
 #include "content/resource_lookup.h"
-#include "platform/animator.h"
 #include "platform/background_jobs.h"
 #include "platform/color.h"
 #include "platform/device.h"
-#include "platform/gestures.h"
-#include "platform/image.h"
+#include "platform/picture/image.h"
 #include "platform/queue.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "platform/view.h"
+#include "platform/view/animator.h"
+#include "platform/view/gestures.h"
+#include "platform/view/view.h"
 
 #include <array>
 #include <cstddef>
@@ -212,7 +212,7 @@ class ContentCatalogue {
     std::vector<std::vector<Item>> sections_;
     bool wallpapersWithOneRow_ = false;
     std::string titleText_;
-    std::string sizeTitle_ = kDefaultSizeTitle;
+    std::string sizeTitle_ = defaultSizeTitle();
     bool stopTitleSwitch_ = false;
     bool reloadTitleSwitch_ = false;
     std::vector<TitleTransition> titleTransitions_;

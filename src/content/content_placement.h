@@ -12,7 +12,7 @@
 #include "editor/project_editor.h"
 #include "platform/device.h"
 #include "platform/geometry.h"
-#include "platform/image.h"
+#include "platform/picture/image.h"
 #include "platform/queue.h"
 #include "platform/services.h"
 

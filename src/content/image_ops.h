@@ -3,7 +3,7 @@
 // rectangle, fitting a photo proportionally into a bitmap of the canvas's size, and resampling for
 // thumbnails. Plain loops over premultiplied 0xAARRGGBB pixels; safe to run on any thread.
 #include "platform/geometry.h"
-#include "platform/image.h"
+#include "platform/picture/image.h"
 
 #include <optional>
 

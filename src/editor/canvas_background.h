@@ -3,13 +3,13 @@
 // all projects), the canvas colour (saved with the project, always equal to the tool settings' primary
 // colour), the background colour panel that picks it, and the checkerboard behind a layer being resized.
 #include "editor/editor_state.h"
-#include "platform/animator.h"
+#include "platform/view/animator.h"
 #include "platform/color.h"
 #include "platform/geometry.h"
-#include "platform/image.h"
+#include "platform/picture/image.h"
 #include "platform/queue.h"
 #include "platform/settings.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <functional>
 #include <memory>

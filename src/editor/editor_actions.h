@@ -4,7 +4,7 @@
 // implements this by forwarding to the collaborator that owns each operation, so no collaborator needs to
 // know the others.
 #include "platform/geometry.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 #include "storage/drawing_layer.h"
 
 #include <cstddef>

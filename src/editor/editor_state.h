@@ -4,15 +4,15 @@
 // resize frame, undo steps, zoom, canvas colours, lifecycle) works on it by reference, so no collaborator
 // owns another's data and each stays small.
 #include "editor/content_step.h"
-#include "platform/animator.h"
+#include "platform/view/animator.h"
 #include "platform/color.h"
 #include "platform/device.h"
 #include "platform/geometry.h"
-#include "platform/image.h"
+#include "platform/picture/image.h"
 #include "platform/queue.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 #include "storage/drawing_canvas.h"
 
 #include <cstddef>

@@ -2,9 +2,9 @@
 // The editor's recognisers and the touch dispatcher of its screen. The screen layer feeds the editor
 // screen's touches to `dispatcher()`; the editor attaches its recognisers through here and can replace
 // the ones it attached without touching recognisers that other parts put on the same views.
-#include "platform/gestures.h"
-#include "platform/touch_dispatcher.h"
-#include "platform/view.h"
+#include "platform/view/gestures.h"
+#include "platform/view/touch_dispatcher.h"
+#include "platform/view/view.h"
 
 #include <memory>
 #include <vector>

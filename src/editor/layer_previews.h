@@ -3,8 +3,8 @@
 // memory, at the size of the row's preview cell. A preview is made once per layer and kept until the
 // panel's rows are drawn again after "RefreshTable" (the layer may have changed since); nothing is ever
 // written to disk.
-#include "platform/image.h"
-#include "platform/view.h"
+#include "platform/picture/image.h"
+#include "platform/view/view.h"
 #include "storage/drawing_layer.h"
 
 #include <cstdint>

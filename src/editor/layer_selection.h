@@ -5,7 +5,7 @@
 #include "editor/editor_actions.h"
 #include "editor/editor_state.h"
 #include "editor/gesture_registry.h"
-#include "platform/gestures.h"
+#include "platform/view/gestures.h"
 
 namespace plakio::editor {
 

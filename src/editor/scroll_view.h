@@ -2,7 +2,7 @@
 // The canvas scroll view: a view that holds one content view and zooms it. The zoom is a scale transform
 // of the content, so the content's frame is always its bounds times the zoom scale; the scroll view's
 // bounds origin is the content offset, as with the platform's scroll views.
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <memory>
 

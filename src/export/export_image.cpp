@@ -1,6 +1,6 @@
 #include "export/export_image.h"
 
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 // native pixels in points. A custom size resamples the picture with the aspect fit; for a PDF it changes
 // the picture's resolution on the page, not the page.
 #include "export/export_size.h"
-#include "platform/image.h"
+#include "platform/picture/image.h"
 
 #include <optional>
 #include <string>

@@ -23,12 +23,19 @@ constexpr std::array<const char*, 12> kBandColorTexts{
     "#b6daf2", "#a0cfef", "#8bc4eb", "#75b9e7", "#5faee3", "#4aa3df",
 };
 
-constexpr std::array<NewProjectFormat, 4> kNewProjectFormats{{
-    {"createNewCarouselProject", "carouselProject3DTouch", "Carousel ad", "square post", 1080, 1080},
-    {"createNewImageProject", "imageProject3DTouch", "Image ad", "feed picture", 1200, 900},
-    {"createNewLinkProject", "linkProject3DTouch", "Link ad", "offer or mobile", 1200, 628},
-    {"createNewEventProject", "eventProject3DTouch", "Event ad", "event or page like", 1200, 444},
-}};
+constexpr auto kNewProjectFormats = [] {
+    std::array<NewProjectFormat, formats::kAdFormats.size()> choices{};
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const formats::AdFormat& f = formats::kAdFormats[i];
+        choices[i] = {f.operation,
+                      f.quickAction,
+                      f.name,
+                      f.use,
+                      static_cast<unsigned long>(f.width),
+                      static_cast<unsigned long>(f.height)};
+    }
+    return choices;
+}();
 
 } // namespace
 
@@ -81,7 +88,7 @@ double customPreviewCenterYFor(const DeviceInfo& device) {
     return device.idiom == Idiom::Pad ? centre / 3 : centre / 4;
 }
 
-const std::array<NewProjectFormat, 4>& newProjectFormats() {
+const std::array<NewProjectFormat, formats::kAdFormats.size()>& newProjectFormats() {
     return kNewProjectFormats;
 }
 
@@ -228,28 +235,28 @@ void ProjectGallery::openNewProject(const NewProjectFormat& format, bool fromPic
 }
 
 void ProjectGallery::createNewCarouselProject() {
-    openNewProject(kNewProjectFormats[0], true);
+    createNewProjectNamed("createNewCarouselProject");
 }
 void ProjectGallery::createNewImageProject() {
-    openNewProject(kNewProjectFormats[1], true);
+    createNewProjectNamed("createNewImageProject");
 }
 void ProjectGallery::createNewLinkProject() {
-    openNewProject(kNewProjectFormats[2], true);
+    createNewProjectNamed("createNewLinkProject");
 }
 void ProjectGallery::createNewEventProject() {
-    openNewProject(kNewProjectFormats[3], true);
+    createNewProjectNamed("createNewEventProject");
 }
 void ProjectGallery::carouselProject3DTouch() {
-    openNewProject(kNewProjectFormats[0], false);
+    createNewProjectNamed("carouselProject3DTouch");
 }
 void ProjectGallery::imageProject3DTouch() {
-    openNewProject(kNewProjectFormats[1], false);
+    createNewProjectNamed("imageProject3DTouch");
 }
 void ProjectGallery::linkProject3DTouch() {
-    openNewProject(kNewProjectFormats[2], false);
+    createNewProjectNamed("linkProject3DTouch");
 }
 void ProjectGallery::eventProject3DTouch() {
-    openNewProject(kNewProjectFormats[3], false);
+    createNewProjectNamed("eventProject3DTouch");
 }
 
 bool ProjectGallery::createNewProjectNamed(const std::string& operation) {

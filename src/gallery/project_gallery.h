@@ -8,6 +8,7 @@
 // The screen itself (carousel, picker, navigation) is drawn by the application; it gives the gallery the
 // hooks below and reads what to show from here, so every rule of the home screen lives in this class.
 #include "editor/editor_state.h"
+#include "formats/ad_format_table.h"
 #include "platform/color.h"
 #include "platform/device.h"
 #include "platform/geometry.h"
@@ -81,7 +82,7 @@ std::int64_t customPreviewSizeFor(const DeviceInfo& device);
 // Where the preview's centre rests, from the top of the screen.
 double customPreviewCenterYFor(const DeviceInfo& device);
 
-// One fixed choice of the new-project picker, in the picker's order.
+// One fixed choice of the new-project picker, in the picker's order: an ad format of the formats' table.
 struct NewProjectFormat {
     // The gallery operation the choice runs, e.g. "createNewLinkProject".
     const char* operation;
@@ -93,7 +94,7 @@ struct NewProjectFormat {
     unsigned long width;
     unsigned long height;
 };
-const std::array<NewProjectFormat, 4>& newProjectFormats();
+const std::array<NewProjectFormat, formats::kAdFormats.size()>& newProjectFormats();
 
 // The opening animation of the carousel (once per screen): hidden when the first item is requested,
 // shown `delay` later at `startFactor` times the screen height below its place, then moved through the

@@ -78,22 +78,10 @@ void QuickActionRouter::finish(const Request& request, bool handled) {
 bool QuickActionRouter::handleShortCutItem(const std::string& type) {
     const auto action = quickActionForType(type, bundleIdentifier_);
     if (!action) return false;
-    if (*action == QuickAction::Carousel) settings_.setBool(keys::openCameraScreen, true);
-    queue_.after(kQuickActionEntryDelay, guarded([this, action = *action] {
-                     switch (action) {
-                     case QuickAction::Carousel:
-                         gallery_.carouselProject3DTouch();
-                         break;
-                     case QuickAction::Image:
-                         gallery_.imageProject3DTouch();
-                         break;
-                     case QuickAction::Link:
-                         gallery_.linkProject3DTouch();
-                         break;
-                     case QuickAction::Event:
-                         gallery_.eventProject3DTouch();
-                         break;
-                     }
+    const formats::AdFormat& format = quickActionFormat(*action);
+    if (format.actionOpensCamera) settings_.setBool(keys::openCameraScreen, true);
+    queue_.after(kQuickActionEntryDelay, guarded([this, operation = std::string(format.quickAction)] {
+                     gallery_.createNewProjectNamed(operation);
                  }));
     if (hooks_.showWindow) hooks_.showWindow();
     return true;

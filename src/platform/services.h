@@ -1,7 +1,7 @@
 #pragma once
 // The services the logic asks of the platform. Each has a Qt implementation and a recording fake.
+#include "platform/color.h"
 #include "platform/files.h"
-#include "platform/image.h"
 
 #include <filesystem>
 #include <functional>

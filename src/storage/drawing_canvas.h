@@ -2,8 +2,8 @@
 // What a project folder saves and loads: the layer records, the layer container with the layers' image
 // views and the text labels, and the canvas colour bookkeeping. The editor owns one of these.
 #include "platform/color.h"
-#include "platform/image.h"
-#include "platform/view.h"
+#include "platform/picture/image.h"
+#include "platform/view/view.h"
 #include "storage/drawing_layer.h"
 #include "storage/saved_layer_files.h"
 

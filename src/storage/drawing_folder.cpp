@@ -1,9 +1,9 @@
 #include "storage/drawing_folder.h"
 
-#include "platform/codecs/work_pool.h"
 #include "platform/content_limits.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/picture/codecs/work_pool.h"
 #include "storage/project_reader.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Saving a project into its folder and loading it back into a canvas: "layers.txt", one image state,
 // PNG and label state per layer, "title.txt" and "flat.png".
-#include "platform/image.h"
+#include "platform/picture/image.h"
 #include "platform/queue.h"
 #include "storage/drawing_canvas.h"
 #include "storage/image_state.h"

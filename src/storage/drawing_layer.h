@@ -1,6 +1,6 @@
 #pragma once
 // The record of one layer, as "layers.txt" keeps it.
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The label state of a text label: the outer sticker view, its inner text view and the shadow of the
 // outer view's layer. Keys and their order are those of the project files.
-#include "platform/view.h"
+#include "platform/view/view.h"
 #include "storage/state_archive.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "storage/project_reader.h"
 
-#include "platform/codecs/png_lazy.h"
 #include "platform/content_limits.h"
+#include "platform/picture/codecs/png_lazy.h"
 #include "storage/flat_copy.h"
 #include "storage/project_store.h"
 

@@ -5,8 +5,8 @@
 // device), sizes bounded by content_limits.h, and a message that names the file and the cause.
 #include "platform/files.h"
 #include "platform/geometry.h"
-#include "platform/image.h"
-#include "platform/lazy_picture.h"
+#include "platform/picture/image.h"
+#include "platform/picture/lazy_picture.h"
 #include "storage/drawing_layer.h"
 #include "storage/state_archive.h"
 

@@ -5,7 +5,7 @@
 // trusted only while it is the very file remembered (same stamp), and an image only while it is the
 // very image remembered: images are never changed in place, so the same image is the same pixels.
 #include "platform/files.h"
-#include "platform/image.h"
+#include "platform/picture/image.h"
 
 #include <filesystem>
 #include <map>

@@ -1,6 +1,6 @@
 #include "storage/state_archive.h"
 
-#include "platform/keyed_archive.h"
+#include "platform/archive/keyed_archive.h"
 
 #include <charconv>
 #include <cmath>

@@ -8,11 +8,11 @@
 // (`showAnimatedInfoGuide`). While it runs the editor's layer gestures are off. `skip` ends it at once
 // (Escape) and is also how a closing editor stops it: every loop, timer and animation end it scheduled is
 // taken back.
-#include "platform/animator.h"
 #include "platform/color.h"
 #include "platform/device.h"
 #include "platform/geometry.h"
 #include "platform/queue.h"
+#include "platform/view/animator.h"
 #include "tips/tip_metrics.h"
 #include "tips/tip_scene.h"
 #include "tips/tip_timers.h"

@@ -6,11 +6,11 @@
 // cleared at that first sight, before anything is scheduled, so layouts that follow quickly (a reload, a
 // resize) cannot start a second, overlapping hint. Clearing "ShowKeyboardInfoOnce" is also what lets the
 // gallery say "Brand saved" after later saves.
-#include "platform/animator.h"
 #include "platform/device.h"
 #include "platform/geometry.h"
 #include "platform/queue.h"
 #include "platform/settings.h"
+#include "platform/view/animator.h"
 #include "tips/tip_metrics.h"
 #include "tips/tip_scene.h"
 #include "tips/tip_timers.h"

@@ -4,7 +4,7 @@
 // the screen draws them, eased by its presentation, and never decides anything about them.
 #include "platform/color.h"
 #include "platform/geometry.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 // Every delay, animation end and repeating timer of one tip, kept so that the tip can stop all of them at
 // once: a tip whose screen goes away mid-way leaves nothing scheduled behind.
-#include "platform/animator.h"
 #include "platform/queue.h"
+#include "platform/view/animator.h"
 
 #include <functional>
 #include <memory>

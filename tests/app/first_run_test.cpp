@@ -2,7 +2,7 @@
 #include "app/archived_color.h"
 #include "app/settings_registry.h"
 #include "app_harness.h"
-#include "platform/keyed_archive.h"
+#include "platform/archive/keyed_archive.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 #include "content/image_ops.h"
 #include "content/resource_lookup.h"
 #include "editor/project_editor.h"
-#include "platform/animator.h"
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -15,6 +14,7 @@
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/animator.h"
 
 #include <gtest/gtest.h>
 

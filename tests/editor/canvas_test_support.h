@@ -4,12 +4,12 @@
 #include "editor/editor_state.h"
 #include "editor/scroll_view.h"
 #include "editor/tool_settings.h"
-#include "platform/animator.h"
 #include "platform/device.h"
 #include "platform/settings.h"
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/animator.h"
 
 #include <gtest/gtest.h>
 

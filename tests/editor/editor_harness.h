@@ -5,13 +5,13 @@
 #include "editor/editor_state.h"
 #include "editor/scroll_view.h"
 #include "editor/undo_manager.h"
-#include "platform/animator.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/animator.h"
 #include "storage/drawing_layer.h"
 
 #include <gtest/gtest.h>

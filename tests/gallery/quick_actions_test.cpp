@@ -6,11 +6,11 @@
 
 #include "app/settings_keys.h"
 #include "editor/project_editor.h"
-#include "platform/animator.h"
 #include "platform/settings.h"
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/fakes.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/animator.h"
 
 #include <gtest/gtest.h>
 

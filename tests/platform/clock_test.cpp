@@ -1,5 +1,5 @@
-#include "platform/animator.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/animator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Our PNG and JPEG encoders and PNG reader, without any drawing library: exact round trips through the
 // PNG reader, the file structure other readers rely on, damaged and foreign files, and JPEG files read
 // back with libjpeg's own decoder.
-#include "platform/codecs/jpeg_encoder.h"
-#include "platform/codecs/png_decoder.h"
-#include "platform/codecs/png_encoder.h"
-#include "platform/codecs/png_lazy.h"
-#include "platform/codecs/work_pool.h"
+#include "platform/picture/codecs/jpeg_encoder.h"
+#include "platform/picture/codecs/png_decoder.h"
+#include "platform/picture/codecs/png_encoder.h"
+#include "platform/picture/codecs/png_lazy.h"
+#include "platform/picture/codecs/work_pool.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Mouse, wheel and touchpad input driving the touch recognisers, in virtual time.
-#include "platform/desktop_input.h"
+#include "platform/view/desktop_input.h"
 
 #include "gesture_test_support.h"
 

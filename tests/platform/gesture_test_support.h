@@ -1,10 +1,10 @@
 #pragma once
 // A screen for gesture tests: a root view with a touch dispatcher in virtual time, finger scripts, and a
 // log of what the recognisers' actions saw.
-#include "platform/gestures.h"
 #include "platform/testing/manual_clock.h"
-#include "platform/touch_dispatcher.h"
-#include "platform/view.h"
+#include "platform/view/gestures.h"
+#include "platform/view/touch_dispatcher.h"
+#include "platform/view/view.h"
 
 #include <cmath>
 #include <memory>

@@ -1,6 +1,6 @@
 // Our archives read by Python's plistlib, and archives written with plistlib in the platform's layout
 // read by us (tests/platform/keyed_archive_interop.py does the Python side).
-#include "platform/keyed_archive.h"
+#include "platform/archive/keyed_archive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/keyed_archive.h"
+#include "platform/archive/keyed_archive.h"
 
-#include "platform/plist.h"
+#include "platform/archive/plist.h"
 
 #include "archive_test_support.h"
 

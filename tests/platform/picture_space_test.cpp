@@ -1,4 +1,4 @@
-#include "platform/picture_space.h"
+#include "platform/picture/picture_space.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/plist.h"
+#include "platform/archive/plist.h"
 
 #include "archive_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <gtest/gtest.h>
 

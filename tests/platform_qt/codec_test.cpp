@@ -1,4 +1,4 @@
-#include "platform/codecs/png_decoder.h"
+#include "platform/picture/codecs/png_decoder.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_image.h"
 

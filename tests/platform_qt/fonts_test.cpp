@@ -1,7 +1,7 @@
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_renderer.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 #include "text/font_catalogue.h"
 
 #include <QFontDatabase>

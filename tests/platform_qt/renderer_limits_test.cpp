@@ -2,7 +2,7 @@
 // bounded memory and time, without integer overflow or an allocation failure taking the program down.
 #include "platform/content_limits.h"
 #include "platform/qt/qt_renderer.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <gtest/gtest.h>
 

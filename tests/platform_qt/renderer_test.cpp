@@ -1,7 +1,8 @@
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_renderer.h"
-#include "platform/view.h"
+#include "platform/view/rendered_bands.h"
+#include "platform/view/view.h"
 
 #include <QPainter>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "storage/drawing_folder.h"
 
-#include "platform/keyed_archive.h"
+#include "platform/archive/keyed_archive.h"
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/manual_clock.h"
 #include "storage/project_store.h"

@@ -1,8 +1,8 @@
 // Project folders from anywhere: links that leave the folder, FIFOs, headers claiming giant canvases,
 // huge lists and numbers. Each fixture is a small real project, saved and then altered the way a hostile
 // copy would be; the load and the shared readers must refuse or bound it, never follow, block or blow up.
+#include "platform/archive/plist.h"
 #include "platform/content_limits.h"
-#include "platform/plist.h"
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/manual_clock.h"
 #include "storage/drawing_folder.h"

@@ -4,6 +4,7 @@
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_renderer.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/rendered_bands.h"
 #include "storage/drawing_folder.h"
 #include "../storage/storage_test_support.h"
 

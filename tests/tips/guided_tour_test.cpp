@@ -3,8 +3,8 @@
 // nothing scheduled. Times are seconds from the tour's start.
 #include "tips/guided_tour.h"
 
-#include "platform/animator.h"
 #include "platform/testing/manual_clock.h"
+#include "platform/view/animator.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "editor/project_editor.h"
 #include "editor/scroll_view.h"
 #include "editor/undo_manager.h"
-#include "platform/desktop_input.h"
 #include "platform/qt/qt_image.h"
+#include "platform/view/desktop_input.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
 

@@ -6,7 +6,7 @@
 #include "text/text_bridge.h"
 
 #include "editor/project_editor.h"
-#include "platform/desktop_input.h"
+#include "platform/view/desktop_input.h"
 #include "text/swatch_palette.h"
 
 #include "app_start.h"

@@ -5,11 +5,15 @@
 //
 // Text is drawn with the installed fonts, so a QGuiApplication must exist before any of these run.
 // The functions may be called from several threads at once.
+#include "formats/ad_format_table.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace plakio::artgen {
@@ -21,13 +25,14 @@ struct AdFormat {
     const char* prefix;
 };
 
-// The four social ad formats in the order of their format digits 1 to 4.
-inline constexpr AdFormat kAdFormats[] = {
-    {1, 1200, 444, "wp1200x444"},
-    {2, 1200, 628, "wp1200x628"},
-    {3, 1200, 900, "wp1200x900"},
-    {4, 1080, 1080, "wp"},
-};
+// The ad formats of the formats' table in the order of their format digits, from 1 up.
+inline constexpr auto kAdFormats = [] {
+    std::array<AdFormat, formats::kAdFormats.size()> out{};
+    const auto byDigit = formats::formatsByDigit();
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = {byDigit[i]->digit, byDigit[i]->width, byDigit[i]->height, byDigit[i]->wallpaperPrefix};
+    return out;
+}();
 
 inline constexpr int kWallpaperCount = 70;
 inline constexpr int kBrandDesignCount = 272;
@@ -36,7 +41,7 @@ inline constexpr int kBrandDesignSide = 600;
 inline constexpr int kPreviewLongSide = 300;
 inline constexpr int kJpegQuality = 88;
 
-// Nothing (a null pointer) for a digit outside 1 to 4.
+// Nothing (a null pointer) for a digit no format has.
 const AdFormat* adFormat(int formatDigit);
 
 // Resource base names, without the file type.

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -119,8 +120,12 @@ QImage renderContactSheet(const std::vector<QImage>& wallpaperPreviews,
         }
         y += rowsFor(images.size()) * (cell + gap);
     };
-    section(QStringLiteral("Wallpapers: each design in 1200 x 444, 1200 x 628, 1200 x 900 and 1080 x 1080"),
-            wallpaperPreviews, Ground::None);
+    QStringList sizes;
+    for (const AdFormat& format : kAdFormats)
+        sizes << QStringLiteral("%1 x %2").arg(format.width).arg(format.height);
+    const QString lastSize = sizes.takeLast();
+    const QString title = QStringLiteral("Wallpapers: each design in %1 and %2");
+    section(title.arg(sizes.join(QStringLiteral(", ")), lastSize), wallpaperPreviews, Ground::None);
     section(QStringLiteral("Brand designs"), brandPreviews, Ground::White);
     if (!interfacePictures.empty())
         section(QStringLiteral("Interface pictures"), interfacePictures, Ground::Grey);

@@ -3,18 +3,9 @@
 namespace plakio::templategen {
 
 std::optional<CanvasFormat> canvasFormat(int digit) {
-    switch (digit) {
-    case 1:
-        return CanvasFormat{1, 1200, 444};
-    case 2:
-        return CanvasFormat{2, 1200, 628};
-    case 3:
-        return CanvasFormat{3, 1200, 900};
-    case 4:
-        return CanvasFormat{4, 1080, 1080};
-    default:
-        return std::nullopt;
-    }
+    const formats::AdFormat* format = formats::formatForDigit(digit);
+    if (!format) return std::nullopt;
+    return CanvasFormat{format->digit, format->width, format->height};
 }
 
 const std::vector<TemplateSet>& premadeTemplateSets() {

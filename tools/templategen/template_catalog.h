@@ -1,6 +1,8 @@
 #pragma once
 // The ready-made projects the application ships: what each one shows and where, in the proportions of
 // its canvas, so that one description gives the same picture on screens of every scale.
+#include "formats/ad_format_table.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +15,7 @@ struct CanvasFormat {
     int height; // pixels
 };
 
-// The four ad formats by their format digit: 1 is 1200 x 444, 2 is 1200 x 628, 3 is 1200 x 900 and
-// 4 is 1080 x 1080. Nothing for another digit.
+// An ad format of the formats' table by its digit; nothing for a digit no format has.
 std::optional<CanvasFormat> canvasFormat(int digit);
 
 // A brand design (a logo or badge) trimmed to its opaque area.

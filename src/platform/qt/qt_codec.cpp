@@ -1,8 +1,8 @@
 #include "platform/qt/qt_codec.h"
 
-#include "platform/codecs/jpeg_encoder.h"
-#include "platform/codecs/png_decoder.h"
-#include "platform/codecs/png_encoder.h"
+#include "platform/picture/codecs/jpeg_encoder.h"
+#include "platform/picture/codecs/png_decoder.h"
+#include "platform/picture/codecs/png_encoder.h"
 #include "platform/qt/qt_image.h"
 
 #include <QBuffer>

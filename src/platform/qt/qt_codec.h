@@ -1,7 +1,7 @@
 #pragma once
 // PNG and JPEG: read through Qt's image readers; written by our own encoders (zlib and libjpeg-turbo,
 // band by band on a few threads), which are several times faster than Qt's writers on large pictures.
-#include "platform/image.h"
+#include "platform/picture/image.h"
 
 namespace plakio::qt {
 

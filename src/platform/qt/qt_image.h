@@ -2,7 +2,7 @@
 // Conversions between the logic's bitmaps and Qt's. Both store 0xAARRGGBB premultiplied words, rows
 // top to bottom, so a conversion is at most one copy.
 #include "platform/color.h"
-#include "platform/image.h"
+#include "platform/picture/image.h"
 
 #include <QColor>
 #include <QImage>

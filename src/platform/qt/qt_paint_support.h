@@ -2,7 +2,7 @@
 // What every part of the renderer draws with: mapping views onto the device, the band being drawn,
 // offscreen pictures and their blurred shadows, and the shadow numbers as drawn.
 #include "platform/geometry.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <QColor>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "platform/qt/qt_paint_support.h"
 #include "platform/qt/qt_renderer_caches.h"
 #include "platform/qt/qt_tree_painter.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <QBuffer>
 #include <QPageSize>

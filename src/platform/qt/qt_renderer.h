@@ -1,7 +1,7 @@
 #pragma once
 // Draws a view tree with QPainter: the live canvas, "flat.png", the exports, the PDF page and the print
 // job all come through here, so what people see and what they export cannot drift apart.
-#include "platform/image.h"
+#include "platform/picture/image.h"
 
 #include <memory>
 

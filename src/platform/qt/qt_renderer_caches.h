@@ -1,9 +1,9 @@
 #pragma once
 // What the renderer keeps between frames: smoothly reduced copies of images, and each label's layout and
 // last bitmap. Shared by the threads that draw bands of one picture.
-#include "platform/image.h"
+#include "platform/picture/image.h"
 #include "platform/qt/qt_text_paint.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <QImage>
 #include <QRect>

@@ -2,7 +2,7 @@
 // A label's text as the renderer draws it: laid out like the platform's label (wrapped at words, each line
 // aligned, the block centred), kept by line with each glyph's stroke, and painted with fill, stroke and
 // underline.
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <QColor>
 #include <QGlyphRun>

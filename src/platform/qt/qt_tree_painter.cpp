@@ -4,7 +4,7 @@
 #include "platform/qt/qt_paint_support.h"
 #include "platform/qt/qt_renderer_caches.h"
 #include "platform/qt/qt_text_paint.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "platform/testing/fake_graphics.h"
 
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the codecs and the renderer where a test checks logic, not pixels.
-#include "platform/image.h"
+#include "platform/picture/image.h"
 #include "platform/text_measurer.h"
 
 #include <vector>

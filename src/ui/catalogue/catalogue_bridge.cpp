@@ -5,7 +5,7 @@
 #include "content/catalogue_layout.h"
 #include "editor/project_editor.h"
 #include "editor/editor_bridge.h"
-#include "platform/image.h"
+#include "platform/picture/image.h"
 #include "platform/qt/qt_image.h"
 
 #include <QQmlEngine>

@@ -1,10 +1,10 @@
 #include "editor/canvas_item.h"
 
 #include "editor/editor_bridge.h"
-#include "platform/desktop_input.h"
+#include "platform/view/desktop_input.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_renderer.h"
-#include "platform/touch_dispatcher.h"
+#include "platform/view/touch_dispatcher.h"
 
 #include <QNativeGestureEvent>
 #include <QPainter>

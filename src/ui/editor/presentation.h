@@ -4,7 +4,7 @@
 // views were showing at that moment and, once the changes are in, eases every view that changed from its
 // old look to its new one. Painting borrows the in-between values and gives the model values back.
 #include "platform/geometry.h"
-#include "platform/view.h"
+#include "platform/view/view.h"
 
 #include <functional>
 #include <memory>

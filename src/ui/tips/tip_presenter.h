@@ -5,7 +5,7 @@
 // the gallery's swipe hint.
 #include "editor/presentation.h"
 #include "notifying_queue.h"
-#include "platform/animator.h"
+#include "platform/view/animator.h"
 #include "tips/tip_scene.h"
 
 #include <QElapsedTimer>
