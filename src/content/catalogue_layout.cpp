@@ -143,6 +143,11 @@ SwipeStops swipeStops(CatalogueDevice device) {
     return stops;
 }
 
+std::optional<StripSwipe> rowSwipeForDrag(double dy) {
+    if (!(std::abs(dy) > kRowSwipeDistance)) return std::nullopt;
+    return dy > 0 ? StripSwipe::Down : StripSwipe::Up;
+}
+
 std::optional<SwipeMove> swipeTarget(CatalogueDevice device, double crossOffset, StripSwipe swipe) {
     const SwipeStops stops = swipeStops(device);
     const auto byDigit = formats::formatsByDigit();

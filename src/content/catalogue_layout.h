@@ -58,6 +58,11 @@ std::array<EntranceStep, 3> entranceSteps(bool brandDesigns);
 
 enum class StripSwipe { Down, Up };
 
+// A drag across the rows of this many points (a finger, or the mouse) is a swipe to the next format's
+// row: down when it went down.
+inline constexpr double kRowSwipeDistance = 24;
+std::optional<StripSwipe> rowSwipeForDrag(double dy);
+
 struct SwipeStops {
     // The cross offset that shows each format's row, by digit from 1 up.
     std::array<double, formats::kAdFormats.size()> byDigit;

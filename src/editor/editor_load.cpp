@@ -68,7 +68,6 @@ void EditorLoad::viewDidLoad() {
     s_.enterStep(ContentStep::Wallpapers);
     if (s_.projectScrollView) s_.originalZoomScale = s_.projectScrollView->zoomScale();
     editor_.setUpGestures();
-    s_.viewFrameRect = s_.layerContainerView().bounds();
     s_.viewCenterPoint = s_.layerContainerView().center();
     editor_.setUpExtraMenuButtons();
     editor_.applyResizeBorderForProjectSize();

@@ -147,7 +147,6 @@ struct EditorState {
     bool disableResizeGestures = false;
     bool disableTapGestures = true;
     bool disableGestures = false;
-    bool isTextToolActive = false;
     bool isUserTriggeringUndo = false;
     // A load that failed leaves the editor open but never lets it write over the project.
     bool loadFailed = false;
@@ -175,8 +174,7 @@ struct EditorState {
     int zoomButtonHeld = 0;
     bool zoomTicked = false;
 
-    // The layer container's bounds and centre, remembered at load.
-    Rect viewFrameRect;
+    // The layer container's centre, remembered at load.
     Point viewCenterPoint;
 
     // --- Drop-down menu ---------------------------------------------------------------------------

@@ -15,9 +15,10 @@ void LayerTransforms::setUpGestures() {
         rotation_ = std::make_shared<RotationGestureRecognizer>();
         rotation_->setAction(
             [this](GestureRecognizer& r) { handleRotate(static_cast<RotationGestureRecognizer&>(r)); });
-        // The flag that would turn this off is never set.
-        rotation_->shouldRecognizeSimultaneously =
-            [this](const GestureRecognizer&, const GestureRecognizer&) { return !s_.isTextToolActive; };
+        // A rotation goes along with a pinch or a pan: two fingers turn and scale a layer at once.
+        rotation_->shouldRecognizeSimultaneously = [](const GestureRecognizer&, const GestureRecognizer&) {
+            return true;
+        };
         rotation_->shouldReceiveTouch = [](const GestureRecognizer&, Point) { return true; };
         gestures_.attach(*s_.view, pan_);
         gestures_.attach(*s_.view, pinch_);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <mutex>
 #include <system_error>
 
@@ -61,6 +62,12 @@ RingGeometry ringGeometryFor(const DeviceInfo& device) {
     if (height <= 568) return {145, 30};
     if (height == 667) return {150, 30};
     return {170, 30};
+}
+
+Point bubbleDirection(int index, int count) {
+    if (count <= 0) return {0, -1};
+    const double angle = -std::numbers::pi / 2 + index * 2 * std::numbers::pi / count;
+    return {std::cos(angle), std::sin(angle)};
 }
 
 ChooserPlacement editorChooserPlacement(const Rect& touchArea, double titleBarBottom) {

@@ -58,6 +58,9 @@ struct RingGeometry {
     double bubbleRadius;
 };
 RingGeometry ringGeometryFor(const DeviceInfo& device);
+// Where bubble `index` of `count` stands, as a step of one point from the ring's centre towards it: the
+// first at the top, the others clockwise at equal angles.
+Point bubbleDirection(int index, int count);
 
 // Where the chooser's ring stands and where its veil begins, in the screen's points.
 struct ChooserPlacement {

@@ -28,6 +28,16 @@ TEST(CatalogueDevices, TallPhonesCountAsPhonesAndLargeTabletsByEitherSide) {
         EXPECT_EQ(catalogueDeviceFor(c.device), c.expected) << c.device.screenSize.height;
 }
 
+TEST(StripLayout, ADragAcrossTheRowsFarEnoughSwipesToTheNextFormat) {
+    struct Case {
+        double dy;
+        std::optional<StripSwipe> swipe;
+    };
+    const Case cases[] = {{30, StripSwipe::Down}, {-30, StripSwipe::Up},  {24, std::nullopt},
+                          {-24, std::nullopt},    {0, std::nullopt},      {24.5, StripSwipe::Down}};
+    for (const Case& c : cases) EXPECT_EQ(rowSwipeForDrag(c.dy), c.swipe) << c.dy;
+}
+
 TEST(StripLayout, ColumnsStartPerTabAndAdvanceByThePitch) {
     struct Case {
         CatalogueDevice device;

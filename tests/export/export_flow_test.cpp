@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <numbers>
 
 namespace plakio::exporting {
 namespace {
@@ -404,6 +406,23 @@ TEST(ExportChooser, RingSizesByScreen) {
     }
     ASSERT_EQ(exportBubbles().size(), 4u);
     EXPECT_EQ(static_cast<int>(exportBubbles()[0].id), 202);
+}
+
+TEST(ExportChooser, TheBubblesStandRoundTheRingFromTheTopClockwise) {
+    // Four: top, right, bottom, left (the screen's y grows downwards).
+    const Point expected[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const Point p = bubbleDirection(i, 4);
+        EXPECT_NEAR(p.x, expected[i].x, 1e-12) << i;
+        EXPECT_NEAR(p.y, expected[i].y, 1e-12) << i;
+    }
+    // Seven (with the sharing services): one step from the centre each, at equal angles.
+    for (int i = 0; i < 7; ++i) {
+        const Point p = bubbleDirection(i, 7);
+        const Point next = bubbleDirection((i + 1) % 7, 7);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1, 1e-12);
+        EXPECT_NEAR(std::hypot(next.x - p.x, next.y - p.y), 2 * std::sin(std::numbers::pi / 7), 1e-12) << i;
+    }
 }
 
 TEST(ExportChooser, StandsOnTheEditorsWorkingAreaAndOnTheGallerysSwipedProject) {

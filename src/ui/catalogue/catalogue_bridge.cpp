@@ -321,6 +321,10 @@ void CatalogueBridge::swipe(bool down) {
     afterWork();
 }
 
+void CatalogueBridge::rowDragEnded(double dy) {
+    if (const auto move = content::rowSwipeForDrag(dy)) swipe(*move == content::StripSwipe::Down);
+}
+
 void CatalogueBridge::scrollTo(double alongOffset) {
     if (!catalogue_) return;
     catalogue_->setAlongOffset(alongOffset);

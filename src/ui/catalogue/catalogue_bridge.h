@@ -141,6 +141,8 @@ class CatalogueBridge : public QObject {
     Q_INVOKABLE void pressSidePanel(int button);
     // A swipe across the rows (four-format mode).
     Q_INVOKABLE void swipe(bool down);
+    // A drag across the rows ended `dy` points from where it began: a swipe when it went far enough.
+    Q_INVOKABLE void rowDragEnded(double dy);
     // The user scrolled the strip along to this offset.
     Q_INVOKABLE void scrollTo(double alongOffset);
     // The tab buttons: 0 wallpapers, 1 brand designs, 2 text, 3 save.

@@ -75,10 +75,16 @@ void ExportBridge::shareProject(int index) {
 
 QVariantList ExportBridge::bubbles() const {
     QVariantList list;
-    for (const exporting::Bubble& b : exporting::bubblesFor(hasSharing()))
+    const std::vector<exporting::Bubble> bubbles = exporting::bubblesFor(hasSharing());
+    for (std::size_t i = 0; i < bubbles.size(); ++i) {
+        const exporting::Bubble& b = bubbles[i];
+        const Point towards = exporting::bubbleDirection(static_cast<int>(i), static_cast<int>(bubbles.size()));
         list.append(QVariantMap{{QStringLiteral("id"), static_cast<int>(b.id)},
                                 {QStringLiteral("icon"), QString::fromStdString(b.icon)},
-                                {QStringLiteral("title"), QString::fromStdString(b.title)}});
+                                {QStringLiteral("title"), QString::fromStdString(b.title)},
+                                {QStringLiteral("dx"), towards.x},
+                                {QStringLiteral("dy"), towards.y}});
+    }
     return list;
 }
 

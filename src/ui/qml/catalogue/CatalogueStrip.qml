@@ -208,9 +208,7 @@ Item {
             xAxis.enabled: false
             onActiveChanged: {
                 if (active) return
-                const dy = centroid.scenePosition.y - centroid.scenePressPosition.y
-                if (Math.abs(dy) > 24 * strip.unit)
-                    catalogueBridge.swipe(dy > 0)
+                catalogueBridge.rowDragEnded((centroid.scenePosition.y - centroid.scenePressPosition.y) / strip.unit)
             }
         }
     }

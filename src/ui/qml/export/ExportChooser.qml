@@ -79,13 +79,12 @@ FocusScope {
             required property var modelData
             required property int index
             objectName: chooser.namePrefix + "Bubble_" + modelData.id
-            readonly property real angle: -Math.PI / 2 + index * 2 * Math.PI / chooser.bridge.bubbles.length
             property real reach: chooser.open ? chooser.bridge.ringRadius * chooser.unit : 0
             Behavior on reach { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
             width: 2 * chooser.bridge.bubbleRadius * chooser.unit
             height: width
-            x: chooser.center.x + reach * Math.cos(angle) - width / 2
-            y: chooser.center.y + reach * Math.sin(angle) - height / 2
+            x: chooser.center.x + reach * modelData.dx - width / 2
+            y: chooser.center.y + reach * modelData.dy - height / 2
             opacity: veil.opacity
             enabled: chooser.open
             // The keyboard's highlight lives in the bridge; the buttons take no focus of their own.
