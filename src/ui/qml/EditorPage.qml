@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Plakio
+import "catalogue"
 import "editor"
 import "export"
 import "text"
@@ -12,9 +13,9 @@ import "tips"
 // colour panel and the layers panel (the toolbar's button or L). Every decision is the editor's
 // (EditorBridge); this file only places what it reports and passes presses on.
 //
-// The content steps (catalogue strip and tab bar) come from elsewhere: set `catalogue` to the strip and
-// `tabBar` to the tabs; they are put into "catalogueSlot" (the band above the toolbar) and "tabBarSlot"
-// (the toolbar left of "Next"), and reach the editor through `editor`.
+// The page makes its content steps too: the catalogue strip in "catalogueSlot" (the band above the
+// toolbar) and its tabs in "tabBarSlot" (the toolbar left of "Next"); they reach the editor's session once
+// the editor has loaded.
 Item {
     id: page
     objectName: "editorPage"
@@ -28,8 +29,10 @@ Item {
     // Optional: the alert service, so that shortcuts rest while an alert is up.
     property QmlAlertService alerts: null
 
-    property Item catalogue: null
-    property Item tabBar: null
+    // With its content steps (the window's editor); without, the editor alone (as some tests drive it).
+    property bool contentSteps: false
+    readonly property Item catalogue: contentSteps ? strip : null
+    readonly property Item tabBar: contentSteps ? tabs : null
 
     readonly property EditorBridge editor: bridge
     readonly property TourBridge tour: tourBridge
@@ -61,8 +64,23 @@ Item {
     }
 
     Component.onCompleted: {
-        if (bridge.load() && page.StackView.view === null)
+        const loaded = bridge.load()
+        if (loaded && page.StackView.view === null)
             bridge.appear()
+        // The content steps take over the editor's catalogue, tabs and "Next" once its screen is there.
+        if (loaded && page.contentSteps)
+            strip.bridge.editor = bridge
+    }
+
+    CatalogueStrip {
+        id: strip
+        unit: page.unit
+        visible: page.contentSteps && strip.bridge.open
+    }
+    CatalogueTabBar {
+        id: tabs
+        bridge: strip.bridge
+        visible: page.contentSteps
     }
     StackView.onActivated: bridge.appear()
     StackView.onDeactivating: bridge.disappear()

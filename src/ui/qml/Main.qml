@@ -35,29 +35,6 @@ ApplicationWindow {
         sizePicker.close()
     }
 
-    // The open editor's catalogue strip and content tabs, made for each editor and put into its page.
-    property Item catalogueStrip: null
-    property Item catalogueTabs: null
-
-    function releaseCatalogue() {
-        if (catalogueStrip) {
-            catalogueStrip.bridge.detach()
-            catalogueStrip.destroy()
-        }
-        if (catalogueTabs) catalogueTabs.destroy()
-        catalogueStrip = null
-        catalogueTabs = null
-    }
-
-    Component {
-        id: stripComponent
-        CatalogueStrip {}
-    }
-    Component {
-        id: tabsComponent
-        CatalogueTabBar {}
-    }
-
     Component {
         id: editorPage
         EditorPage {}
@@ -72,32 +49,18 @@ ApplicationWindow {
             sizePicker.close()
         }
         function onEditorRequested(drawingID, width, height, pushed) {
-            window.releaseCatalogue()
-            const strip = stripComponent.createObject(window, { "visible": false })
-            const tabs = tabsComponent.createObject(window, { "bridge": strip.bridge, "visible": false })
             const page = stack.push(editorPage, {
                 "drawingID": drawingID,
                 "projectWidth": width,
                 "projectHeight": height,
                 "device": window.device,
                 "alerts": window.alerts,
-                "catalogue": strip,
-                "tabBar": tabs
+                "contentSteps": true
             })
-            if (!page) {
-                strip.destroy()
-                tabs.destroy()
+            if (!page)
                 return
-            }
             // A sheet over the page has the keys, not the page's shortcuts.
             page.covered = Qt.binding(() => photoLibrary.active || printSheet.open)
-            window.catalogueStrip = strip
-            window.catalogueTabs = tabs
-            strip.unit = Qt.binding(() => page.unit)
-            strip.visible = Qt.binding(() => strip.bridge.open)
-            tabs.visible = true
-            // The content steps take over the editor's catalogue, tabs and "Next".
-            strip.bridge.editor = page.editor
             // The gallery knows its open editor by the page, not by a setting.
             window.gallery.editorOpened(page.editor)
             page.saved.connect(window.gallery.editorSaved)
@@ -105,8 +68,6 @@ ApplicationWindow {
             page.deleted.connect(window.gallery.editorDeleted)
         }
         function onEditorDismissRequested() {
-            // The catalogue lets the editor go before its page does.
-            window.releaseCatalogue()
             if (stack.depth > 1)
                 stack.pop(null)
         }
