@@ -423,11 +423,11 @@ void ContentPlacement::catalogueWasDismissed(ContentCatalogue&, bool chosen) {
             editor_.refreshToolTitleAndButton();
 
             ImageView& view = *target;
-            const Size canvas = s_.layerContainerViewMain().bounds().size;
+            const Size canvas = s_.canvasView().bounds().size;
             const double side = std::min(canvas.width, canvas.height);
             view.setFrame(Rect::make(0, 0, side, side));
             const Rect trim = cropRectForImage(*artwork);
-            const Size size = artworkSize(canvas, s_.layerContainerView().frame().size, trim,
+            const Size size = artworkSize(canvas, s_.layersView().frame().size, trim,
                                           s_.activeTabName == editor::kTabBrand);
             view.setFrame(Rect{{0, 0}, size});
             view.setImage(std::make_shared<const Image>(cropImage(*artwork, trim)));
@@ -558,7 +558,7 @@ void ContentPlacement::imagePickerControllerDidFail(ImagePicker& picker) {
 
 void ContentPlacement::didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) {
     const double k = s_.screenScale();
-    const Size canvas = s_.layerContainerViewMain().bounds().size;
+    const Size canvas = s_.canvasView().bounds().size;
     const Size canvasPixels{k * canvas.width, k * canvas.height};
 
     // Everything that can fail happens before the project is touched.

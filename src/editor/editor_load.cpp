@@ -50,8 +50,8 @@ void EditorLoad::viewDidLoad() {
 
     setUpCanvasFrame(s_);
     editor_.loadProjectBackgroundColor();
-    if (s_.whiteProjectBackground) s_.whiteProjectBackground->setFrame(s_.layerContainerViewMain().frame());
-    s_.layerContainerView().setClipsToBounds(true);
+    if (s_.whiteProjectBackground) s_.whiteProjectBackground->setFrame(s_.canvasView().frame());
+    s_.layersView().setClipsToBounds(true);
     const Size pixels = s_.projectPixelSize();
     plakioLog("PROJECT SIZE: %lu %lu ", static_cast<unsigned long>(pixels.width),
               static_cast<unsigned long>(pixels.height));
@@ -68,7 +68,7 @@ void EditorLoad::viewDidLoad() {
     s_.enterStep(ContentStep::Wallpapers);
     if (s_.projectScrollView) s_.originalZoomScale = s_.projectScrollView->zoomScale();
     editor_.setUpGestures();
-    s_.viewCenterPoint = s_.layerContainerView().center();
+    s_.viewCenterPoint = s_.layersView().center();
     editor_.setUpExtraMenuButtons();
     editor_.applyResizeBorderForProjectSize();
     s_.undoManager = std::make_shared<UndoManager>(UndoSteps::kLevelsOfUndo);

@@ -111,8 +111,8 @@ struct EditorState {
     // The screen; its background is the surround colour.
     std::shared_ptr<View> view;
     std::shared_ptr<ScrollView> projectScrollView;
-    // The canvas view and the layer container are the canvas's own views (`canvas.layerContainerViewMain`,
-    // `canvas.layerContainerView`).
+    // The canvas view and the view holding the layers are the canvas's own views (`canvas.canvasView`,
+    // `canvas.layersView`).
     std::shared_ptr<View> whiteProjectBackground;
     std::shared_ptr<ImageView> checkerBoardImageView;
     std::shared_ptr<View> touchView;
@@ -132,8 +132,8 @@ struct EditorState {
     // --- The project ------------------------------------------------------------------------------
     // Layers (element 0 front-most), labels, canvas colour bookkeeping and title.
     storage::DrawingCanvas canvas;
-    View& layerContainerViewMain() const { return *canvas.layerContainerViewMain; }
-    View& layerContainerView() const { return *canvas.layerContainerView; }
+    View& canvasView() const { return *canvas.canvasView; }
+    View& layersView() const { return *canvas.layersView; }
 
     std::size_t activeLayerIndex = 0;
     long insertionInteger = 0;

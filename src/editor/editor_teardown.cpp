@@ -27,8 +27,8 @@ void clearCacheTemp(EditorState& state, GestureRegistry& gestures) {
 
     std::shared_ptr<ImageView> active;
     if (state.activeLayerIndex < layers.size()) active = layers[state.activeLayerIndex]->imageView.lock();
-    removeSubViewsOfView(state.layerContainerViewMain());
-    removeSubViewsOfView(state.layerContainerView());
+    removeSubViewsOfView(state.canvasView());
+    removeSubViewsOfView(state.layersView());
     if (state.touchView) removeSubViewsOfView(*state.touchView);
     if (active) removeSubViewsOfView(*active);
 

@@ -74,7 +74,7 @@ void LayerStack::addNewLayerVector() {
 
 void LayerStack::placeImageView(ImageView& view, long position) {
     auto keep = view.shared_from_this();
-    s_.layerContainerView().insertSubview(keep, static_cast<std::size_t>(std::max(0L, position)));
+    s_.layersView().insertSubview(keep, static_cast<std::size_t>(std::max(0L, position)));
 }
 
 void LayerStack::sendLayerBackOnIndex(std::size_t n) {
@@ -96,7 +96,7 @@ void LayerStack::reinsertLabelsOfActiveLayer(int positionOffset) {
     if (!active || !record) return;
     if (auto label = record->label.lock()) {
         const long position = active->indexInSuperview() + positionOffset;
-        s_.layerContainerView().insertSubview(label, static_cast<std::size_t>(std::max(0L, position)));
+        s_.layersView().insertSubview(label, static_cast<std::size_t>(std::max(0L, position)));
     }
 }
 
@@ -198,7 +198,7 @@ void LayerStack::putBackLayer(const RemovedLayer& removed) {
     }
     const std::size_t index = std::min(removed.index, layers.size());
     layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(index), removed.record);
-    View& container = s_.layerContainerView();
+    View& container = s_.layersView();
     auto putBack = [&container](const std::shared_ptr<View>& view, int position) {
         if (!view || position < 0) return;
         container.insertSubview(view,

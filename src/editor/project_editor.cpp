@@ -60,7 +60,7 @@ bool ProjectEditor::isLayersPanelAvailable() const {
 void ProjectEditor::openLayersPanel() {
     if (layersPanel_ || !isLayersPanelAvailable()) return;
     if (s_.defaultDropDownMenuExpanding) menu_.fold();
-    previews_ = std::make_unique<LayerPreviews>(s_.services.renderer, s_.layerContainerView(), s_.screenScale());
+    previews_ = std::make_unique<LayerPreviews>(s_.services.renderer, s_.layersView(), s_.screenScale());
     layersPanel_ = std::make_unique<LayersPanel>(s_.services.queue);
     layersPanel_->setLayers(s_.canvas.layers);
     layersPanel_->setActiveLayerIndex(s_.activeLayerIndex);
@@ -128,7 +128,7 @@ void ProjectEditor::setCheckerboardPattern(ImageRef pattern) {
 
 Image ProjectEditor::renderCanvas(int pixelWidth, int pixelHeight) {
     storage::DrawingCanvas& canvas = s_.canvas;
-    if (!canvas.layerContainerView || !canvas.layerContainerViewMain) return {};
+    if (!canvas.layersView || !canvas.canvasView) return {};
     return canvas.render(s_.services.renderer, s_.screenScale(), std::pair{pixelWidth, pixelHeight});
 }
 

@@ -59,12 +59,12 @@ class ProjectEditor final : public EditorActions {
     // its own colour.
     View* canvasBackdrop() const { return s_.whiteProjectBackground.get(); }
     // The canvas that holds the layers, for turning a layer's point into the screen's.
-    const View& layerContainer() const { return s_.layerContainerView(); }
+    const View& layerContainer() const { return s_.layersView(); }
     const DeviceInfo& device() const { return s_.services.device; }
     double screenScale() const { return s_.screenScale(); }
     const std::string& activeTabName() const { return s_.activeTabName; }
     // The canvas colour and the surround's, as shown.
-    const std::optional<Color>& canvasColor() const { return s_.layerContainerViewMain().backgroundColor(); }
+    const std::optional<Color>& canvasColor() const { return s_.canvasView().backgroundColor(); }
     const std::optional<Color>& surroundColor() const { return s_.view->backgroundColor(); }
     double zoomScale() const;
     // "Next" and the menu button take presses (a button counts as enabled while it takes touches).

@@ -153,7 +153,7 @@ void TextTool::addLabel() {
     s_.markUserChanges();
     editor_.hideResizeBorder();
 
-    View& container = s_.layerContainerView();
+    View& container = s_.layersView();
     const double side = newLabelSide(container.frame().size.width, s_.services.device);
     auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, side, side));
     Point centre = container.bounds().center();
@@ -500,14 +500,14 @@ void TextTool::stepperValueChanged(double value) {
 }
 
 double TextTool::widthPercentOf(const TextStickerView& sticker) const {
-    const double canvas = s_.layerContainerView().bounds().size.width;
+    const double canvas = s_.layersView().bounds().size.width;
     if (!(canvas > 0)) return 0;
     return sticker.bounds().size.width * std::abs(sticker.transform().xScale()) / canvas * 100;
 }
 
 void TextTool::stepLabelWidth(int steps) {
     TextStickerView* sticker = current();
-    const double canvas = s_.layerContainerView().bounds().size.width;
+    const double canvas = s_.layersView().bounds().size.width;
     if (!sticker || !(canvas > 0)) return;
     // From the step nearest to the width now, so that a label made at another width lands on the steps.
     const double now = std::round(widthPercentOf(*sticker) / kWidthStep) * kWidthStep;

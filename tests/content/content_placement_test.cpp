@@ -306,7 +306,7 @@ TEST_F(PlacementTest, TheTargetLayerByStackAndTab) {
     };
     for (const auto& c : cases) {
         // Build the stack front to back through the editor's own layer creation.
-        s().layerContainerView().removeAllSubviews();
+        s().layersView().removeAllSubviews();
         s().canvas.layers.clear();
         s().areThereAnyWallpapers = false;
         for (auto it = c.stack.rbegin(); it != c.stack.rend(); ++it) {

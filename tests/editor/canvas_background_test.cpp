@@ -33,7 +33,7 @@ storage::LayerRef addLayer(EditorState& s, const std::string& id) {
     layer->layerID = id;
     layer->layerName = storage::kLayerExtra;
     auto view = std::make_shared<ImageView>(Rect::make(10, 10, 100, 100));
-    s.layerContainerView().addSubview(view);
+    s.layersView().addSubview(view);
     layer->imageView = view;
     s.canvas.layers.insert(s.canvas.layers.begin(), layer);
     return layer;

@@ -157,7 +157,7 @@ inline ImageView& placeContent(ProjectEditor& editor, const std::string& tab, co
 
 // Where a point of the layer container is on the screen (the window's coordinates).
 inline Point windowPointOf(ProjectEditor& editor, Point inLayerContainer) {
-    return editor.state().layerContainerView().convertPoint(inLayerContainer, nullptr);
+    return editor.state().layersView().convertPoint(inLayerContainer, nullptr);
 }
 
 // A finger down and up at a point of the layer container, through the editor's touch dispatcher.
@@ -251,7 +251,7 @@ inline std::string tabForKind(const std::string& kind) {
 // linked to the record.
 inline void setStack(ProjectEditor& editor, const std::vector<std::string>& kinds) {
     EditorState& s = editor.state();
-    s.layerContainerView().removeAllSubviews();
+    s.layersView().removeAllSubviews();
     s.canvas.layers.clear();
     s.canvas.labels.clear();
     s.currentlyEditingLabel.reset();
@@ -272,7 +272,7 @@ inline void setStack(ProjectEditor& editor, const std::vector<std::string>& kind
             label->label().text = layer->layerID;
             layer->label = label;
             s.canvas.labels.insert(s.canvas.labels.begin(), label);
-            s.layerContainerView().addSubview(label);
+            s.layersView().addSubview(label);
         }
     }
     s.activeLayerIndex = 0;

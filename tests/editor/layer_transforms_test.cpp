@@ -242,7 +242,7 @@ TEST_F(TextLayerTransformTest, PinchAndRotationBringTheLayerViewAndTheFrameToThe
     EXPECT_NEAR(frame.size.height, 2 * text.width, 1e-6);
     EXPECT_NEAR(frame.center().x, label->center().x, 1e-6);
     EXPECT_NEAR(frame.center().y, label->center().y, 1e-6);
-    View& container = editor->state().layerContainerView();
+    View& container = editor->state().layersView();
     const Point beyond = label->center().translated(0, text.width * 0.9);
     ASSERT_GT(text.width * 0.9, text.height) << "beyond the unturned box";
     EXPECT_TRUE(layerView->pointInside(layerView->convertPointFrom(beyond, &container)));

@@ -334,7 +334,7 @@ std::vector<std::string> childOrder(ProjectEditor& editor) {
         if (auto label = layer->label.lock()) names[label.get()] = layer->layerID + "+label";
     }
     std::vector<std::string> out;
-    for (const auto& child : editor.state().layerContainerView().subviews())
+    for (const auto& child : editor.state().layersView().subviews())
         out.push_back(names.count(child.get()) ? names[child.get()] : "?");
     return out;
 }
@@ -429,8 +429,8 @@ TEST_F(PanelInTheEditor, ANewLayerIsMadeLikeAnyOtherAndSavesAndLoads) {
     EXPECT_TRUE(added->visible);
     auto view = added->imageView.lock();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(s.layerContainerView().subviews().back(), view) << "in front of every other view";
-    EXPECT_EQ(view->frame(), s.layerContainerView().bounds());
+    EXPECT_EQ(s.layersView().subviews().back(), view) << "in front of every other view";
+    EXPECT_EQ(view->frame(), s.layersView().bounds());
     EXPECT_EQ(s.activeLayerIndex, 0u);
     EXPECT_TRUE(s.didUserMakeChanges);
     expectTagsMatchRows();
@@ -655,7 +655,7 @@ TEST_F(PanelInTheEditor, APreviewDrawsItsLayerAloneAtTheCellsSizeAndLeavesTheCan
     text->visible = false; // a hidden layer still shows in its preview
     text->imageView.lock()->setHidden(true);
     text->label.lock()->setHidden(true);
-    View& container = editor->state().layerContainerView();
+    View& container = editor->state().layersView();
     container.setBackgroundColor(Color::rgb(1, 0, 0, 1));
     std::vector<bool> hiddenBefore;
     for (const auto& child : container.subviews())

@@ -66,7 +66,7 @@ void expectSameScreen(ProjectEditor& actual, ProjectEditor& expected) {
     expectSameFrame(a.zoomButtonMinus.get(), e.zoomButtonMinus.get(), "zoom out");
     expectSameFrame(a.resizeOkButton.get(), e.resizeOkButton.get(), "OK");
     expectSameFrame(a.resizeDeleteButton.get(), e.resizeDeleteButton.get(), "delete");
-    expectSameFrame(&a.layerContainerViewMain(), &e.layerContainerViewMain(), "canvas");
+    expectSameFrame(&a.canvasView(), &e.canvasView(), "canvas");
     EXPECT_EQ(actual.dropDownMenu().frame(), expected.dropDownMenu().frame());
     EXPECT_NEAR(a.projectScrollView->zoomScale(), e.projectScrollView->zoomScale(), 1e-9);
     EXPECT_EQ(a.projectScrollView->isZoomLocked(), e.projectScrollView->isZoomLocked());
@@ -107,7 +107,7 @@ TEST(ScreenSize, BarsKeepTheirSizeAndTheCanvasTakesTheRoomThatIsLeft) {
             EXPECT_EQ(s.nextButton->frame().size.width, 80);
             // The canvas lies whole inside its scroll view, as large as fits, in the project's proportions.
             const Rect room{{0, 0}, s.projectScrollView->bounds().size};
-            const Rect canvas = s.layerContainerViewMain().frame();
+            const Rect canvas = s.canvasView().frame();
             EXPECT_GT(room.size.height, 0);
             EXPECT_GE(canvas.minX() - s.projectScrollView->contentOffset().x, -1e-6);
             EXPECT_GE(canvas.minY() - s.projectScrollView->contentOffset().y, -1e-6);

@@ -63,7 +63,7 @@ TEST(InteropTest, OurProjectFolderReadsWithAnIndependentReader) {
         layer->transparency = i * 10;
         layer->visible = i != 2;
         auto view = std::make_shared<ImageView>(Rect::make(10.5 * i, 20, 100, 50));
-        canvas.layerContainerView->addSubview(view);
+        canvas.layersView->addSubview(view);
         layer->imageView = view;
         canvas.layers.push_back(layer);
     }

@@ -44,7 +44,7 @@ struct Project {
             record->layerName = kind;
             auto view = std::make_shared<ImageView>(frame);
             view->setImage(std::make_shared<Image>(Image::filled(4, 3, 0xFF336699u)));
-            canvas.layerContainerView->addSubview(view);
+            canvas.layersView->addSubview(view);
             record->imageView = view;
             canvas.layers.insert(canvas.layers.begin(), record);
             return view;
@@ -65,7 +65,7 @@ struct Project {
         sticker->layerShadow().radius = 14 * k;
         sticker->layerShadow().opacity = 0.5;
         canvas.layers.front()->label = sticker;
-        canvas.layerContainerView->addSubview(sticker);
+        canvas.layersView->addSubview(sticker);
         canvas.labels.push_back(sticker);
         ASSERT_TRUE(format(scale).saveDrawingToDirectory(folder(), canvas, true));
     }

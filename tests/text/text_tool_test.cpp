@@ -69,7 +69,7 @@ TEST_F(TextToolTest, TheFirstLabelIsBlackHelveticaCentredWithAClearShadowAndNoSt
     EXPECT_EQ(l.alignment, kTextAlignCenter);
     EXPECT_EQ(l.alpha(), 1);
     EXPECT_FALSE(sticker.isHidden());
-    const Point middle = s().layerContainerView().bounds().center();
+    const Point middle = s().layersView().bounds().center();
     EXPECT_EQ(sticker.center(), (Point{middle.x, middle.y + 3}));
 
     // Its layer: a fresh "Text" record in front, active, linked, its image view on the label.
@@ -154,7 +154,7 @@ TEST_F(TextToolTest, TheWidthStepperGivesTheLabelItsWrappingWidthWithinTheLimits
     tool->finishTyping();
     switchTo(TextSegment::Text);
     ASSERT_TRUE(tool->controls().widthShown);
-    const double canvas = s().layerContainerView().bounds().size.width;
+    const double canvas = s().layersView().bounds().size.width;
     const Point centre = sticker.center();
     auto shownPercent = [&] { return sticker.bounds().size.width / canvas * 100; };
     EXPECT_NEAR(tool->controls().widthPercent, shownPercent(), 1e-9);

@@ -234,7 +234,7 @@ TEST_P(ScreenScale, AProjectFromAnotherScaleEditedAndSavedKeepsItsPicture) {
     EXPECT_EQ(project.activeLayer()->layerName, "Wallpaper");
     QTest::keyClick(window_, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !item("layersSheet") || !item("layersSheet")->isVisible(); }, 3000));
-    const View& canvas = project.state().layerContainerView();
+    const View& canvas = project.state().layersView();
     const double unit = item("editorPage")->property("unit").toDouble();
     auto onScreen = [&](Point p) {
         const Point at = canvas.convertPoint(p, nullptr);

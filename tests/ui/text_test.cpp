@@ -281,7 +281,7 @@ TEST_P(TextInTheWindow, AnUndoneLabelIsNotSavedAfterTheNextGesture) {
 
     // The picture is picked with a click and turned with Shift and the wheel.
     const double unit = item("editorPage")->property("unit").toDouble();
-    const Point p = project.state().layerContainerView().convertPoint(pictureCentre, nullptr);
+    const Point p = project.state().layersView().convertPoint(pictureCentre, nullptr);
     const QPointF over(p.x * unit, p.y * unit);
     auto picked = [&] {
         return project.resizeFrame().isVisible() && project.activeImageView() && project.activeImageView()->image();
@@ -322,7 +322,7 @@ TEST_P(TextInTheWindow, ATurnedLabelsFrameTurnsWithItAndAClickOnItsTextPicksItUp
     const Size size = label->label().bounds().size;
     const double unit = item("editorPage")->property("unit").toDouble();
     auto onScreen = [&](Point inLayers) {
-        const Point p = project.state().layerContainerView().convertPoint(inLayers, nullptr);
+        const Point p = project.state().layersView().convertPoint(inLayers, nullptr);
         return QPointF(p.x * unit, p.y * unit);
     };
     const QPointF over = onScreen(label->center());
@@ -342,7 +342,7 @@ TEST_P(TextInTheWindow, ATurnedLabelsFrameTurnsWithItAndAClickOnItsTextPicksItUp
     screenshot(QStringLiteral("editor-text-turned"));
 
     // Another layer picked, then a click on the turned text where the unturned box never was.
-    const Point corner = project.state().layerContainerView().bounds().origin.translated(8, 8);
+    const Point corner = project.state().layersView().bounds().origin.translated(8, 8);
     QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, onScreen(corner).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return project.activeLayer() != text; }, 3000));
     ASSERT_GT(size.width * 0.4, size.height / 2) << "the point is beyond the unturned box";

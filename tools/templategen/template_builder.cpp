@@ -144,7 +144,7 @@ DrawingCanvas TemplateBuilder::buildCanvas(const TemplateDesign& design, double 
     const Size canvasSize{format->width / scale, format->height / scale};
     DrawingCanvas canvas = DrawingCanvas::withSize(canvasSize);
     canvas.drawingTitle = design.title;
-    View& container = *canvas.layerContainerView;
+    View& container = *canvas.layersView;
     int n = 0;
     // New layers go in front, as the editor adds them.
     auto addLayer = [&](const char* kind, const std::shared_ptr<ImageView>& view) {
