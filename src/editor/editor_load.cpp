@@ -17,7 +17,7 @@
 namespace plakio::editor {
 
 void EditorLoad::viewDidLoad() {
-    if (s_.isClearingCache) return;
+    if (s_.isTearingDown) return;
     // The screen's views come first, with the canvas at the project's size, so that the layers made
     // below are created at the canvas's bounds.
     buildEditorViews(s_, editor_.screenSize());
@@ -87,7 +87,7 @@ void EditorLoad::finishLayout() {
     applyZoomLimits(s_);
     zoomCanvasToFit(s_);
     s_.after(kUnlockTapsDelay, [this] {
-        if (s_.isClearingCache) return;
+        if (s_.isTearingDown) return;
         frameCheckerboardToCanvas(s_);
         s_.disableTapGestures = false;
         // From now on only the zoom buttons zoom the canvas: two fingers act on the layers.

@@ -136,14 +136,14 @@ struct EditorState {
     View& layersView() const { return *canvas.layersView; }
 
     std::size_t activeLayerIndex = 0;
-    long insertionInteger = 0;
+    long wallpaperInsertionIndex = 0;
     bool areThereAnyWallpapers = false;
     std::shared_ptr<TextStickerView> currentlyEditingLabel;
 
     // --- Flags ------------------------------------------------------------------------------------
     bool isNewDrawing = false;
     bool didUserMakeChanges = false;
-    bool isClearingCache = false;
+    bool isTearingDown = false;
     bool disableResizeGestures = false;
     bool disableTapGestures = true;
     bool disableGestures = false;

@@ -19,8 +19,8 @@ void removeAfterLayerViewDismiss(EditorState& state) {
         picker->removeFromSuperview();
 }
 
-void clearCacheTemp(EditorState& state, GestureRegistry& gestures) {
-    state.isClearingCache = true;
+void tearDown(EditorState& state, GestureRegistry& gestures) {
+    state.isTearingDown = true;
     auto& layers = state.canvas.layers;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it)
         if (auto view = (*it)->imageView.lock()) view->setImage(nullptr);

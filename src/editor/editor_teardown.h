@@ -13,7 +13,7 @@ inline constexpr int kTeardownOverlayTags[] = {84, 85, 99, 98};
 inline constexpr int kContentPickerTag = 84;
 
 void removeSubViewsOfView(View& view);
-void clearCacheTemp(EditorState& state, GestureRegistry& gestures);
+void tearDown(EditorState& state, GestureRegistry& gestures);
 // The content picker has closed: its view (tag 84) leaves the screen.
 void removeAfterLayerViewDismiss(EditorState& state);
 

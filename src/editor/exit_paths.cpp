@@ -18,7 +18,7 @@ void ExitPaths::menuSave() {
 void ExitPaths::leaveWithoutSaving() {
     if (s_.isNewDrawing) deleteCurrentDrawing();
     if (s_.delegate) s_.delegate->viewControllerDidCancelDrawing(editor_);
-    s_.after(kTeardownAfterLeaving, [this] { editor_.clearCacheTemp(); });
+    s_.after(kTeardownAfterLeaving, [this] { editor_.tearDown(); });
 }
 
 void ExitPaths::delayedSaveView() {
@@ -36,14 +36,14 @@ void ExitPaths::delayedSaveView() {
             return;
         }
         if (s_.delegate) s_.delegate->viewControllerDidSaveDrawing(editor_);
-        s_.after(timings.teardownAfter, [this] { editor_.clearCacheTemp(); });
+        s_.after(timings.teardownAfter, [this] { editor_.tearDown(); });
     });
 }
 
 void ExitPaths::delayedSaveForTablet() {
     editor_.hideResizeBorder();
     if (s_.delegate) s_.delegate->viewControllerDidSaveDrawing(editor_);
-    s_.after(saveTimings(s_.services.device).teardownAfter, [this] { editor_.clearCacheTemp(); });
+    s_.after(saveTimings(s_.services.device).teardownAfter, [this] { editor_.tearDown(); });
     s_.services.settings.setBool(keys::isStartedEditing, false);
 }
 
@@ -90,7 +90,7 @@ void ExitPaths::leaveForQuickAction() {
     s_.post([this] {
         if (s_.isNewDrawing) s_.after(kQuickActionDeleteDelay, [this] { deleteCurrentDrawing(); });
         if (s_.delegate) s_.delegate->viewControllerDidCancelDrawing(editor_);
-        s_.after(kTeardownAfterQuickAction, [this] { editor_.clearCacheTemp(); });
+        s_.after(kTeardownAfterQuickAction, [this] { editor_.tearDown(); });
     });
     if (s_.hooks.dismissScreen) s_.hooks.dismissScreen();
 }
@@ -120,7 +120,7 @@ void ExitPaths::deleteConfirmation() {
     alert.style = AlertStyle::Warning;
     auto gone = s_.guarded([this] {
         if (s_.delegate) s_.delegate->viewControllerDidDeleteDrawing(editor_);
-        s_.after(kTeardownAfterLeaving, [this] { editor_.clearCacheTemp(); });
+        s_.after(kTeardownAfterLeaving, [this] { editor_.tearDown(); });
     });
     auto confirmed = s_.guarded([this, gone] {
         const auto folder = projectFolderFor(s_);

@@ -32,7 +32,7 @@ void ProjectEditor::refreshToolTitleAndButton() {
 }
 
 void ProjectEditor::toolButtonPressed() {
-    if (!s_.view || s_.isClearingCache) return;
+    if (!s_.view || s_.isTearingDown) return;
     // A second press puts the panel away as its own close button does.
     if (const auto& panel = background_.panel()) {
         panel->closeButtonPressed();
@@ -52,7 +52,7 @@ void ProjectEditor::redoNew() {
 }
 
 bool ProjectEditor::isLayersPanelAvailable() const {
-    if (!s_.view || s_.isClearingCache) return false;
+    if (!s_.view || s_.isTearingDown) return false;
     // While a label is typed the chrome waits, and so does the panel.
     return !s_.nextButton || s_.nextButton->isUserInteractionEnabled();
 }
@@ -88,7 +88,7 @@ void ProjectEditor::viewWillTransitionToSize(Size size) {
     if (!(size.width > 0 && size.height > 0) || !std::isfinite(size.width) || !std::isfinite(size.height))
         return;
     screenSize_ = size;
-    if (!s_.view || s_.isClearingCache) return;
+    if (!s_.view || s_.isTearingDown) return;
     layoutEditorViews(s_, size);
     frame_.placeButtons();
     menu_.layOut();
@@ -148,9 +148,9 @@ void ProjectEditor::setupViewBackground() {
     refreshToolTitleAndButton();
 }
 
-void ProjectEditor::clearCacheTemp() {
+void ProjectEditor::tearDown() {
     closeLayersPanel();
-    editor::clearCacheTemp(s_, gestures_);
+    editor::tearDown(s_, gestures_);
     tools_.clear();
 }
 

@@ -134,7 +134,7 @@ class ProjectEditor final : public EditorActions {
     }
     void deleteConfirmation() { exits_.deleteConfirmation(); }
     void deleteCurrentDrawing() { exits_.deleteCurrentDrawing(); }
-    void clearCacheTemp();
+    void tearDown();
     void removeSubViewsOfView(View& view);
     void removeAfterLayerViewDismiss();
     void dismissCurrentPopover();

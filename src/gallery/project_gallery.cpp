@@ -418,7 +418,7 @@ void ProjectGallery::editorDidClose(const editor::ProjectEditor& editor) {
 }
 
 editor::ProjectEditor* ProjectGallery::liveEditor() const {
-    if (!openEditor_ || openEditor_->state().isClearingCache) return nullptr;
+    if (!openEditor_ || openEditor_->state().isTearingDown) return nullptr;
     return openEditor_;
 }
 

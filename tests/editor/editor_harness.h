@@ -256,7 +256,7 @@ inline void setStack(ProjectEditor& editor, const std::vector<std::string>& kind
     s.canvas.labels.clear();
     s.currentlyEditingLabel.reset();
     s.areThereAnyWallpapers = false;
-    s.insertionInteger = 0;
+    s.wallpaperInsertionIndex = 0;
     for (size_t i = kinds.size(); i-- > 0;) {
         auto layer = std::make_shared<storage::KVDrawingLayer>();
         s.activeTabName = tabForKind(kinds[i]);

@@ -333,9 +333,9 @@ TEST_F(EditorLifecycleTest, TeardownEmptiesEverythingAndLaterWorkFindsNothingToD
     editor->removeActiveLayer();      // leaves a refill check pending
     editor->updateLayerTapGestures(); // leaves the labels' tap refresh pending
 
-    editor->clearCacheTemp();
+    editor->tearDown();
     const EditorState& s = editor->state();
-    EXPECT_TRUE(s.isClearingCache);
+    EXPECT_TRUE(s.isTearingDown);
     EXPECT_TRUE(editor->layers().empty());
     EXPECT_TRUE(editor->labels().empty());
     EXPECT_FALSE(editor->undoManager()->canUndo());

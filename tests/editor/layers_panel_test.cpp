@@ -622,7 +622,7 @@ TEST_F(PanelInTheEditor, TheToolButtonOpensAndClosesTheToolsColourPanel) {
 
 TEST_F(PanelInTheEditor, TeardownClosesThePanel) {
     openPanel();
-    editor->clearCacheTemp();
+    editor->tearDown();
     EXPECT_EQ(editor->layersPanel(), nullptr);
     EXPECT_EQ(editor->layerPreviews(), nullptr);
 }

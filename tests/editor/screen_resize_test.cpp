@@ -226,7 +226,7 @@ TEST(ScreenSize, NonsenseSizesAreIgnoredAndATornDownEditorIsLeftAlone) {
         editor->viewWillTransitionToSize(nonsense);
     EXPECT_EQ(editor->state().view->frame(), before);
     EXPECT_EQ(editor->screenSize(), (Size{375, 667}));
-    editor->clearCacheTemp();
+    editor->tearDown();
     editor->viewWillTransitionToSize({1400, 900}); // nothing left to lay out
     EXPECT_EQ(editor->screenSize(), (Size{1400, 900}));
 }
