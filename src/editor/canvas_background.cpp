@@ -92,7 +92,7 @@ void CanvasBackground::loadProjectBackgroundColor() {
     s_.view->setBackgroundColor(surround.value_or(Color::darkGrey()));
 }
 
-void CanvasBackground::projectBackgroundColorPopUpChanger() {
+void CanvasBackground::showSurroundColorChooser() {
     AlertRequest alert;
     alert.title = "View Color";
     alert.message = "Chose Project Background Color";

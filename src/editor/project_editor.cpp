@@ -41,13 +41,13 @@ void ProjectEditor::toolButtonPressed() {
     toolSettingsAction();
 }
 
-void ProjectEditor::undoNew() {
-    undo_.undoNew();
+void ProjectEditor::undo() {
+    undo_.undo();
     postRefreshTable();
 }
 
-void ProjectEditor::redoNew() {
-    undo_.redoNew();
+void ProjectEditor::redo() {
+    undo_.redo();
     postRefreshTable();
 }
 
@@ -175,13 +175,13 @@ void ProjectEditor::setUpExtraMenuButtons() {
              menu_.fold();
          }},
         {MenuItemId::Save, [this] { exits_.menuSave(); }},
-        {MenuItemId::Redo, [this] { redoNew(); }},
-        {MenuItemId::Undo, [this] { undoNew(); }},
+        {MenuItemId::Redo, [this] { redo(); }},
+        {MenuItemId::Undo, [this] { undo(); }},
         {MenuItemId::LayerBack, [this] { sendLayerBack(); }},
         {MenuItemId::LayerFront, [this] { sendLayerFront(); }},
         {MenuItemId::ViewColor,
          [this] {
-             projectBackgroundColorPopUpChanger();
+             showSurroundColorChooser();
              menu_.fold();
          }},
         {MenuItemId::Delete,
@@ -200,8 +200,8 @@ std::string ProjectEditor::screenTitle() const {
 }
 
 bool ProjectEditor::isMenuItemDimmed(MenuItemId id) const {
-    const UndoManager* undo = undoManager();
-    return editor::isMenuItemDimmed(id, undo && undo->canUndo(), undo && undo->canRedo());
+    const UndoManager* history = undoManager();
+    return editor::isMenuItemDimmed(id, history && history->canUndo(), history && history->canRedo());
 }
 
 void ProjectEditor::setupLayerVisibility(storage::KVDrawingLayer& layer) {

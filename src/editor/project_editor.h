@@ -210,7 +210,7 @@ class ProjectEditor final : public EditorActions {
     void setUpResizingStrokeBorderOnly() override { frame_.setUpResizingStrokeBorderOnly(); }
     void updateStrokeBorder() override { frame_.updateStrokeBorder(); }
     void hideResizeBorder() override { frame_.hideResizeBorder(); }
-    void resizeOKButtonPressed() override { frame_.resizeOKButtonPressed(); }
+    void resizeOkButtonPressed() override { frame_.resizeOkButtonPressed(); }
     void resizeDeleteButtonPressed() { frame_.resizeDeleteButtonPressed(); }
     bool isDeleteButtonAvailable() const { return frame_.isDeleteButtonAvailable(); }
     void setUpResizeAlpha(bool visible) { frame_.setUpResizeAlpha(visible); }
@@ -226,14 +226,14 @@ class ProjectEditor final : public EditorActions {
                       const AffineTransform& undoTransform) override {
         undo_.setTransform(newTransform, view, undoTransform);
     }
-    void undoNew();
-    void redoNew();
+    void undo();
+    void redo();
     void deleteLayersOnDeleteLocation() override { undo_.deleteLayersOnDeleteLocation(); }
 
     // --- Canvas zoom and colours --------------------------------------------------------------------
     void setupViewBackground();
     void loadProjectBackgroundColor() { background_.loadProjectBackgroundColor(); }
-    void projectBackgroundColorPopUpChanger() { background_.projectBackgroundColorPopUpChanger(); }
+    void showSurroundColorChooser() { background_.showSurroundColorChooser(); }
     void toolSettingsAction() { background_.toolSettingsAction(); }
     void closeToolSettings() { background_.closeToolSettings(); }
     void setSelectedProjectColor(const Color& color) { background_.setSelectedProjectColor(color); }

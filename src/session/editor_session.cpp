@@ -142,8 +142,8 @@ bool EditorSession::pressKey(EditorKey key, bool pageHasKeys) {
         editor.resizeDeleteButtonPressed();
         break;
     case KeyEffect::Save: editor.saveAndStay(); break;
-    case KeyEffect::Undo: editor.undoNew(); break;
-    case KeyEffect::Redo: editor.redoNew(); break;
+    case KeyEffect::Undo: editor.undo(); break;
+    case KeyEffect::Redo: editor.redo(); break;
     case KeyEffect::ToggleLayersPanel:
         if (editor::LayersPanel* panel = editor.layersPanel())
             panel->doneTapped();

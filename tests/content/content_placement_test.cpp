@@ -184,9 +184,9 @@ TEST_F(PlacementTest, AWallpaperFillsTheEmptyLayerAndUndoParksIt) {
     EXPECT_EQ(s().originalImageViewCenter, (Point{300, 157}));
     EXPECT_EQ(s().deletedUndoLayerCenterPoint, editor::kDeleteLocation);
 
-    world.editor->undoNew();
+    world.editor->undo();
     EXPECT_EQ(active().center(), editor::kDeleteLocation);
-    world.editor->redoNew();
+    world.editor->redo();
     EXPECT_EQ(active().center(), (Point{300, 157}));
 }
 
@@ -203,7 +203,7 @@ TEST_F(PlacementTest, AnAdditionClearedAwayLeavesNoLayerBehindAndTheNextChoiceGe
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     world.choose(26);
     // Undone and removed by the next gesture: the layer it filled goes with it.
-    world.editor->undoNew();
+    world.editor->undo();
     world.editor->deleteLayersOnDeleteLocation();
     ASSERT_EQ(world.editor->activeImageView(), nullptr);
     EXPECT_TRUE(world.editor->layers().empty());
@@ -579,7 +579,7 @@ TEST_F(PlacementTest, FirstUseHintsStartWithTheFirstContent) {
 
 TEST_F(PlacementTest, EveryChoiceRefreshesTheResizeFrameHalfASecondLater) {
     // The frame was confirmed with OK: hidden, with its delete button.
-    world.editor->resizeOKButtonPressed();
+    world.editor->resizeOkButtonPressed();
     world.clock.advance(1);
     ASSERT_TRUE(s().resizingBorderView->isHidden());
     ASSERT_TRUE(s().resizeDeleteButton->isHidden());
@@ -690,7 +690,7 @@ TEST_F(PlacementTest, APhotoIsFittedTrimmedAndUndoneToItsOwnPlace) {
     // The drawing tool is not touched by a photo.
     EXPECT_EQ(s().toolSettings->drawingTool, "Pen");
 
-    world.editor->undoNew();
+    world.editor->undo();
     EXPECT_EQ(active().center(), kPhotoUndoLocation);
     EXPECT_EQ(s().deletedUndoLayerCenterPoint, editor::kDeleteLocation) << "a photo's undo leaves the parking place as it was";
 }

@@ -115,7 +115,7 @@ TEST(CanvasBackgroundTest, SetupViewBackgroundPreparesTheCheckerboardAndTheBrush
 
 TEST(SurroundColourTest, TheChooserOffersFourGreysAndCancel) {
     CanvasHarness h;
-    CanvasBackground(*h).projectBackgroundColorPopUpChanger();
+    CanvasBackground(*h).showSurroundColorChooser();
     ASSERT_EQ(h.alerts.shown.size(), 1u);
     const AlertRequest& alert = h.alerts.shown[0];
     EXPECT_EQ(alert.title, "View Color");
@@ -135,7 +135,7 @@ TEST(SurroundColourTest, AButtonSetsTheSurroundAndStoresItOnTheMainQueue) {
         CanvasHarness h;
         CanvasBackground background(*h);
         h.state->view->setBackgroundColor(Color::rgb(1, 0, 0));
-        background.projectBackgroundColorPopUpChanger();
+        background.showSurroundColorChooser();
         ASSERT_TRUE(h.alerts.press(title));
         EXPECT_EQ(h.state->view->backgroundColor(), std::optional<Color>(Color::rgb(1, 0, 0)))
             << title << ": nothing happens before the main queue runs";
@@ -164,7 +164,7 @@ TEST(SurroundColourTest, BlackCarriesOverToTheNextEditorAndLeavesTheProjectFiles
     const auto before = snapshot(dir.path);
 
     CanvasBackground background(*h);
-    background.projectBackgroundColorPopUpChanger();
+    background.showSurroundColorChooser();
     ASSERT_TRUE(h.alerts.press("Black"));
     h.clock.runPending();
     EXPECT_EQ(h.state->view->backgroundColor(), std::optional<Color>(Color::grey(0, 1)));
@@ -183,7 +183,7 @@ TEST(SurroundColourTest, BlackCarriesOverToTheNextEditorAndLeavesTheProjectFiles
 
 TEST(SurroundColourTest, AButtonPressedAfterTheEditorIsGoneStillStoresTheChoice) {
     CanvasHarness h;
-    CanvasBackground(*h).projectBackgroundColorPopUpChanger();
+    CanvasBackground(*h).showSurroundColorChooser();
     auto screen = h.state->view;
     h.state.reset();
     screen.reset();
@@ -196,7 +196,7 @@ TEST(SurroundColourTest, AButtonPressedAfterTheEditorIsGoneStillStoresTheChoice)
 
 TEST(SurroundColourTest, CancelChangesNothing) {
     CanvasHarness h;
-    CanvasBackground(*h).projectBackgroundColorPopUpChanger();
+    CanvasBackground(*h).showSurroundColorChooser();
     ASSERT_TRUE(h.alerts.press("Cancel"));
     h.clock.runPending();
     EXPECT_TRUE(h.settings.writes.empty());

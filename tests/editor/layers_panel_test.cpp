@@ -497,7 +497,7 @@ TEST_F(PanelInTheEditor, HidingATextLayerHidesItsLabelAndBothComeBack) {
 
 TEST_F(PanelInTheEditor, AnUndoneAdditionStaysHiddenWhenItsLayerIsShownAgain) {
     ImageView& added = harness::placeContent(*editor, kTabBrand, Rect::make(20, 20, 100, 100));
-    editor->undoNew(); // parked at the delete location
+    editor->undo(); // parked at the delete location
     ASSERT_TRUE(added.isHidden());
     LayersPanel& panel = openPanel();
     const LayerRef record = editor->layers()[0];
@@ -506,7 +506,7 @@ TEST_F(PanelInTheEditor, AnUndoneAdditionStaysHiddenWhenItsLayerIsShownAgain) {
     EXPECT_TRUE(record->visible);
     EXPECT_TRUE(added.isHidden());
     // Redone, it shows as its layer says.
-    editor->redoNew();
+    editor->redo();
     EXPECT_FALSE(added.isHidden());
 }
 
@@ -550,14 +550,14 @@ TEST_F(PanelInTheEditor, UndoKeepsWorkingBesideThePanelsChangesWhichAreNotSteps)
 
     // Undo takes back the move, as before; the panel draws its rows again a moment later.
     const auto content = panel.contentRevision();
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(b.center(), bStart);
     world.clock.advance(0.2);
     EXPECT_EQ(panel.contentRevision(), content + 1);
     EXPECT_EQ(panel.activeLayer(), editor->activeLayer());
     // Then the additions, which park the views as usual.
-    editor->undoNew();
-    editor->undoNew();
+    editor->undo();
+    editor->undo();
     EXPECT_EQ(a.center(), kDeleteLocation);
     EXPECT_EQ(b.center(), kDeleteLocation);
 }
@@ -570,7 +570,7 @@ TEST_F(PanelInTheEditor, UndoOfAStepOnADeletedLayerTouchesNoOtherLayer) {
     LayersPanel& panel = openPanel();
     panel.editTapped();
     panel.commitDelete(editor->layers()[0]); // the layer just moved
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(keep.center(), kept);
     EXPECT_EQ(editor->layers().size(), 2u);
 }

@@ -197,9 +197,9 @@ TEST(ScreenSize, AResizeMidEditKeepsTheProjectTheSelectionAndTheHistoryAndSavesW
         EXPECT_TRUE(s.projectScrollView->frame().contains(onScreen));
     }
     editor->closeToolSettings();
-    editor->undoNew(); // the drag
+    editor->undo(); // the drag
     EXPECT_NE(logo.center(), moved);
-    editor->redoNew();
+    editor->redo();
     EXPECT_EQ(logo.center(), moved);
 
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));

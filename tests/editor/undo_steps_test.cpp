@@ -33,7 +33,7 @@ TEST_F(UndoStepsTest, AfterAHundredGesturesOnlyTheLastNinetyNineUndo) {
     EXPECT_EQ(layer.center(), start.translated(100, 0));
     EXPECT_EQ(editor->undoManager()->undoCount(), 99u);
     for (int i = 0; i < 100; ++i)
-        editor->undoNew();
+        editor->undo();
     EXPECT_EQ(layer.center(), start.translated(1, 0));
     EXPECT_EQ(editor->undoManager()->redoCount(), 99u);
 }
@@ -44,7 +44,7 @@ TEST_F(UndoStepsTest, UndoneAdditionIsParkedAndTheNextGestureRemovesIt) {
     std::weak_ptr<View> bRef = b.weak_from_this();
     const Point bCenter = b.center();
 
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(b.center(), kDeleteLocation);
     EXPECT_TRUE(editor->state().isUserTriggeringUndo);
     EXPECT_TRUE(editor->state().didUserMakeChanges);
@@ -52,9 +52,9 @@ TEST_F(UndoStepsTest, UndoneAdditionIsParkedAndTheNextGestureRemovesIt) {
     EXPECT_EQ(world.logCount("Find And Delete Old Layers 0"), 0u);
 
     // Redo before touching anything brings it back.
-    editor->redoNew();
+    editor->redo();
     EXPECT_EQ(b.center(), bCenter);
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(b.center(), kDeleteLocation);
 
     // Gestures need the frame: pick A, then move it.
@@ -90,7 +90,7 @@ TEST_F(UndoStepsTest, UndoingATextAdditionMovesTheLabelAndItsLayerViewAway) {
     s.deletedUndoLayerCenterPoint = kDeleteLocation;
     editor->setUpResizingStrokeBorderOnly();
 
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(label->center(), kDeleteLocation);
     EXPECT_EQ(layerView.center(), kDeleteLocation);
     EXPECT_EQ(s.currentlyEditingLabel, nullptr);
@@ -127,19 +127,19 @@ TEST_F(UndoStepsTest, DeletingThePickedLayerIsOneStep) {
     ASSERT_EQ(editor->layers().size(), 2u);
     EXPECT_EQ(b.superview(), nullptr);
 
-    editor->undoNew(); // the deletion: B comes back where it was, picked
+    editor->undo(); // the deletion: B comes back where it was, picked
     ASSERT_EQ(editor->layers().size(), 3u);
     EXPECT_EQ(editor->layers()[0], bRecord);
     EXPECT_EQ(order(), before);
     EXPECT_EQ(editor->activeImageView(), &b);
-    editor->redoNew(); // deleted again
+    editor->redo(); // deleted again
     EXPECT_EQ(editor->layers().size(), 2u);
     EXPECT_EQ(b.superview(), nullptr);
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(b.superview(), &editor->state().layersView());
-    editor->undoNew(); // B's addition
+    editor->undo(); // B's addition
     EXPECT_EQ(b.center(), kDeleteLocation);
-    editor->undoNew(); // A's move
+    editor->undo(); // A's move
     EXPECT_EQ(a.center(), aPlaced);
 }
 
@@ -156,7 +156,7 @@ TEST_F(UndoStepsTest, ADeletedTextLayerComesBackWithItsLabelInFrontOfItsView) {
     editor->resizeDeleteButtonPressed();
     EXPECT_EQ(label->superview(), nullptr);
     EXPECT_TRUE(s.canvas.labels.empty());
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(harness::layerNames(*editor), before);
     EXPECT_EQ(s.layersView().subviews(), views);
     ASSERT_EQ(s.canvas.labels.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(UndoStepsTest, UndoingTheLastLayersDeletionTakesBackTheEmptyLayerThatRepl
     world.clock.advance(1);
     ASSERT_EQ(editor->layers().size(), 1u); // an empty one of the current kind
     ASSERT_NE(editor->layers()[0], record);
-    editor->undoNew();
+    editor->undo();
     ASSERT_EQ(editor->layers().size(), 1u);
     EXPECT_EQ(editor->layers()[0], record);
     EXPECT_EQ(s().layersView().subviews().size(), 1u);

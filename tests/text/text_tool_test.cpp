@@ -227,7 +227,7 @@ TEST_F(TextToolTest, UndoingTheAdditionParksTheLabelHiddenAndLeavesItOutOfTheSav
     TextStickerView& sticker = addLabel();
     tool->typeText("gone");
     tool->finishTyping();
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(sticker.center(), editor::kDeleteLocation);
     EXPECT_EQ(s().canvas.layers.front()->imageView.lock()->center(), editor::kDeleteLocation);
     EXPECT_TRUE(sticker.isHidden());
@@ -238,7 +238,7 @@ TEST_F(TextToolTest, UndoingTheAdditionParksTheLabelHiddenAndLeavesItOutOfTheSav
     EXPECT_FALSE(std::filesystem::exists(folder / (s().canvas.layers.front()->layerID + "Label")));
 
     // Redone, it shows again.
-    editor->redoNew();
+    editor->redo();
     EXPECT_NE(sticker.center(), editor::kDeleteLocation);
     EXPECT_FALSE(sticker.isHidden());
 }
@@ -257,13 +257,13 @@ TEST_F(TextToolTest, AnUndoneLabelNeverComesBackAfterTheNextGestureAndASave) {
     addLabel();
     tool->typeText("Ghost2");
     tool->finishTyping();
-    editor->resizeOKButtonPressed();
-    editor->undoNew();
+    editor->resizeOkButtonPressed();
+    editor->undo();
     editor::harness::tapAt(*editor, world.clock, pictureCenter);
     ASSERT_NE(editor->activeImageView(), nullptr);
     ASSERT_NE(editor->activeImageView()->image(), nullptr) << "the picture is picked";
     editor::harness::driveRotation(*editor, {0.3});
-    editor->resizeOKButtonPressed();
+    editor->resizeOkButtonPressed();
     EXPECT_EQ(s().canvas.layers.size(), saved);
     EXPECT_TRUE(s().canvas.labels.empty());
     ASSERT_TRUE(editor->saveCurrentDrawing());

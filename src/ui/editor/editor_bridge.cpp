@@ -420,13 +420,13 @@ void EditorBridge::save() {
 
 void EditorBridge::undo() {
     if (!loaded()) return;
-    controller_->undoNew();
+    controller_->undo();
     afterCoreWork();
 }
 
 void EditorBridge::redo() {
     if (!loaded()) return;
-    controller_->redoNew();
+    controller_->redo();
     afterCoreWork();
 }
 
@@ -448,7 +448,7 @@ void EditorBridge::pressToolButton() {
 
 void EditorBridge::confirmLayer() {
     if (!loaded()) return;
-    controller_->resizeOKButtonPressed();
+    controller_->resizeOkButtonPressed();
     afterCoreWork();
 }
 
@@ -476,7 +476,7 @@ void EditorBridge::zoomRelease() {
 
 void EditorBridge::chooseSurroundColor() {
     if (!loaded()) return;
-    controller_->projectBackgroundColorPopUpChanger();
+    controller_->showSurroundColorChooser();
     afterCoreWork();
 }
 
