@@ -186,9 +186,9 @@ BENCHMARK(BM_FourFormatPreviews)
 
 class Delegate final : public editor::ProjectEditorDelegate {
   public:
-    void viewControllerDidSaveDrawing(editor::ProjectEditor&) override {}
-    void viewControllerDidCancelDrawing(editor::ProjectEditor&) override {}
-    void viewControllerDidDeleteDrawing(editor::ProjectEditor&) override {}
+    void editorDidSave(editor::ProjectEditor&) override {}
+    void editorDidCancel(editor::ProjectEditor&) override {}
+    void editorDidDelete(editor::ProjectEditor&) override {}
     void didPickTool(editor::ProjectEditor&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return 1200; }
     void setProjectWidthValue(unsigned long) override {}

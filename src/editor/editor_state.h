@@ -33,9 +33,9 @@ class ScrollView;
 class ProjectEditorDelegate {
   public:
     virtual ~ProjectEditorDelegate() = default;
-    virtual void viewControllerDidSaveDrawing(ProjectEditor& editor) = 0;
-    virtual void viewControllerDidCancelDrawing(ProjectEditor& editor) = 0;
-    virtual void viewControllerDidDeleteDrawing(ProjectEditor& editor) = 0;
+    virtual void editorDidSave(ProjectEditor& editor) = 0;
+    virtual void editorDidCancel(ProjectEditor& editor) = 0;
+    virtual void editorDidDelete(ProjectEditor& editor) = 0;
     // Declared for handing a tool over; the editor never sends it.
     virtual void didPickTool(ProjectEditor& editor, const std::string& tool) = 0;
     // The project's size in pixels; for a stored project, the size of its flat copy.

@@ -79,9 +79,9 @@ struct ScratchDir {
 
 class SizeOnlyDelegate final : public ProjectEditorDelegate {
   public:
-    void viewControllerDidSaveDrawing(ProjectEditor&) override {}
-    void viewControllerDidCancelDrawing(ProjectEditor&) override {}
-    void viewControllerDidDeleteDrawing(ProjectEditor&) override {}
+    void editorDidSave(ProjectEditor&) override {}
+    void editorDidCancel(ProjectEditor&) override {}
+    void editorDidDelete(ProjectEditor&) override {}
     void didPickTool(ProjectEditor&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return width; }
     void setProjectWidthValue(unsigned long w) override { width = w; }

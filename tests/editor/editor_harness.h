@@ -38,13 +38,13 @@ class RecordingDelegate final : public ProjectEditorDelegate {
     RecordingDelegate(const MainQueue& clock, unsigned long width, unsigned long height)
         : clock_(clock), width_(width), height_(height) {}
 
-    void viewControllerDidSaveDrawing(ProjectEditor&) override {
+    void editorDidSave(ProjectEditor&) override {
         calls.push_back({"save", clock_.now()});
     }
-    void viewControllerDidCancelDrawing(ProjectEditor&) override {
+    void editorDidCancel(ProjectEditor&) override {
         calls.push_back({"cancel", clock_.now()});
     }
-    void viewControllerDidDeleteDrawing(ProjectEditor&) override {
+    void editorDidDelete(ProjectEditor&) override {
         calls.push_back({"delete", clock_.now()});
     }
     void didPickTool(ProjectEditor&, const std::string&) override {

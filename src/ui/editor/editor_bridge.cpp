@@ -610,15 +610,15 @@ void EditorBridge::refresh() {
 
 // --- Delegate -------------------------------------------------------------------------------------------
 
-void EditorBridge::viewControllerDidSaveDrawing(editor::ProjectEditor&) {
+void EditorBridge::editorDidSave(editor::ProjectEditor&) {
     emit saved();
 }
 
-void EditorBridge::viewControllerDidCancelDrawing(editor::ProjectEditor&) {
+void EditorBridge::editorDidCancel(editor::ProjectEditor&) {
     emit cancelled();
 }
 
-void EditorBridge::viewControllerDidDeleteDrawing(editor::ProjectEditor&) {
+void EditorBridge::editorDidDelete(editor::ProjectEditor&) {
     emit deleted();
 }
 
