@@ -106,7 +106,7 @@ json::Value labelJson(const StateDictionary& d) {
             v = rectJson(s.labelBounds);
         else if (key == kTextColor || key == kStrokeColor || key == kShadowColor) {
             auto str = stateString(d, key);
-            v = str ? colorJson(stringFromColor(getUIColorObjectFromHexString(*str, 1))) : json::Value();
+            v = str ? colorJson(stringFromColor(colorFromHex(*str, 1))) : json::Value();
         } else if (key == kTextFont)
             v = fontJson(s.font);
         else if (key == kTextShadow)
@@ -236,7 +236,7 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
         if (imageDict && !colourDecided) {
             colourDecided = true;
             if (state.layerBackgroundColor)
-                canvasColor = stringFromColor(getUIColorObjectFromHexString(*state.layerBackgroundColor, 1));
+                canvasColor = stringFromColor(colorFromHex(*state.layerBackgroundColor, 1));
         }
         l["center"] = pointJson(state.center);
         l["bounds"] = rectJson(state.bounds);

@@ -23,7 +23,7 @@ constexpr double kSidePanelBorderWidth = 1;
 constexpr std::uintmax_t kPreviewMaxFileBytes = 8u << 20;
 
 Color panelColor() {
-    return getUIColorObjectFromHexString(kPanelColor, 1);
+    return colorFromHex(kPanelColor, 1);
 }
 
 struct PreviewOutcome {
@@ -136,7 +136,7 @@ std::string ContentCatalogue::sizeTitleFor(const AdFormat& format) const {
 }
 
 Color ContentCatalogue::titleColor() {
-    return getUIColorObjectFromHexString(kTitleColor, 1);
+    return colorFromHex(kTitleColor, 1);
 }
 
 double ContentCatalogue::titleFontSize() const {

@@ -504,7 +504,7 @@ void ContentPlacement::showImportPrompt() {
     alert.title = "";
     alert.message = kImportPromptText;
     alert.iconName = kImportPromptIcon;
-    alert.tintColor = getUIColorObjectFromHexString(kImportPromptColor, 1);
+    alert.tintColor = colorFromHex(kImportPromptColor, 1);
     if (s_.services.device.hasCamera)
         alert.actions.push_back(
             {kImportCameraButton, AlertActionStyle::Default,

@@ -43,7 +43,7 @@ const std::array<Color, 12>& bandColors() {
     static const std::array<Color, 12> colors = [] {
         std::array<Color, 12> out{};
         for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = getUIColorObjectFromHexString(kBandColorTexts[i], 1);
+            out[i] = colorFromHex(kBandColorTexts[i], 1);
         return out;
     }();
     return colors;

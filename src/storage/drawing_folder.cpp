@@ -203,7 +203,7 @@ void DrawingFolder::setupImageViewForLayer(const LayerRef& layer, DrawingCanvas&
     plakioLog("koi %f %f", view->frame().size.width, view->frame().size.height);
     if (!canvas.setUpBackgroundColor) {
         if (state->layerBackgroundColor) {
-            canvas.setCanvasColor(getUIColorObjectFromHexString(*state->layerBackgroundColor, 1));
+            canvas.setCanvasColor(colorFromHex(*state->layerBackgroundColor, 1));
             canvas.userDidChangeBackgroundColor = true;
         } else {
             canvas.setCanvasColor(Color::defaultWhite());

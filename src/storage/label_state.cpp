@@ -171,11 +171,11 @@ void LabelState::applyTo(TextStickerView& sticker) const {
     label.font.name = fontName;
     label.textShadow = textShadow;
     label.setAlpha(textAlpha);
-    label.textColor = getUIColorObjectFromHexString(textColor, 1);
-    if (strokeColor) label.strokeColor = getUIColorObjectFromHexString(*strokeColor, strokeTransparency);
+    label.textColor = colorFromHex(textColor, 1);
+    if (strokeColor) label.strokeColor = colorFromHex(*strokeColor, strokeTransparency);
     shadow.offset = {shadowOffsetX, shadowOffsetY};
     shadow.opacity = shadowTransparency;
-    shadow.color = shadowColorIsClear ? Color::clear() : getUIColorObjectFromHexString(shadowColor, 1);
+    shadow.color = shadowColorIsClear ? Color::clear() : colorFromHex(shadowColor, 1);
     label.underlineStyle = static_cast<int>(underlineStyle);
     label.strokeWidth = strokeSize;
     shadow.radius = shadowSize;

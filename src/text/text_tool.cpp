@@ -19,9 +19,9 @@ const Color& lightGrey() {
 Color backdropFor(TextSegment segment) {
     switch (segment) {
     case TextSegment::Shadow:
-        return getUIColorObjectFromHexString("#e2f8f4", 1);
+        return colorFromHex("#e2f8f4", 1);
     case TextSegment::Stroke:
-        return getUIColorObjectFromHexString("#e2f1f8", 1);
+        return colorFromHex("#e2f1f8", 1);
     case TextSegment::Text:
     case TextSegment::None:
         break;

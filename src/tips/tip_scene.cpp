@@ -5,7 +5,7 @@
 namespace plakio::tips {
 
 Color tipOverlayColour(double opacity) {
-    return getUIColorObjectFromHexString(kTipOverlayColour, opacity);
+    return colorFromHex(kTipOverlayColour, opacity);
 }
 
 TipScene::TipScene(Size screen) : root_(std::make_shared<View>(Rect{{0, 0}, screen})) {

@@ -180,9 +180,9 @@ TEST_F(Gallery, ItemsShowTheFlatCopyOnBandsThatCycleEveryTwelveItems) {
     }
     shown();
     ASSERT_EQ(gallery().numberOfItemsInCarousel(), 14u);
-    EXPECT_EQ(gallery().itemAtIndex(0).band, getUIColorObjectFromHexString("#3498dc", 1));
-    EXPECT_EQ(gallery().itemAtIndex(6).band, getUIColorObjectFromHexString("#b6daf2", 1));
-    EXPECT_EQ(gallery().itemAtIndex(11).band, getUIColorObjectFromHexString("#4aa3df", 1));
+    EXPECT_EQ(gallery().itemAtIndex(0).band, colorFromHex("#3498dc", 1));
+    EXPECT_EQ(gallery().itemAtIndex(6).band, colorFromHex("#b6daf2", 1));
+    EXPECT_EQ(gallery().itemAtIndex(11).band, colorFromHex("#4aa3df", 1));
     EXPECT_EQ(gallery().itemAtIndex(12).band, gallery().itemAtIndex(0).band);
     EXPECT_EQ(gallery().itemAtIndex(13).band, gallery().itemAtIndex(1).band);
 

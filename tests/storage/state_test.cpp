@@ -135,7 +135,7 @@ TEST(ImageStateTest, CanvasColourIsRecordedByIdentityNotValue) {
         {"shared default white", Color::defaultWhite(), false, std::nullopt},
         {"shared white, user opened the panel", Color::defaultWhite(), true, "#FFFFFF"},
         {"a picked pure white", Color::rgb(1, 1, 1), false, "#FFFFFF"},
-        {"a loaded white", getUIColorObjectFromHexString("#FFFFFF", 1), false, "#FFFFFF"},
+        {"a loaded white", colorFromHex("#FFFFFF", 1), false, "#FFFFFF"},
         {"a colour", Color::rgb(0.5, 0, 1), false, "#7F00FF"},
     };
     for (const auto& c : cases) {

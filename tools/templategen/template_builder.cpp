@@ -79,7 +79,7 @@ TextBlock measureText(const std::string& text, const Font& font, double width) {
 }
 
 Color color(const std::string& hex, double alpha = 1) {
-    return getUIColorObjectFromHexString(hex, alpha);
+    return colorFromHex(hex, alpha);
 }
 
 } // namespace
