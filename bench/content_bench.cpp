@@ -141,7 +141,7 @@ class NoCatalogueDelegate final : public ContentCatalogueDelegate {
 };
 
 // Arg 0: decoded one after another on this thread; 1: on the background thread pool.
-void BM_FourFormatPreviews(benchmark::State& state) {
+void BM_AllFormatPreviews(benchmark::State& state) {
     const bool pool = state.range(0) == 1;
     LockedMainQueue main;
     Animator animator(main);
@@ -177,7 +177,7 @@ void BM_FourFormatPreviews(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 280);
 }
-BENCHMARK(BM_FourFormatPreviews)
+BENCHMARK(BM_AllFormatPreviews)
     ->ArgName("threadPool")
     ->Arg(0)
     ->Arg(1)
