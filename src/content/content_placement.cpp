@@ -170,7 +170,7 @@ void ContentPlacement::showCatalogue(const std::string& tabName) {
 
 void ContentPlacement::removeCatalogue() {
     if (View* screen = s_.view.get())
-        if (View* inserted = screen->viewWithTag(kCatalogueViewTag)) inserted->removeFromSuperview();
+        if (View* inserted = screen->viewWithTag(editor::kCatalogueViewTag)) inserted->removeFromSuperview();
     if (catalogue_ && catalogue_->view()) catalogue_->view()->removeFromSuperview();
     if (catalogue_) {
         retired_ = std::move(catalogue_);
@@ -222,7 +222,7 @@ void ContentPlacement::insertCatalogue(const std::string& tabName) {
     catalogue->delegate = this;
     catalogue->viewDidLoad();
     const std::shared_ptr<View>& view = catalogue->view();
-    view->setTag(kCatalogueViewTag);
+    view->setTag(editor::kCatalogueViewTag);
     s_.view->addSubview(view);
     catalogue->viewWillAppear();
     for (const auto& swipe : catalogue->swipeRecognizers())

@@ -15,7 +15,7 @@ void removeSubViewsOfView(View& view) {
 
 void removeAfterLayerViewDismiss(EditorState& state) {
     if (!state.view) return;
-    if (View* picker = state.view->viewWithTag(kContentPickerTag); picker && picker != state.view.get())
+    if (View* picker = state.view->viewWithTag(kCatalogueViewTag); picker && picker != state.view.get())
         picker->removeFromSuperview();
 }
 

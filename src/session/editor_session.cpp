@@ -4,6 +4,7 @@
 
 #include "content/content_catalogue.h"
 #include "editor/canvas_background.h"
+#include "editor/editor_teardown.h"
 #include "editor/layers_panel.h"
 #include "editor/save_menu.h"
 #include "platform/content_limits.h"
@@ -162,7 +163,7 @@ tips::TourLayout EditorSession::tourLayout() const {
     out.toolbar =
         s.bottomToolbar ? s.bottomToolbar->frame() : Rect::make(0, out.screen.height, out.screen.width, 0);
     out.controlsTop = out.toolbar.minY();
-    if (View* catalogue = s.view->viewWithTag(content::kCatalogueViewTag);
+    if (View* catalogue = s.view->viewWithTag(editor::kCatalogueViewTag);
         catalogue && catalogue != s.view.get()) {
         out.controlsTop = std::min(out.controlsTop, catalogue->frame().minY());
         // The wallpapers' side panel: colour, transparent background, import, top to bottom.

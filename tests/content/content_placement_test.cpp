@@ -141,7 +141,7 @@ TEST_F(PlacementTest, TheEditorOpensOnTheWallpaperCatalogue) {
     EXPECT_EQ(world.catalogue().tabName, kWallpaperTab);
     EXPECT_EQ(world.catalogue().mode(), CatalogueMode::SingleFormat);
     EXPECT_EQ(world.catalogue().view()->superview(), s().view.get());
-    EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 1u);
+    EXPECT_EQ(viewsTagged(*s().view, editor::kCatalogueViewTag), 1u);
     // The screen's controls stay in front of the band.
     EXPECT_EQ(s().view->subviews().back(), s().bottomToolbar);
     EXPECT_EQ(s().activeTabName, "Wallpaper");
@@ -350,7 +350,7 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     world.clock.advance(kTabSlideDuration);
     EXPECT_EQ(s().activeStep, editor::ContentStep::BrandDesigns);
     EXPECT_EQ(world.catalogue().tabName, kBrandDesignTab);
-    EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 1u);
+    EXPECT_EQ(viewsTagged(*s().view, editor::kCatalogueViewTag), 1u);
     world.clock.advance(kTabImagesDelay);
     EXPECT_EQ(world.placement->tabBarImages()[1], "MemeIcon-mini-active");
 
@@ -482,7 +482,7 @@ TEST_F(PlacementTest, TheSaveStepClosesTheCatalogueAndAppliesNothing) {
     EXPECT_EQ(s().activeTabName, kTabSave);
     EXPECT_EQ(world.placement->nextButtonTitle(), "Save");
     EXPECT_EQ(world.placement->catalogue(), nullptr);
-    EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 0u);
+    EXPECT_EQ(viewsTagged(*s().view, editor::kCatalogueViewTag), 0u);
 
     // Back on the wallpapers, choosing works.
     world.placement->showWallpapers();
@@ -520,7 +520,7 @@ TEST_F(PlacementTest, SwitchingTabsSlidesTheOldCatalogueOutAndReplacesIt) {
     world.clock.advance(kTabSlideDuration);
     ASSERT_NE(world.placement->catalogue(), wallpapers);
     EXPECT_EQ(world.catalogue().tabName, kBrandDesignTab);
-    EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 1u);
+    EXPECT_EQ(viewsTagged(*s().view, editor::kCatalogueViewTag), 1u);
     EXPECT_FALSE(world.editor->activeImageView()->isUserInteractionEnabled());
     // The new catalogue dismissed the overlay when it appeared.
     EXPECT_EQ(world.overlay.events.back().kind, "dismiss");
@@ -803,7 +803,7 @@ TEST(CatalogueOnAResizedScreen, KeepsItsBandAndItsTab) {
         EXPECT_GE(after.view()->frame().minY(), s.touchView->frame().maxY());
         EXPECT_LE(after.view()->frame().maxY(),
                   s.view->frame().maxY() - s.bottomToolbar->frame().size.height);
-        EXPECT_EQ(viewsTagged(*s.view, kCatalogueViewTag), 1u);
+        EXPECT_EQ(viewsTagged(*s.view, editor::kCatalogueViewTag), 1u);
         EXPECT_EQ(after.view()->superview(), s.view.get());
     }
 }
