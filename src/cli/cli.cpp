@@ -55,8 +55,8 @@ struct Usage {
     std::string message;
 };
 
-json::Value colorJson(const std::string& colourString) {
-    return colourString;
+json::Value colorJson(const std::string& colorString) {
+    return colorString;
 }
 
 json::Value number(double v) {
@@ -217,7 +217,7 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
     json::Value canvasColor;
     json::Value layerList = json::Value::array();
     // The back-most layer with an image state decides the canvas colour, as a load does.
-    bool colourDecided = false;
+    bool colorDecided = false;
     std::vector<json::Value> built;
     for (auto it = layers->rbegin(); it != layers->rend(); ++it) {
         const auto& layer = *it;
@@ -233,8 +233,8 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
         }
         ImageState state;
         if (imageDict) state = ImageState::fromDictionary(*imageDict);
-        if (imageDict && !colourDecided) {
-            colourDecided = true;
+        if (imageDict && !colorDecided) {
+            colorDecided = true;
             if (state.layerBackgroundColor)
                 canvasColor = stringFromColor(colorFromHex(*state.layerBackgroundColor, 1));
         }

@@ -386,7 +386,7 @@ TEST_F(PanelInTheEditor, OpensOnTheEditorsOwnListAtItsActiveLayer) {
     EXPECT_EQ(editor->layersPanel(), nullptr);
 }
 
-TEST_F(PanelInTheEditor, ComesInSlowlyOnceWhileTheColourPanelsCloseHoldsAnimateView) {
+TEST_F(PanelInTheEditor, ComesInSlowlyOnceWhileTheColorPanelsCloseHoldsAnimateView) {
     // Just after the colour panel's close button: the slow fade-in, and the flag is taken.
     world.settings.setBool(keys::AnimateView, true);
     EXPECT_EQ(openPanel().entrance().seconds, kLayersPanelSlowEntrance.seconds);
@@ -610,7 +610,7 @@ TEST_F(PanelInTheEditor, ActivatingAnotherLayerPutsTheTextControlsAwayButNotForT
     EXPECT_EQ(editor->state().currentlyEditingLabel, nullptr);
 }
 
-TEST_F(PanelInTheEditor, TheToolButtonOpensAndClosesTheToolsColourPanel) {
+TEST_F(PanelInTheEditor, TheToolButtonOpensAndClosesTheToolsColorPanel) {
     EXPECT_EQ(editor->toolTitle(), "Brush");
     EXPECT_EQ(editor->toolButtonImageName(), std::nullopt);
     editor->toolButtonPressed();

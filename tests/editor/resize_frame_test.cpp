@@ -25,7 +25,7 @@ TEST(ResizeBorderWidth, GrowsWithTheProjectSize) {
         EXPECT_EQ(resizeBorderWidthForProjectSize(c.w, c.h), c.width) << c.w << " x " << c.h;
 }
 
-TEST(ResizeBorderWidth, IsAppliedAtLoadInTheFrameColour) {
+TEST(ResizeBorderWidth, IsAppliedAtLoadInTheFrameColor) {
     const BorderCase cases[] = {{1200, 628, 2}, {800, 800, 1}, {4800, 200, 4}};
     for (const auto& c : cases) {
         EditorWorld world;

@@ -46,7 +46,7 @@ TEST(ColorStrings, ReadHexLeniently) {
     }
 }
 
-TEST(ColorIdentity, SharedColoursAreDistinguishableFromEqualValues) {
+TEST(ColorIdentity, SharedColorsAreDistinguishableFromEqualValues) {
     const Color white = Color::defaultWhite();
     const Color pickedWhite = Color::grey(1.0, 1.0);
     EXPECT_TRUE(white.isSharedDefaultWhite());

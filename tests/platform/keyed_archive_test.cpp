@@ -142,7 +142,7 @@ TEST(KeyedArchiveRoundTrip, EveryValueKind) {
         EXPECT_EQ(roundTrip(v), v) << v.data.index();
 }
 
-TEST(KeyedArchiveRoundTrip, DecodedColoursArePlainColoursOfTheSameValue) {
+TEST(KeyedArchiveRoundTrip, DecodedColorsArePlainColorsOfTheSameValue) {
     for (const Color& shared : {Color::defaultWhite(), Color::clear()}) {
         const Value back = roundTrip(Value(shared));
         ASSERT_TRUE(back.asColor());
@@ -208,7 +208,7 @@ TEST(KeyedArchiveLayout, NilFieldIsTheNullReference) {
     EXPECT_EQ(root.find("layerID")->asUid()->value, 0u);
 }
 
-TEST(KeyedArchiveLayout, ColoursCarryBothTheUIKitAndTheAppKitForms) {
+TEST(KeyedArchiveLayout, ColorsCarryBothTheUIKitAndTheAppKitForms) {
     struct Case {
         Color color;
         std::int64_t componentCount;
@@ -419,21 +419,21 @@ TEST(KeyedArchiveCorpus, FoundationValueClasses) {
               Value("0123456789"));
 }
 
-TEST(KeyedArchiveCorpus, AppKitColoursAndFontsOfACompiledInterface) {
+TEST(KeyedArchiveCorpus, AppKitColorsAndFontsOfACompiledInterface) {
     auto opened =
         Unarchiver::open(corpusFile("keyed-archives/nib_hexfiendling_MainMenu_keyedobjects.bplist"));
     ASSERT_TRUE(std::holds_alternative<Unarchiver>(opened));
     const Unarchiver& nib = std::get<Unarchiver>(opened);
     EXPECT_EQ(nib.topKeys(), std::vector<std::string>{"IB.objectdata"});
-    std::vector<Color> colours;
+    std::vector<Color> colors;
     std::vector<Font> fonts;
     for (std::uint64_t i = 1; i < nib.objectCount(); ++i) {
         auto r = nib.decodeObjectAt(i);
         if (!get(r)) continue; // views refer back to their superviews
-        if (auto c = get(r)->asColor()) colours.push_back(*c);
+        if (auto c = get(r)->asColor()) colors.push_back(*c);
         if (auto f = get(r)->asFont()) fonts.push_back(*f);
     }
-    auto has = [&](auto pred) { return std::any_of(colours.begin(), colours.end(), pred); };
+    auto has = [&](auto pred) { return std::any_of(colors.begin(), colors.end(), pred); };
     // "NSWhite" = "0.66666669", calibrated white.
     EXPECT_TRUE(has([](const Color& c) {
         return c.isGrey() && std::abs(c.red() - 0.66666669) < 1e-9 && c.alpha() == 1;
@@ -453,7 +453,7 @@ TEST(KeyedArchiveCorpus, AppKitColoursAndFontsOfACompiledInterface) {
 // ---------------------------------------------------------------------------------------------------
 // Platform-style objects written by hand, as the platform writes them.
 
-TEST(KeyedArchiveReading, UIKitColourFontAndShadow) {
+TEST(KeyedArchiveReading, UIKitColorFontAndShadow) {
     plist::Array objects{
         plist::Node("$null"),
         plist::Node(plist::Dict{{"NS.keys", plist::Node(plist::Array{uid(2), uid(3), uid(4)})},
@@ -501,7 +501,7 @@ TEST(KeyedArchiveReading, UIKitColourFontAndShadow) {
     EXPECT_TRUE(state.find("color")->asColor()->sameValue(Color::rgb(1, 0.5, 0.25)));
 }
 
-TEST(KeyedArchiveReading, AppKitColourForms) {
+TEST(KeyedArchiveReading, AppKitColorForms) {
     struct Case {
         const char* name;
         plist::Dict fields;

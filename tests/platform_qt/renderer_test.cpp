@@ -243,7 +243,7 @@ TEST(QtRendererViews, ARotatedScaledImageLandsWhereTheViewTreeSaysItIs) {
     }
 }
 
-TEST(QtRendererViews, DownscaledImagesKeepTheirAverageColour) {
+TEST(QtRendererViews, DownscaledImagesKeepTheirAverageColor) {
     // A fine checker shrunk a lot must come out grey, not aliased to one of its colours.
     Image checker = Image::filled(400, 400, 0xFF000000u);
     for (int y = 0; y < 400; ++y)
@@ -774,13 +774,13 @@ TEST(QtRendererBands, BandsHaveExactlyThePixelsOfTheWholePicture) {
     RenderOptions exact;
     exact.pixelWidth = 611;
     exact.pixelHeight = 407;
-    RenderOptions onColour;
-    onColour.scale = 2;
-    onColour.background = Color::rgb(0, 0.5, 0);
+    RenderOptions onColor;
+    onColor.scale = 2;
+    onColor.background = Color::rgb(0, 0.5, 0);
     const Case cases[] = {{"scale 3, bands of 64 rows", atScale3, 64},
                           {"scale 3, bands of one row", atScale3, 1},
                           {"exact pixels, bands of 100 rows", exact, 100},
-                          {"scale 2 on a background, bands of 48 rows", onColour, 48}};
+                          {"scale 2 on a background, bands of 48 rows", onColor, 48}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Image whole = renderer.render(*root, c.options);

@@ -181,10 +181,10 @@ TEST(DrawingFolderTest, ALabelIsSavedOnceEvenWhenTwoLayersShareItsCentre) {
     EXPECT_EQ(texts, (std::multiset<std::string>{"older", "newer"}));
 }
 
-TEST(DrawingFolderTest, CanvasColourComesFromTheBackMostImageState) {
+TEST(DrawingFolderTest, CanvasColorComesFromTheBackMostImageState) {
     struct Case {
         const char* what;
-        Color colour;
+        Color color;
         bool userChanged;
         bool expectWritten;
     };
@@ -197,7 +197,7 @@ TEST(DrawingFolderTest, CanvasColourComesFromTheBackMostImageState) {
     for (const auto& c : cases) {
         Fixture f;
         DrawingCanvas canvas = Fixture::canvas();
-        canvas.setCanvasColor(c.colour);
+        canvas.setCanvasColor(c.color);
         canvas.userDidChangeBackgroundColor = c.userChanged;
         addLayer(canvas, "L", kLayerExtra, Rect::make(0, 0, 10, 10));
         ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
@@ -207,7 +207,7 @@ TEST(DrawingFolderTest, CanvasColourComesFromTheBackMostImageState) {
         EXPECT_TRUE(loaded.setUpBackgroundColor) << c.what;
         EXPECT_EQ(loaded.userDidChangeBackgroundColor, c.expectWritten) << c.what;
         EXPECT_EQ(loaded.primaryColor.isSharedDefaultWhite(), !c.expectWritten) << c.what;
-        EXPECT_EQ(stringFromColor(loaded.primaryColor), stringFromColor(c.colour)) << c.what;
+        EXPECT_EQ(stringFromColor(loaded.primaryColor), stringFromColor(c.color)) << c.what;
         EXPECT_EQ(loaded.canvasView->backgroundColor(), loaded.primaryColor) << c.what;
     }
 }

@@ -123,11 +123,11 @@ TEST(LabelStateTest, MissingOrOddValuesFallBackQuietly) {
     EXPECT_FALSE(v->label().strokeColor);
 }
 
-TEST(ImageStateTest, CanvasColourIsRecordedByIdentityNotValue) {
+TEST(ImageStateTest, CanvasColorIsRecordedByIdentityNotValue) {
     View view(Rect::make(10, 20, 300, 200));
     struct Case {
         const char* what;
-        Color colour;
+        Color color;
         bool userChanged;
         std::optional<std::string> expected;
     };
@@ -140,7 +140,7 @@ TEST(ImageStateTest, CanvasColourIsRecordedByIdentityNotValue) {
     };
     for (const auto& c : cases) {
         ImageState s = ImageState::fromView(&view);
-        s.recordCanvasColor(c.colour, c.userChanged);
+        s.recordCanvasColor(c.color, c.userChanged);
         const auto d = toDictionary(s.entries());
         const std::string* written = stateString(d, "layerBackgroundColor");
         EXPECT_EQ(written ? std::optional<std::string>(*written) : std::nullopt, c.expected) << c.what;

@@ -391,7 +391,7 @@ TEST_F(TextToolTest, SegmentButtonsAndBackdropFollowTheSegment) {
     EXPECT_EQ(tool->revision(), before);
 }
 
-TEST_F(TextToolTest, ColourStripAndUnderlineButtons) {
+TEST_F(TextToolTest, ColorStripAndUnderlineButtons) {
     TextStickerView& sticker = addLabel();
     // Picking black from the strip gives pure black too, now shown as the black swatch.
     tool->chooseSwatch(kBlackSwatch);

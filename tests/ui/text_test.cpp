@@ -371,7 +371,7 @@ TEST_P(TextInTheWindow, TheWidthStepperChangesWhereALabelsLinesBreak) {
     screenshot(QStringLiteral("editor-text-narrow"));
 }
 
-TEST_P(TextInTheWindow, TheMouseWheelScrollsTheColourStrip) {
+TEST_P(TextInTheWindow, TheMouseWheelScrollsTheColorStrip) {
     openNewProject();
     ASSERT_NO_FATAL_FAILURE(addLabelTyped(QStringLiteral("Wheel")));
     QQuickItem* strip = visibleItem(QStringLiteral("swatchStrip"));

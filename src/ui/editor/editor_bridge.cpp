@@ -231,15 +231,15 @@ QColor EditorBridge::panelColor() const {
 QColor EditorBridge::canvasColor() const {
     // An empty canvas is white, as a new project's is.
     if (!loaded()) return qt::toQColor(Color::defaultWhite());
-    const auto& colour = controller_->canvasColor();
-    return qt::toQColor(colour ? *colour : Color::defaultWhite());
+    const auto& color = controller_->canvasColor();
+    return qt::toQColor(color ? *color : Color::defaultWhite());
 }
 
 QColor EditorBridge::surroundColor() const {
     // The surround is dark grey until a preference says otherwise.
     if (!loaded()) return qt::toQColor(Color::darkGrey());
-    const auto& colour = controller_->surroundColor();
-    return qt::toQColor(colour ? *colour : Color::darkGrey());
+    const auto& color = controller_->surroundColor();
+    return qt::toQColor(color ? *color : Color::darkGrey());
 }
 
 double EditorBridge::zoomScale() const {
