@@ -4,7 +4,7 @@
 // gallery lists the saved project first. Also measures how long the application takes to show the
 // gallery's first frame.
 #include "application.h"
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "editor/editor_bridge.h"
 

@@ -3,7 +3,7 @@
 // hands. Then the photo import through the real window: the import button, "Photo Library", the library
 // on the user's pictures, a folder opened and a photo picked, and the photo on the canvas.
 #include "application.h"
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "editor/editor_bridge.h"
 #include "qml_alert_service.h"
