@@ -82,7 +82,7 @@ json::Value fontJson(const std::optional<Font>& font) {
     return {{"name", font->name}, {"size", number(font->pointSize)}};
 }
 
-json::Value textShadowJson(const std::optional<TextShadow>& shadow) {
+json::Value textShadowJson(const std::optional<Shadow>& shadow) {
     if (!shadow) return nullptr;
     return {{"offset", json::Value::array({number(shadow->offset.width), number(shadow->offset.height)})},
             {"blur", number(shadow->blurRadius)},

@@ -182,7 +182,7 @@ void TextTool::addLabel() {
     controls_.fontName = style_.fontName();
     // Hidden until its style is complete, a moment later.
     sticker->setHidden(true);
-    LayerShadow& shadow = sticker->layerShadow();
+    Shadow& shadow = sticker->layerShadow();
     shadow.color = Color::clear();
     shadow.opacity = style_.shadowOpacity() / 100;
     if (controls_.segment != TextSegment::Text) {
@@ -364,7 +364,8 @@ void TextTool::selectSwatchFor(TextSegment segment) {
     std::optional<int> index;
     switch (segment) {
     case TextSegment::Shadow: {
-        const Color c = sticker ? sticker->layerShadow().color : style_.shadowColor();
+        const Color c =
+            sticker ? sticker->layerShadow().color.value_or(style_.shadowColor()) : style_.shadowColor();
         index = swatchIndexFor(c, c == style_.shadowColor(), style_.shadowColorIndex());
         break;
     }
@@ -411,7 +412,7 @@ void TextTool::loadControls() {
         break;
     case TextSegment::Shadow:
         controls_.stepperValue = sticker ? sticker->layerShadow().opacity * 100 : style_.shadowOpacity();
-        controls_.sizeSliderValue = sticker ? sticker->layerShadow().radius : 0;
+        controls_.sizeSliderValue = sticker ? sticker->layerShadow().blurRadius : 0;
         break;
     case TextSegment::Stroke:
         controls_.stepperValue = label && label->strokeColor ? label->strokeColor->alpha() * 100
@@ -539,7 +540,7 @@ void TextTool::sizeSliderChanged(double value) {
     TextStickerView* sticker = current();
     switch (controls_.segment) {
     case TextSegment::Shadow:
-        if (sticker) sticker->layerShadow().radius = v;
+        if (sticker) sticker->layerShadow().blurRadius = v;
         break;
     case TextSegment::Stroke:
         if (sticker) sticker->label().strokeWidth = -v;

@@ -132,8 +132,8 @@ TEST(KeyedArchiveRoundTrip, EveryValueKind) {
         Value(Color::grey(1.0 / 3.0, 1)),
         Value(Color::grey(0, 0)),
         Value(Font{"Helvetica-Bold", 48.5}),
-        Value(TextShadow{Size{2, -3.5}, 4, Color::rgb(0, 0, 0, 0.5)}),
-        Value(TextShadow{Size{0, 0}, 0, std::nullopt}),
+        Value(Shadow{.offset = Size{2, -3.5}, .blurRadius = 4, .color = Color::rgb(0, 0, 0, 0.5)}),
+        Value(Shadow{.offset = Size{0, 0}, .blurRadius = 0, .color = std::nullopt}),
         Value(layer("2E3B1C9A-8D44-4F7E-9C1B-0A5D6E7F8A9B", "Wallpaper", true, 40)),
         Value(layer(nullptr, nullptr, false, 0)),
         Value(unknown),
@@ -241,8 +241,10 @@ TEST(KeyedArchiveLayout, ColorsCarryBothTheUIKitAndTheAppKitForms) {
 }
 
 TEST(KeyedArchiveLayout, FontAndShadow) {
-    const Value state(Dictionary{{"labelTextFont", Value(Font{"Futura-Medium", 36})},
-                                 {"labelTextShadow", Value(TextShadow{Size{1, 2}, 3, Color::rgb(1, 0, 0)})}});
+    const Value state(
+        Dictionary{{"labelTextFont", Value(Font{"Futura-Medium", 36})},
+                   {"labelTextShadow",
+                    Value(Shadow{.offset = Size{1, 2}, .blurRadius = 3, .color = Color::rgb(1, 0, 0)})}});
     const plist::Node a = container(archivedDataWithRootObject(state));
     const plist::Node& root = object(a, *a.find("$top")->find("root"));
     EXPECT_EQ(className(a, root), "NSMutableDictionary");
@@ -491,7 +493,7 @@ TEST(KeyedArchiveReading, UIKitColorFontAndShadow) {
     };
     const Value state = decodeOk(handMade(objects));
     EXPECT_EQ(*state.find("labelTextFont"), Value(Font{"Avenir-Heavy", 24}));
-    const TextShadow& shadow = *state.find("labelTextShadow")->asTextShadow();
+    const Shadow& shadow = *state.find("labelTextShadow")->asTextShadow();
     EXPECT_EQ(shadow.offset, (Size{3, -1}));
     EXPECT_EQ(shadow.blurRadius, 2);
     ASSERT_TRUE(shadow.color);
@@ -690,10 +692,11 @@ TEST(KeyedArchiveHostile, SizeLimits) {
 }
 
 TEST(KeyedArchiveHostile, CorruptedArchivesNeverCrash) {
-    const Value state(Dictionary{{"layers", Value(Array{Value(layer("A", "Text", true, 10))})},
-                                 {"font", Value(Font{"Helvetica", 17})},
-                                 {"shadow", Value(TextShadow{Size{1, 1}, 2, Color::rgb(0, 0, 0, 0.5)})},
-                                 {"colour", Value(Color::grey(0.2))}});
+    const Value state(Dictionary{
+        {"layers", Value(Array{Value(layer("A", "Text", true, 10))})},
+        {"font", Value(Font{"Helvetica", 17})},
+        {"shadow", Value(Shadow{.offset = Size{1, 1}, .blurRadius = 2, .color = Color::rgb(0, 0, 0, 0.5)})},
+        {"colour", Value(Color::grey(0.2))}});
     const Bytes good = archivedDataWithRootObject(state);
     for (std::size_t n = 0; n < good.size(); ++n)
         (void)unarchiveObjectWithData(std::span<const std::uint8_t>(good.data(), n));

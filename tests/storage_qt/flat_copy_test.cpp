@@ -74,7 +74,8 @@ TEST(FlatCopyTest, ATransparentCanvasStaysTransparentAndLabelsAreDrawn) {
     label.strokeWidth = -4;
     label.underlineStyle = kUnderlineThick;
     label.alignment = kTextAlignCenter;
-    sticker->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.6, {3, 4}, 5};
+    sticker->layerShadow() =
+        Shadow{.offset = {3, 4}, .blurRadius = 5, .color = Color::rgb(0, 0, 0), .opacity = 0.6};
     canvas.labels.push_back(sticker);
     canvas.layersView->addSubview(sticker);
     ASSERT_TRUE(s.format(2).saveDrawingToDirectory(dir.path / "drawings" / "P", canvas, true));

@@ -63,7 +63,7 @@ TEST_F(TextToolTest, TheFirstLabelIsBlackHelveticaCentredWithAClearShadowAndNoSt
     ASSERT_TRUE(l.strokeColor);
     EXPECT_TRUE(l.strokeColor->sameValue(Color::rgb(1, 1, 1)));
     EXPECT_EQ(l.strokeWidth, 0);
-    EXPECT_TRUE(sticker.layerShadow().color.isSharedClear());
+    EXPECT_TRUE(sticker.layerShadow().color->isSharedClear());
     EXPECT_EQ(sticker.layerShadow().opacity, 1);
     EXPECT_EQ(l.underlineStyle, kUnderlineNone);
     EXPECT_EQ(l.alignment, kTextAlignCenter);
@@ -359,8 +359,8 @@ TEST_F(TextToolTest, EachSegmentLoadsTheLabelsOwnValues) {
     }
     EXPECT_FLOAT_EQ(static_cast<float>(sticker.layerShadow().opacity), 0.4f);
     EXPECT_EQ(sticker.layerShadow().offset, (Size{2, -5}));
-    EXPECT_EQ(sticker.layerShadow().radius, 6);
-    EXPECT_TRUE(sticker.layerShadow().color.sameValue(swatchColor(97)));
+    EXPECT_EQ(sticker.layerShadow().blurRadius, 6);
+    EXPECT_TRUE(sticker.layerShadow().color->sameValue(swatchColor(97)));
     EXPECT_EQ(sticker.label().strokeWidth, -4);
     EXPECT_EQ(tool->controls().backdropColor.argb32(), 0xFFFFFFFFu);
 }

@@ -231,14 +231,14 @@ TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
     EXPECT_LT(made.label().strokeWidth, -1);
     EXPECT_EQ(made.label().underlineStyle, kUnderlineDouble);
     EXPECT_EQ(made.label().alignment, kTextAlignLeft);
-    EXPECT_TRUE(made.layerShadow().color.sameValue(text::swatchColor(9)));
+    EXPECT_TRUE(made.layerShadow().color->sameValue(text::swatchColor(9)));
     EXPECT_GT(made.layerShadow().offset.width, 1);
-    EXPECT_GT(made.layerShadow().radius, 1);
+    EXPECT_GT(made.layerShadow().blurRadius, 1);
     const std::string expectedFont = made.label().font.name;
     const std::uint32_t expectedText = made.label().textColor.argb32();
     const std::uint32_t expectedStroke = made.label().strokeColor->argb32();
     const double expectedStrokeWidth = made.label().strokeWidth;
-    const std::uint32_t expectedShadow = made.layerShadow().color.argb32();
+    const std::uint32_t expectedShadow = made.layerShadow().color->argb32();
     const double expectedOffset = made.layerShadow().offset.width;
     const std::string id = *editor()->controller()->drawingID();
 
@@ -253,7 +253,7 @@ TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
     EXPECT_FLOAT_EQ(static_cast<float>(found.label().strokeWidth), static_cast<float>(expectedStrokeWidth));
     EXPECT_EQ(found.label().underlineStyle, kUnderlineDouble);
     EXPECT_EQ(found.label().alignment, kTextAlignLeft);
-    EXPECT_EQ(found.layerShadow().color.argb32(), expectedShadow);
+    EXPECT_EQ(found.layerShadow().color->argb32(), expectedShadow);
     EXPECT_FLOAT_EQ(static_cast<float>(found.layerShadow().offset.width), static_cast<float>(expectedOffset));
 }
 

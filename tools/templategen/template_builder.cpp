@@ -208,11 +208,11 @@ DrawingCanvas TemplateBuilder::buildCanvas(const TemplateDesign& design, double 
         label.strokeWidth = t.strokeColor ? t.strokeWidth : 0;
         label.underlineStyle = t.underline;
         label.alignment = t.alignment;
-        LayerShadow& shadow = sticker->layerShadow();
+        Shadow& shadow = sticker->layerShadow();
         if (t.shadowColor) {
             shadow.color = color(*t.shadowColor);
             shadow.opacity = t.shadowOpacity;
-            shadow.radius = t.shadowRadius / scale;
+            shadow.blurRadius = t.shadowRadius / scale;
             shadow.offset = {t.shadowOffsetX / scale, t.shadowOffsetY / scale};
         } else {
             // A new label's shadow: clear, at full opacity.
