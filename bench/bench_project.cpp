@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         view->setImage(std::move(image));
         view->setCenter({points / 2, points / 2});
         view->setTransform(AffineTransform::makeRotation(degrees * M_PI / 180));
-        canvas.layerContainerView->addSubview(view);
+        canvas.layersView->addSubview(view);
         layer->imageView = view;
         canvas.layers.insert(canvas.layers.begin(), layer);
     };

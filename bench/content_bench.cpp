@@ -141,7 +141,7 @@ class NoCatalogueDelegate final : public ContentCatalogueDelegate {
 };
 
 // Arg 0: decoded one after another on this thread; 1: on the background thread pool.
-void BM_FourFormatPreviews(benchmark::State& state) {
+void BM_AllFormatPreviews(benchmark::State& state) {
     const bool pool = state.range(0) == 1;
     LockedMainQueue main;
     Animator animator(main);
@@ -177,7 +177,7 @@ void BM_FourFormatPreviews(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 280);
 }
-BENCHMARK(BM_FourFormatPreviews)
+BENCHMARK(BM_AllFormatPreviews)
     ->ArgName("threadPool")
     ->Arg(0)
     ->Arg(1)
@@ -186,9 +186,9 @@ BENCHMARK(BM_FourFormatPreviews)
 
 class Delegate final : public editor::ProjectEditorDelegate {
   public:
-    void viewControllerDidSaveDrawing(editor::ProjectEditor&) override {}
-    void viewControllerDidCancelDrawing(editor::ProjectEditor&) override {}
-    void viewControllerDidDeleteDrawing(editor::ProjectEditor&) override {}
+    void editorDidSave(editor::ProjectEditor&) override {}
+    void editorDidCancel(editor::ProjectEditor&) override {}
+    void editorDidDelete(editor::ProjectEditor&) override {}
     void didPickTool(editor::ProjectEditor&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return 1200; }
     void setProjectWidthValue(unsigned long) override {}

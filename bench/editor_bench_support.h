@@ -9,9 +9,9 @@ namespace plakio::bench {
 class FixedSizeDelegate final : public editor::ProjectEditorDelegate {
   public:
     FixedSizeDelegate(unsigned long width, unsigned long height) : width_(width), height_(height) {}
-    void viewControllerDidSaveDrawing(editor::ProjectEditor&) override {}
-    void viewControllerDidCancelDrawing(editor::ProjectEditor&) override {}
-    void viewControllerDidDeleteDrawing(editor::ProjectEditor&) override {}
+    void editorDidSave(editor::ProjectEditor&) override {}
+    void editorDidCancel(editor::ProjectEditor&) override {}
+    void editorDidDelete(editor::ProjectEditor&) override {}
     void didPickTool(editor::ProjectEditor&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return width_; }
     void setProjectWidthValue(unsigned long) override {}

@@ -65,7 +65,7 @@ struct DraggingEditor {
         editor->viewDidLoad();
         clock.advance(0.5);
         EditorState& s = editor->state();
-        const Size canvas = s.layerContainerView().bounds().size;
+        const Size canvas = s.layersView().bounds().size;
         for (int n = 0; editor->layers().size() < 20 || n == 0; ++n) {
             if (n > 0) {
                 s.activeTabName = kTabBrand;
@@ -169,7 +169,7 @@ BENCHMARK(BM_DragFrameWholeScreen)->Unit(benchmark::kMillisecond);
 
 // The canvas alone (its layers and the resize frame).
 void BM_DragFrameCanvasOnly(benchmark::State& state) {
-    dragFrames(state, [](EditorState& s) -> const View& { return s.layerContainerViewMain(); });
+    dragFrames(state, [](EditorState& s) -> const View& { return s.canvasView(); });
 }
 BENCHMARK(BM_DragFrameCanvasOnly)->Unit(benchmark::kMillisecond);
 
@@ -180,7 +180,7 @@ void BM_LayersPanelPreviewsFirstDrawn(benchmark::State& state) {
     EditorState& s = fixture.editor->state();
     const auto layers = fixture.editor->layers();
     for (auto _ : state) {
-        LayerPreviews previews(fixture.renderer, s.layerContainerView(), DraggingEditor::kScale);
+        LayerPreviews previews(fixture.renderer, s.layersView(), DraggingEditor::kScale);
         for (const auto& layer : layers)
             benchmark::DoNotOptimize(previews.previewFor(layer, {161, 109}, 0).pixels.data());
     }
@@ -193,7 +193,7 @@ void BM_LayersPanelPreviewsKept(benchmark::State& state) {
     DraggingEditor fixture;
     EditorState& s = fixture.editor->state();
     const auto layers = fixture.editor->layers();
-    LayerPreviews previews(fixture.renderer, s.layerContainerView(), DraggingEditor::kScale);
+    LayerPreviews previews(fixture.renderer, s.layersView(), DraggingEditor::kScale);
     for (const auto& layer : layers) previews.previewFor(layer, {161, 109}, 0);
     for (auto _ : state) {
         for (const auto& layer : layers)

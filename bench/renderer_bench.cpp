@@ -50,7 +50,9 @@ std::shared_ptr<View> busyCanvas(int images = 20, int labels = 3, bool shadows =
         label.strokeWidth = -4;
         label.underlineStyle = i == 2 ? kUnderlineDouble : kUnderlineSingle;
         label.alignment = kTextAlignCenter;
-        if (shadows) sticker->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.6, {3, 4}, 4};
+        if (shadows)
+            sticker->layerShadow() =
+                Shadow{.offset = {3, 4}, .blurRadius = 4, .color = Color::rgb(0, 0, 0), .opacity = 0.6};
         sticker->setTransform(AffineTransform::makeRotation(-0.1 * i));
         root->addSubview(sticker);
     }

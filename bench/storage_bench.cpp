@@ -52,7 +52,7 @@ DrawingCanvas canvasWithLayers(int count) {
         auto view = std::make_shared<ImageView>(wallpaper ? Rect::make(0, 0, 540, 540)
                                                           : Rect::make(20 + i * 7 % 300, 30 + i * 11 % 300, 180, 180));
         view->setImage(artwork(wallpaper ? 1080 : 360, i));
-        canvas.layerContainerView->addSubview(view);
+        canvas.layersView->addSubview(view);
         layer->imageView = view;
         canvas.layers.insert(canvas.layers.begin(), layer);
     }

@@ -48,7 +48,9 @@ struct Canvas {
             label.strokeWidth = -3;
             label.underlineStyle = kUnderlineSingle;
         }
-        if (style == kStrokedAndShadowed) sticker->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.7, {3, 4}, 4};
+        if (style == kStrokedAndShadowed)
+            sticker->layerShadow() =
+                Shadow{.offset = {3, 4}, .blurRadius = 4, .color = Color::rgb(0, 0, 0), .opacity = 0.7};
         root->addSubview(sticker);
         screen.setDevicePixelRatio(2);
         repaint();
@@ -90,8 +92,8 @@ BENCHMARK(BM_StrokeSliderTick)->Unit(benchmark::kMillisecond);
 void BM_ShadowSliderTick(benchmark::State& state) {
     Canvas canvas(kStrokedAndShadowed);
     for (auto _ : state) {
-        LayerShadow& shadow = canvas.sticker->layerShadow();
-        shadow.radius = shadow.radius == 4 ? 4.1 : 4;
+        Shadow& shadow = canvas.sticker->layerShadow();
+        shadow.blurRadius = shadow.blurRadius == 4 ? 4.1 : 4;
         canvas.repaint();
     }
 }

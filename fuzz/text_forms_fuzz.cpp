@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto t = plakio::transformFromString(text)) {
         if (plakio::transformFromString(plakio::toString(*t)) != t) std::abort();
     }
-    const plakio::Color colour = plakio::getUIColorObjectFromHexString(text, 1);
-    const std::string written = plakio::stringFromColor(colour);
-    if (plakio::stringFromColor(plakio::getUIColorObjectFromHexString(written, 1)) != written) std::abort();
+    const plakio::Color color = plakio::colorFromHex(text, 1);
+    const std::string written = plakio::stringFromColor(color);
+    if (plakio::stringFromColor(plakio::colorFromHex(written, 1)) != written) std::abort();
     if (auto values = plakio::FileSettingsStore::deserialize(text)) {
         // Writing makes texts valid UTF-8 (a byte outside it becomes U+FFFD), so keys that differ only in
         // such bytes become one; from then on what is written reads back whole.

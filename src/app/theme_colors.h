@@ -10,9 +10,9 @@ namespace plakio::app::theme {
 // 0xAARRGGBB, not premultiplied.
 using Argb = std::uint32_t;
 
-constexpr Argb withAlpha(Argb colour, double alpha) {
+constexpr Argb withAlpha(Argb color, double alpha) {
     const auto a = static_cast<Argb>(alpha * 255 + 0.5);
-    return (a << 24) | (colour & 0x00FFFFFFu);
+    return (a << 24) | (color & 0x00FFFFFFu);
 }
 
 inline constexpr Argb kWhite = 0xFFFFFFFFu;

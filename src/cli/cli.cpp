@@ -55,8 +55,8 @@ struct Usage {
     std::string message;
 };
 
-json::Value colorJson(const std::string& colourString) {
-    return colourString;
+json::Value colorJson(const std::string& colorString) {
+    return colorString;
 }
 
 json::Value number(double v) {
@@ -82,7 +82,7 @@ json::Value fontJson(const std::optional<Font>& font) {
     return {{"name", font->name}, {"size", number(font->pointSize)}};
 }
 
-json::Value textShadowJson(const std::optional<TextShadow>& shadow) {
+json::Value textShadowJson(const std::optional<Shadow>& shadow) {
     if (!shadow) return nullptr;
     return {{"offset", json::Value::array({number(shadow->offset.width), number(shadow->offset.height)})},
             {"blur", number(shadow->blurRadius)},
@@ -106,7 +106,7 @@ json::Value labelJson(const StateDictionary& d) {
             v = rectJson(s.labelBounds);
         else if (key == kTextColor || key == kStrokeColor || key == kShadowColor) {
             auto str = stateString(d, key);
-            v = str ? colorJson(stringFromColor(getUIColorObjectFromHexString(*str, 1))) : json::Value();
+            v = str ? colorJson(stringFromColor(colorFromHex(*str, 1))) : json::Value();
         } else if (key == kTextFont)
             v = fontJson(s.font);
         else if (key == kTextShadow)
@@ -217,7 +217,7 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
     json::Value canvasColor;
     json::Value layerList = json::Value::array();
     // The back-most layer with an image state decides the canvas colour, as a load does.
-    bool colourDecided = false;
+    bool colorDecided = false;
     std::vector<json::Value> built;
     for (auto it = layers->rbegin(); it != layers->rend(); ++it) {
         const auto& layer = *it;
@@ -233,10 +233,10 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
         }
         ImageState state;
         if (imageDict) state = ImageState::fromDictionary(*imageDict);
-        if (imageDict && !colourDecided) {
-            colourDecided = true;
+        if (imageDict && !colorDecided) {
+            colorDecided = true;
             if (state.layerBackgroundColor)
-                canvasColor = stringFromColor(getUIColorObjectFromHexString(*state.layerBackgroundColor, 1));
+                canvasColor = stringFromColor(colorFromHex(*state.layerBackgroundColor, 1));
         }
         l["center"] = pointJson(state.center);
         l["bounds"] = rectJson(state.bounds);
@@ -300,7 +300,7 @@ std::optional<LoadedProject> loadProject(const fs::path& folder, std::optional<d
     clock.advance(2.0); // let the delayed steps of the load settle
     if (!pixelSize) {
         Rect all;
-        for (const auto& v : canvas.layerContainerView->subviews())
+        for (const auto& v : canvas.layersView->subviews())
             all = all.unionWith(v->frame());
         points = Size{all.maxX(), all.maxY()};
         char what[64];
@@ -309,15 +309,15 @@ std::optional<LoadedProject> loadProject(const fs::path& folder, std::optional<d
             *why = *tooLarge;
             return std::nullopt;
         }
-        canvas.layerContainerViewMain->setFrame(Rect{{0, 0}, points});
-        canvas.layerContainerView->setFrame(Rect{{0, 0}, points});
+        canvas.canvasView->setFrame(Rect{{0, 0}, points});
+        canvas.layersView->setFrame(Rect{{0, 0}, points});
     }
     if (!(points.width > 0 && points.height > 0)) {
         *why = "the project has no size to render";
         return std::nullopt;
     }
     project.flat = format.flatRenderOptions(canvas);
-    const PixelExtent pixels = renderedPixelSize(canvas.layerContainerView->bounds().size, project.flat);
+    const PixelExtent pixels = renderedPixelSize(canvas.layersView->bounds().size, project.flat);
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.width > limits::kMaxCanvasPixels ||
         pixels.height > limits::kMaxCanvasPixels) {
         *why = "the canvas could not be drawn";
@@ -366,7 +366,7 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
         return 1;
     }
     // Drawn a band at a time while the bands before are compressed and written.
-    RenderedBands picture(*project->canvas.layerContainerView, services.renderer, project->flat);
+    RenderedBands picture(*project->canvas.layersView, services.renderer, project->flat);
     if (!services.codec.writePng(picture, file)) {
         if (file.failed()) {
             err << "plakio-cli: could not write " << *output << '\n';
@@ -459,7 +459,7 @@ int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, cons
                 options.pixelHeight = static_cast<int>(std::min<std::uint64_t>(fitted.height, 1u << 20));
             }
             AtomicFileWriter writer(file);
-            RenderedBands picture(*project->canvas.layerContainerView, services.renderer, options);
+            RenderedBands picture(*project->canvas.layersView, services.renderer, options);
             exported = exporting::exportBands(picture, project->native, *format, services.codec,
                                               services.renderer, writer);
             if (exported && !writer.commit()) notWritten = true;

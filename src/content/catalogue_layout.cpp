@@ -62,7 +62,7 @@ double crossPosition(CatalogueDevice device, CatalogueMode mode, int digit) {
     const std::size_t column = deviceColumn(device);
     const formats::AdFormat* format = formats::formatForDigit(digit);
     if (mode == CatalogueMode::BrandDesigns || !format) return kBrandCross[column];
-    return mode == CatalogueMode::FourFormats ? format->catalogueRowWithAll[column]
+    return mode == CatalogueMode::AllFormats ? format->catalogueRowWithAll[column]
                                               : format->catalogueRowAlone[column];
 }
 
@@ -113,7 +113,7 @@ double navigationBarHeight(CatalogueDevice device) {
 double entranceCrossOffset(CatalogueDevice device, CatalogueMode mode, int digit) {
     if (mode == CatalogueMode::BrandDesigns) return 0;
     // All the formats enter on the last row.
-    if (mode == CatalogueMode::FourFormats) return swipeStops(device).byDigit.back();
+    if (mode == CatalogueMode::AllFormats) return swipeStops(device).byDigit.back();
     const formats::AdFormat* format = formats::formatForDigit(digit);
     return format ? format->catalogueEntranceAlone[deviceColumn(device)] : 0;
 }

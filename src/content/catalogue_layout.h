@@ -17,9 +17,9 @@ namespace plakio::content {
 enum class CatalogueDevice { LargeTablet, Tablet, Phone, SmallPhone };
 CatalogueDevice catalogueDeviceFor(const DeviceInfo& device);
 
-// What the strip shows: brand designs, each wallpaper number in all four formats, or in the project's
-// format only.
-enum class CatalogueMode { BrandDesigns, FourFormats, SingleFormat };
+// What the strip shows: brand designs, each wallpaper number in every format of the formats' table, or in
+// the project's format only.
+enum class CatalogueMode { BrandDesigns, AllFormats, SingleFormat };
 
 struct StripMetrics {
     // Thumbnails sit in square boxes of this side.

@@ -23,7 +23,7 @@ constexpr double kSidePanelBorderWidth = 1;
 constexpr std::uintmax_t kPreviewMaxFileBytes = 8u << 20;
 
 Color panelColor() {
-    return getUIColorObjectFromHexString(kPanelColor, 1);
+    return colorFromHex(kPanelColor, 1);
 }
 
 struct PreviewOutcome {
@@ -120,7 +120,7 @@ const std::vector<Item>& ContentCatalogue::items() const {
 
 CatalogueMode ContentCatalogue::mode() const {
     if (!isWallpaperCatalogue()) return CatalogueMode::BrandDesigns;
-    return wallpapersWithOneRow_ ? CatalogueMode::SingleFormat : CatalogueMode::FourFormats;
+    return wallpapersWithOneRow_ ? CatalogueMode::SingleFormat : CatalogueMode::AllFormats;
 }
 
 const AdFormat* ContentCatalogue::projectFormat() const {
@@ -136,7 +136,7 @@ std::string ContentCatalogue::sizeTitleFor(const AdFormat& format) const {
 }
 
 Color ContentCatalogue::titleColor() {
-    return getUIColorObjectFromHexString(kTitleColor, 1);
+    return colorFromHex(kTitleColor, 1);
 }
 
 double ContentCatalogue::titleFontSize() const {
@@ -187,7 +187,7 @@ void ContentCatalogue::viewDidLoad() {
 
 std::vector<int> ContentCatalogue::rowDigits() const {
     switch (mode()) {
-    case CatalogueMode::FourFormats:
+    case CatalogueMode::AllFormats:
         return allDigits();
     case CatalogueMode::SingleFormat:
         return {projectFormat()->digit};
@@ -266,7 +266,7 @@ void ContentCatalogue::viewWillAppear() {
                                static_cast<double>(widthValue), static_cast<double>(heightValue)));
     strip_->setAlpha(0);
     titleText_ = isWallpaperCatalogue() ? kWallpaperTabTitle : kBrandDesignTabTitle;
-    if (mode() == CatalogueMode::FourFormats && swipes_.empty()) {
+    if (mode() == CatalogueMode::AllFormats && swipes_.empty()) {
         for (const SwipeDirection direction : {SwipeDirection::Down, SwipeDirection::Up}) {
             auto swipe = std::make_shared<SwipeGestureRecognizer>();
             swipe->direction = direction;
@@ -308,7 +308,7 @@ void ContentCatalogue::buildThumbnails() {
                                   metrics.boxSide);
             slot.previewName = previewName(tabName, list[n], brand ? nullptr : adFormatForDigit(digit));
             slot.previewPath = s_.resources.pathForResource(slot.previewName, kPreviewType);
-            slot.loadsOnMainQueue = brand || (catalogueMode == CatalogueMode::FourFormats && digit == 1);
+            slot.loadsOnMainQueue = brand || (catalogueMode == CatalogueMode::AllFormats && digit == 1);
             thumbnails_.push_back(std::move(slot));
         }
     }
@@ -541,7 +541,7 @@ void ContentCatalogue::menuUpSwipe() {
 }
 
 void ContentCatalogue::swipe(StripSwipe direction) {
-    if (mode() != CatalogueMode::FourFormats) return;
+    if (mode() != CatalogueMode::AllFormats) return;
     plakioLog("OFC %F", crossOffset_);
     const auto move = swipeTarget(catalogueDevice(), crossOffset_, direction);
     if (!move) return;

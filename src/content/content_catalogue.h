@@ -175,7 +175,7 @@ class ContentCatalogue {
     const std::vector<std::shared_ptr<SwipeGestureRecognizer>>& swipeRecognizers() const { return swipes_; }
 
     // --- Views ----------------------------------------------------------------------------------------
-    // The catalogue's view; the editor tags it 84.
+    // The catalogue's view; the editor tags it `editor::kCatalogueViewTag`.
     const std::shared_ptr<View>& view() const { return view_; }
     const std::shared_ptr<View>& navigationBar() const { return navigationBar_; }
     // Holds the strip; its bounds origin y is the cross offset.

@@ -170,7 +170,7 @@ void ContentPlacement::showCatalogue(const std::string& tabName) {
 
 void ContentPlacement::removeCatalogue() {
     if (View* screen = s_.view.get())
-        if (View* inserted = screen->viewWithTag(kCatalogueViewTag)) inserted->removeFromSuperview();
+        if (View* inserted = screen->viewWithTag(editor::kCatalogueViewTag)) inserted->removeFromSuperview();
     if (catalogue_ && catalogue_->view()) catalogue_->view()->removeFromSuperview();
     if (catalogue_) {
         retired_ = std::move(catalogue_);
@@ -222,7 +222,7 @@ void ContentPlacement::insertCatalogue(const std::string& tabName) {
     catalogue->delegate = this;
     catalogue->viewDidLoad();
     const std::shared_ptr<View>& view = catalogue->view();
-    view->setTag(kCatalogueViewTag);
+    view->setTag(editor::kCatalogueViewTag);
     s_.view->addSubview(view);
     catalogue->viewWillAppear();
     for (const auto& swipe : catalogue->swipeRecognizers())
@@ -423,11 +423,11 @@ void ContentPlacement::catalogueWasDismissed(ContentCatalogue&, bool chosen) {
             editor_.refreshToolTitleAndButton();
 
             ImageView& view = *target;
-            const Size canvas = s_.layerContainerViewMain().bounds().size;
+            const Size canvas = s_.canvasView().bounds().size;
             const double side = std::min(canvas.width, canvas.height);
             view.setFrame(Rect::make(0, 0, side, side));
             const Rect trim = cropRectForImage(*artwork);
-            const Size size = artworkSize(canvas, s_.layerContainerView().frame().size, trim,
+            const Size size = artworkSize(canvas, s_.layersView().frame().size, trim,
                                           s_.activeTabName == editor::kTabBrand);
             view.setFrame(Rect{{0, 0}, size});
             view.setImage(std::make_shared<const Image>(cropImage(*artwork, trim)));
@@ -504,7 +504,7 @@ void ContentPlacement::showImportPrompt() {
     alert.title = "";
     alert.message = kImportPromptText;
     alert.iconName = kImportPromptIcon;
-    alert.tintColor = getUIColorObjectFromHexString(kImportPromptColor, 1);
+    alert.tintColor = colorFromHex(kImportPromptColor, 1);
     if (s_.services.device.hasCamera)
         alert.actions.push_back(
             {kImportCameraButton, AlertActionStyle::Default,
@@ -558,7 +558,7 @@ void ContentPlacement::imagePickerControllerDidFail(ImagePicker& picker) {
 
 void ContentPlacement::didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) {
     const double k = s_.screenScale();
-    const Size canvas = s_.layerContainerViewMain().bounds().size;
+    const Size canvas = s_.canvasView().bounds().size;
     const Size canvasPixels{k * canvas.width, k * canvas.height};
 
     // Everything that can fail happens before the project is touched.

@@ -9,6 +9,7 @@
 // the editor's hooks for opening the content picker and the camera prompt. Destroy it before the editor.
 #include "content/content_catalogue.h"
 #include "content/resource_lookup.h"
+#include "editor/editor_teardown.h"
 #include "editor/project_editor.h"
 #include "platform/device.h"
 #include "platform/geometry.h"
@@ -26,7 +27,6 @@
 namespace plakio::content {
 
 inline constexpr const char* kTabSave = "Save";
-inline constexpr int kCatalogueViewTag = 84;
 
 inline constexpr const char* kNextTitle = "Next";
 inline constexpr const char* kSaveTitle = "Save";

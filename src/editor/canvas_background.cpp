@@ -92,7 +92,7 @@ void CanvasBackground::loadProjectBackgroundColor() {
     s_.view->setBackgroundColor(surround.value_or(Color::darkGrey()));
 }
 
-void CanvasBackground::projectBackgroundColorPopUpChanger() {
+void CanvasBackground::showSurroundColorChooser() {
     AlertRequest alert;
     alert.title = "View Color";
     alert.message = "Chose Project Background Color";
@@ -102,13 +102,13 @@ void CanvasBackground::projectBackgroundColorPopUpChanger() {
     MainQueue& queue = s_.services.queue;
     SettingsStore& settings = s_.services.settings;
     for (const auto& choice : kSurroundColorChoices) {
-        const Color colour = Color::grey(choice.greyLevel, 1.0);
+        const Color color = Color::grey(choice.greyLevel, 1.0);
         alert.actions.push_back({choice.title, AlertActionStyle::Default,
-                                 [screen, &queue, &settings, colour](const std::vector<std::string>&) {
-                                     queue.post([screen, &settings, colour] {
-                                         if (auto view = screen.lock()) view->setBackgroundColor(colour);
+                                 [screen, &queue, &settings, color](const std::vector<std::string>&) {
+                                     queue.post([screen, &settings, color] {
+                                         if (auto view = screen.lock()) view->setBackgroundColor(color);
                                          settings.setData(keys::projectBackgroundColor,
-                                                          archivedColorData(colour));
+                                                          archivedColorData(color));
                                      });
                                  }});
     }

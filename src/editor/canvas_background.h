@@ -118,7 +118,7 @@ class CanvasBackground final : public BackgroundColorPanelDelegate {
     // missing or damaged, as after the first launch).
     void loadProjectBackgroundColor();
     // The "View Color" chooser: each button sets the surround colour and stores it, on the main queue.
-    void projectBackgroundColorPopUpChanger();
+    void showSurroundColorChooser();
 
     // Opens the background colour panel on top of the screen.
     void toolSettingsAction();

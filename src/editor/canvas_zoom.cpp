@@ -83,11 +83,11 @@ Rect canvasFrameForProject(Size projectPixels, double screenScale) {
 }
 
 void setUpCanvasFrame(EditorState& state) {
-    View& canvas = state.layerContainerViewMain();
+    View& canvas = state.canvasView();
     const Rect frame = canvasFrameForProject(state.projectPixelSize(), state.screenScale());
     setFrameKeepingTransform(canvas, frame);
     // The layer container fills the canvas.
-    state.layerContainerView().setFrame(Rect{{0, 0}, frame.size});
+    state.layersView().setFrame(Rect{{0, 0}, frame.size});
     centerScrollViewContents(state);
     if (state.whiteProjectBackground) state.whiteProjectBackground->setFrame(canvas.frame());
 }
@@ -113,9 +113,9 @@ double minimumZoomScaleFor(Size projectPixels, Size screenViewSize) {
 }
 
 double canvasFitZoomScale(const EditorState& state) {
-    if (!state.projectScrollView || !state.canvas.layerContainerViewMain) return 0;
+    if (!state.projectScrollView || !state.canvas.canvasView) return 0;
     const Size room = state.projectScrollView->bounds().size;
-    const Size canvas = state.layerContainerViewMain().bounds().size;
+    const Size canvas = state.canvasView().bounds().size;
     if (!(canvas.width > 0) || !(canvas.height > 0) || !(room.width > 0) || !(room.height > 0)) return 0;
     return std::min(room.width / canvas.width, room.height / canvas.height);
 }
@@ -158,7 +158,7 @@ void unlockCanvasZoom(EditorState& state) {
 void zoomCanvasToFit(EditorState& state) {
     state.services.animator.animate(0.01, [&state] {
         if (state.projectScrollView) {
-            state.projectScrollView->zoomToRect(state.layerContainerViewMain().frame());
+            state.projectScrollView->zoomToRect(state.canvasView().frame());
             centerScrollViewContents(*state.projectScrollView);
         }
         if (state.checkerBoardImageView) state.checkerBoardImageView->setHidden(false);
@@ -174,7 +174,7 @@ void refitCanvasToScreen(EditorState& state) {
     // The largest zoom stays the one remembered at load: a locked scroll view has none to read.
     setUpMinimumZoomScale(state);
     applyZoomLimits(state);
-    scroll.zoomToRect(state.layerContainerViewMain().bounds());
+    scroll.zoomToRect(state.canvasView().bounds());
     centerScrollViewContents(scroll);
     frameCheckerboardToCanvas(state);
     if (locked) lockCanvasZoom(state);
@@ -182,7 +182,7 @@ void refitCanvasToScreen(EditorState& state) {
 }
 
 View* viewForZoomingInScrollView(EditorState& state) {
-    return state.canvas.layerContainerViewMain.get();
+    return state.canvas.canvasView.get();
 }
 
 void scrollViewDidEndZooming(EditorState& state) {
@@ -236,7 +236,7 @@ void zoomMinus(EditorState& state) {
 
 void frameCheckerboardToCanvas(EditorState& state) {
     if (state.checkerBoardImageView)
-        state.checkerBoardImageView->setFrame(state.layerContainerViewMain().frame());
+        state.checkerBoardImageView->setFrame(state.canvasView().frame());
 }
 
 } // namespace plakio::editor

@@ -48,7 +48,7 @@ class EditorActions {
     virtual void setUpResizingStrokeBorderOnly() = 0;
     virtual void updateStrokeBorder() = 0;
     virtual void hideResizeBorder() = 0;
-    virtual void resizeOKButtonPressed() = 0;
+    virtual void resizeOkButtonPressed() = 0;
 
     // Undo steps.
     virtual void setTranslate(Point newCenter, View& view, Point undoCenter) = 0;

@@ -17,7 +17,7 @@
 namespace plakio::editor {
 
 void EditorLoad::viewDidLoad() {
-    if (s_.isClearingCache) return;
+    if (s_.isTearingDown) return;
     // The screen's views come first, with the canvas at the project's size, so that the layers made
     // below are created at the canvas's bounds.
     buildEditorViews(s_, editor_.screenSize());
@@ -50,8 +50,8 @@ void EditorLoad::viewDidLoad() {
 
     setUpCanvasFrame(s_);
     editor_.loadProjectBackgroundColor();
-    if (s_.whiteProjectBackground) s_.whiteProjectBackground->setFrame(s_.layerContainerViewMain().frame());
-    s_.layerContainerView().setClipsToBounds(true);
+    if (s_.whiteProjectBackground) s_.whiteProjectBackground->setFrame(s_.canvasView().frame());
+    s_.layersView().setClipsToBounds(true);
     const Size pixels = s_.projectPixelSize();
     plakioLog("PROJECT SIZE: %lu %lu ", static_cast<unsigned long>(pixels.width),
               static_cast<unsigned long>(pixels.height));
@@ -68,7 +68,7 @@ void EditorLoad::viewDidLoad() {
     s_.enterStep(ContentStep::Wallpapers);
     if (s_.projectScrollView) s_.originalZoomScale = s_.projectScrollView->zoomScale();
     editor_.setUpGestures();
-    s_.viewCenterPoint = s_.layerContainerView().center();
+    s_.viewCenterPoint = s_.layersView().center();
     editor_.setUpExtraMenuButtons();
     editor_.applyResizeBorderForProjectSize();
     s_.undoManager = std::make_shared<UndoManager>(UndoSteps::kLevelsOfUndo);
@@ -87,7 +87,7 @@ void EditorLoad::finishLayout() {
     applyZoomLimits(s_);
     zoomCanvasToFit(s_);
     s_.after(kUnlockTapsDelay, [this] {
-        if (s_.isClearingCache) return;
+        if (s_.isTearingDown) return;
         frameCheckerboardToCanvas(s_);
         s_.disableTapGestures = false;
         // From now on only the zoom buttons zoom the canvas: two fingers act on the layers.

@@ -10,7 +10,7 @@ double resizeBorderWidthForProjectSize(double w, double h) {
 }
 
 Color resizeBorderColor() {
-    return getUIColorObjectFromHexString("#2F2E2C", 1);
+    return colorFromHex("#2F2E2C", 1);
 }
 
 double resizeButtonTopMargin(const DeviceInfo& device) {

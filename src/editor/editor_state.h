@@ -33,9 +33,9 @@ class ScrollView;
 class ProjectEditorDelegate {
   public:
     virtual ~ProjectEditorDelegate() = default;
-    virtual void viewControllerDidSaveDrawing(ProjectEditor& editor) = 0;
-    virtual void viewControllerDidCancelDrawing(ProjectEditor& editor) = 0;
-    virtual void viewControllerDidDeleteDrawing(ProjectEditor& editor) = 0;
+    virtual void editorDidSave(ProjectEditor& editor) = 0;
+    virtual void editorDidCancel(ProjectEditor& editor) = 0;
+    virtual void editorDidDelete(ProjectEditor& editor) = 0;
     // Declared for handing a tool over; the editor never sends it.
     virtual void didPickTool(ProjectEditor& editor, const std::string& tool) = 0;
     // The project's size in pixels; for a stored project, the size of its flat copy.
@@ -111,8 +111,8 @@ struct EditorState {
     // The screen; its background is the surround colour.
     std::shared_ptr<View> view;
     std::shared_ptr<ScrollView> projectScrollView;
-    // The canvas view and the layer container are the canvas's own views (`canvas.layerContainerViewMain`,
-    // `canvas.layerContainerView`).
+    // The canvas view and the view holding the layers are the canvas's own views (`canvas.canvasView`,
+    // `canvas.layersView`).
     std::shared_ptr<View> whiteProjectBackground;
     std::shared_ptr<ImageView> checkerBoardImageView;
     std::shared_ptr<View> touchView;
@@ -132,18 +132,18 @@ struct EditorState {
     // --- The project ------------------------------------------------------------------------------
     // Layers (element 0 front-most), labels, canvas colour bookkeeping and title.
     storage::DrawingCanvas canvas;
-    View& layerContainerViewMain() const { return *canvas.layerContainerViewMain; }
-    View& layerContainerView() const { return *canvas.layerContainerView; }
+    View& canvasView() const { return *canvas.canvasView; }
+    View& layersView() const { return *canvas.layersView; }
 
     std::size_t activeLayerIndex = 0;
-    long insertionInteger = 0;
+    long wallpaperInsertionIndex = 0;
     bool areThereAnyWallpapers = false;
     std::shared_ptr<TextStickerView> currentlyEditingLabel;
 
     // --- Flags ------------------------------------------------------------------------------------
     bool isNewDrawing = false;
     bool didUserMakeChanges = false;
-    bool isClearingCache = false;
+    bool isTearingDown = false;
     bool disableResizeGestures = false;
     bool disableTapGestures = true;
     bool disableGestures = false;

@@ -15,20 +15,20 @@ void removeSubViewsOfView(View& view) {
 
 void removeAfterLayerViewDismiss(EditorState& state) {
     if (!state.view) return;
-    if (View* picker = state.view->viewWithTag(kContentPickerTag); picker && picker != state.view.get())
+    if (View* picker = state.view->viewWithTag(kCatalogueViewTag); picker && picker != state.view.get())
         picker->removeFromSuperview();
 }
 
-void clearCacheTemp(EditorState& state, GestureRegistry& gestures) {
-    state.isClearingCache = true;
+void tearDown(EditorState& state, GestureRegistry& gestures) {
+    state.isTearingDown = true;
     auto& layers = state.canvas.layers;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it)
         if (auto view = (*it)->imageView.lock()) view->setImage(nullptr);
 
     std::shared_ptr<ImageView> active;
     if (state.activeLayerIndex < layers.size()) active = layers[state.activeLayerIndex]->imageView.lock();
-    removeSubViewsOfView(state.layerContainerViewMain());
-    removeSubViewsOfView(state.layerContainerView());
+    removeSubViewsOfView(state.canvasView());
+    removeSubViewsOfView(state.layersView());
     if (state.touchView) removeSubViewsOfView(*state.touchView);
     if (active) removeSubViewsOfView(*active);
 

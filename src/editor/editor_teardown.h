@@ -7,14 +7,15 @@
 
 namespace plakio::editor {
 
-// Tags of the screen's overlays that teardown removes: the content picker, the background colour panel
-// and two overlays of the text and tips screens.
-inline constexpr int kTeardownOverlayTags[] = {84, 85, 99, 98};
-inline constexpr int kContentPickerTag = 84;
+// The content catalogue's view on the editor's screen (placed by the content steps).
+inline constexpr int kCatalogueViewTag = 84;
+// Tags of the screen's overlays that teardown removes: the catalogue, the background colour panel and two
+// overlays of the text and tips screens.
+inline constexpr int kTeardownOverlayTags[] = {kCatalogueViewTag, 85, 99, 98};
 
 void removeSubViewsOfView(View& view);
-void clearCacheTemp(EditorState& state, GestureRegistry& gestures);
-// The content picker has closed: its view (tag 84) leaves the screen.
+void tearDown(EditorState& state, GestureRegistry& gestures);
+// The catalogue has closed: its view leaves the screen.
 void removeAfterLayerViewDismiss(EditorState& state);
 
 } // namespace plakio::editor

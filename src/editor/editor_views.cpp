@@ -41,7 +41,7 @@ void buildEditorViews(EditorState& state, Size screen) {
     state.checkerBoardImageView->setUserInteractionEnabled(false);
     state.projectScrollView->addSubview(state.whiteProjectBackground);
     state.projectScrollView->addSubview(state.checkerBoardImageView);
-    state.projectScrollView->setContentView(state.canvas.layerContainerViewMain);
+    state.projectScrollView->setContentView(state.canvas.canvasView);
     state.view->addSubview(state.projectScrollView);
 
     // The resize frame lives on the canvas, beside the layer container, so that it zooms with the canvas
@@ -49,7 +49,7 @@ void buildEditorViews(EditorState& state, Size screen) {
     state.resizingBorderView = makeView(Rect{});
     state.resizingBorderView->setHidden(true);
     state.resizingBorderView->setUserInteractionEnabled(false);
-    state.layerContainerViewMain().addSubview(state.resizingBorderView);
+    state.canvasView().addSubview(state.resizingBorderView);
 
     state.titleBar = makeView(Rect::make(0, 0, w, kTitleBarHeight));
     state.view->addSubview(state.titleBar);

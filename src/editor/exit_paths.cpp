@@ -17,8 +17,8 @@ void ExitPaths::menuSave() {
 
 void ExitPaths::leaveWithoutSaving() {
     if (s_.isNewDrawing) deleteCurrentDrawing();
-    if (s_.delegate) s_.delegate->viewControllerDidCancelDrawing(editor_);
-    s_.after(kTeardownAfterLeaving, [this] { editor_.clearCacheTemp(); });
+    if (s_.delegate) s_.delegate->editorDidCancel(editor_);
+    s_.after(kTeardownAfterLeaving, [this] { editor_.tearDown(); });
 }
 
 void ExitPaths::delayedSaveView() {
@@ -35,15 +35,15 @@ void ExitPaths::delayedSaveView() {
             s_.after(timings.tellDelegateAfter, [this] { delayedSaveForTablet(); });
             return;
         }
-        if (s_.delegate) s_.delegate->viewControllerDidSaveDrawing(editor_);
-        s_.after(timings.teardownAfter, [this] { editor_.clearCacheTemp(); });
+        if (s_.delegate) s_.delegate->editorDidSave(editor_);
+        s_.after(timings.teardownAfter, [this] { editor_.tearDown(); });
     });
 }
 
 void ExitPaths::delayedSaveForTablet() {
     editor_.hideResizeBorder();
-    if (s_.delegate) s_.delegate->viewControllerDidSaveDrawing(editor_);
-    s_.after(saveTimings(s_.services.device).teardownAfter, [this] { editor_.clearCacheTemp(); });
+    if (s_.delegate) s_.delegate->editorDidSave(editor_);
+    s_.after(saveTimings(s_.services.device).teardownAfter, [this] { editor_.tearDown(); });
     s_.services.settings.setBool(keys::isStartedEditing, false);
 }
 
@@ -89,8 +89,8 @@ void ExitPaths::leaveForQuickAction() {
     s_.services.settings.setBool(keys::isStartedEditing, false);
     s_.post([this] {
         if (s_.isNewDrawing) s_.after(kQuickActionDeleteDelay, [this] { deleteCurrentDrawing(); });
-        if (s_.delegate) s_.delegate->viewControllerDidCancelDrawing(editor_);
-        s_.after(kTeardownAfterQuickAction, [this] { editor_.clearCacheTemp(); });
+        if (s_.delegate) s_.delegate->editorDidCancel(editor_);
+        s_.after(kTeardownAfterQuickAction, [this] { editor_.tearDown(); });
     });
     if (s_.hooks.dismissScreen) s_.hooks.dismissScreen();
 }
@@ -119,8 +119,8 @@ void ExitPaths::deleteConfirmation() {
     alert.message = "Are you sure?";
     alert.style = AlertStyle::Warning;
     auto gone = s_.guarded([this] {
-        if (s_.delegate) s_.delegate->viewControllerDidDeleteDrawing(editor_);
-        s_.after(kTeardownAfterLeaving, [this] { editor_.clearCacheTemp(); });
+        if (s_.delegate) s_.delegate->editorDidDelete(editor_);
+        s_.after(kTeardownAfterLeaving, [this] { editor_.tearDown(); });
     });
     auto confirmed = s_.guarded([this, gone] {
         const auto folder = projectFolderFor(s_);

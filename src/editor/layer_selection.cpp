@@ -32,7 +32,7 @@ void LayerSelection::updateLayerTapGestures() {
 }
 
 void LayerSelection::installCanvasTap() {
-    View& canvasView = s_.layerContainerViewMain();
+    View& canvasView = s_.canvasView();
     if (!gestures_.recognizersFor(&canvasView).empty()) return;
     attachTap(canvasView);
 }

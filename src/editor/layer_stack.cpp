@@ -47,7 +47,7 @@ void LayerStack::addNewLayer() {
         auto& layers = s_.canvas.layers;
         for (std::size_t i = layers.size(); i-- > 0;) {
             if (layers[i]->layerName == storage::kLayerWallpaper) {
-                s_.insertionInteger = static_cast<long>(i);
+                s_.wallpaperInsertionIndex = static_cast<long>(i);
                 s_.areThereAnyWallpapers = true;
             }
         }
@@ -56,8 +56,8 @@ void LayerStack::addNewLayer() {
     initializeNewLayer(layer);
     s_.activateLayerAt(0);
     if (wallpaper) {
-        if (s_.insertionInteger != 0 || s_.areThereAnyWallpapers)
-            sendLayerBackOnIndex(static_cast<std::size_t>(s_.insertionInteger));
+        if (s_.wallpaperInsertionIndex != 0 || s_.areThereAnyWallpapers)
+            sendLayerBackOnIndex(static_cast<std::size_t>(s_.wallpaperInsertionIndex));
         else
             sendLayerBackOnIndex(s_.canvas.layers.size() - 1);
     }
@@ -74,7 +74,7 @@ void LayerStack::addNewLayerVector() {
 
 void LayerStack::placeImageView(ImageView& view, long position) {
     auto keep = view.shared_from_this();
-    s_.layerContainerView().insertSubview(keep, static_cast<std::size_t>(std::max(0L, position)));
+    s_.layersView().insertSubview(keep, static_cast<std::size_t>(std::max(0L, position)));
 }
 
 void LayerStack::sendLayerBackOnIndex(std::size_t n) {
@@ -87,7 +87,7 @@ void LayerStack::sendLayerBackOnIndex(std::size_t n) {
             placeImageView(*view, static_cast<long>(layers.size()) - 1 - static_cast<long>(n));
         s_.activateLayerAt(n);
     }
-    s_.insertionInteger = 0;
+    s_.wallpaperInsertionIndex = 0;
 }
 
 void LayerStack::reinsertLabelsOfActiveLayer(int positionOffset) {
@@ -96,7 +96,7 @@ void LayerStack::reinsertLabelsOfActiveLayer(int positionOffset) {
     if (!active || !record) return;
     if (auto label = record->label.lock()) {
         const long position = active->indexInSuperview() + positionOffset;
-        s_.layerContainerView().insertSubview(label, static_cast<std::size_t>(std::max(0L, position)));
+        s_.layersView().insertSubview(label, static_cast<std::size_t>(std::max(0L, position)));
     }
 }
 
@@ -198,7 +198,7 @@ void LayerStack::putBackLayer(const RemovedLayer& removed) {
     }
     const std::size_t index = std::min(removed.index, layers.size());
     layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(index), removed.record);
-    View& container = s_.layerContainerView();
+    View& container = s_.layersView();
     auto putBack = [&container](const std::shared_ptr<View>& view, int position) {
         if (!view || position < 0) return;
         container.insertSubview(view,
@@ -223,7 +223,7 @@ void LayerStack::putBackLayer(const RemovedLayer& removed) {
 }
 
 void LayerStack::checkIfAnyLayerPresent() {
-    if (s_.isClearingCache || !s_.canvas.layers.empty()) return;
+    if (s_.isTearingDown || !s_.canvas.layers.empty()) return;
     addNewLayer();
     refill_ = activeLayer();
     actions_.hideResizeBorder();

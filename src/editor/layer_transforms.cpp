@@ -82,7 +82,7 @@ void LayerTransforms::handlePan(PanGestureRecognizer& recognizer) {
         actions_.setTranslate(v.center(), v, s_.originalImageViewCenter);
         return;
     }
-    const View* space = target->isText ? &s_.layerContainerView() : s_.view.get();
+    const View* space = target->isText ? &s_.layersView() : s_.view.get();
     const Point d = recognizer.translationInView(space);
     v.setCenter(v.center().translated(d.x, d.y));
     recognizer.setTranslation({0, 0}, space);

@@ -52,7 +52,7 @@ std::size_t dropRowForDrag(std::size_t from, double offset, double rowHeight, st
 }
 
 Color layersPanelBorderColor() {
-    return getUIColorObjectFromHexString("#cacaca", 0.8);
+    return colorFromHex("#cacaca", 0.8);
 }
 
 Color layerRowColor() {

@@ -58,7 +58,7 @@ void LayersPanelReports::didMoveLayer(LayersPanel&, const storage::LayerRef&, st
 }
 
 void LayersPanelReports::restackViews() {
-    View& container = s_.layerContainerView();
+    View& container = s_.layersView();
     std::vector<std::shared_ptr<View>> ordered;
     const auto& layers = s_.canvas.layers;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
@@ -89,7 +89,7 @@ void LayersPanelReports::didActivateLayer(LayersPanel&, const storage::LayerRef&
     }
     s_.activateLayerAt(static_cast<std::size_t>(it - layers.begin()));
     auto view = layer->imageView.lock();
-    if (!view || view->superview() != &s_.layerContainerView()) {
+    if (!view || view->superview() != &s_.layersView()) {
         actions_.hideResizeBorder();
         return;
     }

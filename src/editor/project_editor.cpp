@@ -32,7 +32,7 @@ void ProjectEditor::refreshToolTitleAndButton() {
 }
 
 void ProjectEditor::toolButtonPressed() {
-    if (!s_.view || s_.isClearingCache) return;
+    if (!s_.view || s_.isTearingDown) return;
     // A second press puts the panel away as its own close button does.
     if (const auto& panel = background_.panel()) {
         panel->closeButtonPressed();
@@ -41,18 +41,18 @@ void ProjectEditor::toolButtonPressed() {
     toolSettingsAction();
 }
 
-void ProjectEditor::undoNew() {
-    undo_.undoNew();
+void ProjectEditor::undo() {
+    undo_.undo();
     postRefreshTable();
 }
 
-void ProjectEditor::redoNew() {
-    undo_.redoNew();
+void ProjectEditor::redo() {
+    undo_.redo();
     postRefreshTable();
 }
 
 bool ProjectEditor::isLayersPanelAvailable() const {
-    if (!s_.view || s_.isClearingCache) return false;
+    if (!s_.view || s_.isTearingDown) return false;
     // While a label is typed the chrome waits, and so does the panel.
     return !s_.nextButton || s_.nextButton->isUserInteractionEnabled();
 }
@@ -60,7 +60,7 @@ bool ProjectEditor::isLayersPanelAvailable() const {
 void ProjectEditor::openLayersPanel() {
     if (layersPanel_ || !isLayersPanelAvailable()) return;
     if (s_.defaultDropDownMenuExpanding) menu_.fold();
-    previews_ = std::make_unique<LayerPreviews>(s_.services.renderer, s_.layerContainerView(), s_.screenScale());
+    previews_ = std::make_unique<LayerPreviews>(s_.services.renderer, s_.layersView(), s_.screenScale());
     layersPanel_ = std::make_unique<LayersPanel>(s_.services.queue);
     layersPanel_->setLayers(s_.canvas.layers);
     layersPanel_->setActiveLayerIndex(s_.activeLayerIndex);
@@ -88,7 +88,7 @@ void ProjectEditor::viewWillTransitionToSize(Size size) {
     if (!(size.width > 0 && size.height > 0) || !std::isfinite(size.width) || !std::isfinite(size.height))
         return;
     screenSize_ = size;
-    if (!s_.view || s_.isClearingCache) return;
+    if (!s_.view || s_.isTearingDown) return;
     layoutEditorViews(s_, size);
     frame_.placeButtons();
     menu_.layOut();
@@ -128,7 +128,7 @@ void ProjectEditor::setCheckerboardPattern(ImageRef pattern) {
 
 Image ProjectEditor::renderCanvas(int pixelWidth, int pixelHeight) {
     storage::DrawingCanvas& canvas = s_.canvas;
-    if (!canvas.layerContainerView || !canvas.layerContainerViewMain) return {};
+    if (!canvas.layersView || !canvas.canvasView) return {};
     return canvas.render(s_.services.renderer, s_.screenScale(), std::pair{pixelWidth, pixelHeight});
 }
 
@@ -148,9 +148,9 @@ void ProjectEditor::setupViewBackground() {
     refreshToolTitleAndButton();
 }
 
-void ProjectEditor::clearCacheTemp() {
+void ProjectEditor::tearDown() {
     closeLayersPanel();
-    editor::clearCacheTemp(s_, gestures_);
+    editor::tearDown(s_, gestures_);
     tools_.clear();
 }
 
@@ -175,13 +175,13 @@ void ProjectEditor::setUpExtraMenuButtons() {
              menu_.fold();
          }},
         {MenuItemId::Save, [this] { exits_.menuSave(); }},
-        {MenuItemId::Redo, [this] { redoNew(); }},
-        {MenuItemId::Undo, [this] { undoNew(); }},
+        {MenuItemId::Redo, [this] { redo(); }},
+        {MenuItemId::Undo, [this] { undo(); }},
         {MenuItemId::LayerBack, [this] { sendLayerBack(); }},
         {MenuItemId::LayerFront, [this] { sendLayerFront(); }},
         {MenuItemId::ViewColor,
          [this] {
-             projectBackgroundColorPopUpChanger();
+             showSurroundColorChooser();
              menu_.fold();
          }},
         {MenuItemId::Delete,
@@ -200,8 +200,8 @@ std::string ProjectEditor::screenTitle() const {
 }
 
 bool ProjectEditor::isMenuItemDimmed(MenuItemId id) const {
-    const UndoManager* undo = undoManager();
-    return editor::isMenuItemDimmed(id, undo && undo->canUndo(), undo && undo->canRedo());
+    const UndoManager* history = undoManager();
+    return editor::isMenuItemDimmed(id, history && history->canUndo(), history && history->canRedo());
 }
 
 void ProjectEditor::setupLayerVisibility(storage::KVDrawingLayer& layer) {

@@ -59,12 +59,12 @@ class ProjectEditor final : public EditorActions {
     // its own colour.
     View* canvasBackdrop() const { return s_.whiteProjectBackground.get(); }
     // The canvas that holds the layers, for turning a layer's point into the screen's.
-    const View& layerContainer() const { return s_.layerContainerView(); }
+    const View& layerContainer() const { return s_.layersView(); }
     const DeviceInfo& device() const { return s_.services.device; }
     double screenScale() const { return s_.screenScale(); }
     const std::string& activeTabName() const { return s_.activeTabName; }
     // The canvas colour and the surround's, as shown.
-    const std::optional<Color>& canvasColor() const { return s_.layerContainerViewMain().backgroundColor(); }
+    const std::optional<Color>& canvasColor() const { return s_.canvasView().backgroundColor(); }
     const std::optional<Color>& surroundColor() const { return s_.view->backgroundColor(); }
     double zoomScale() const;
     // "Next" and the menu button take presses (a button counts as enabled while it takes touches).
@@ -134,7 +134,7 @@ class ProjectEditor final : public EditorActions {
     }
     void deleteConfirmation() { exits_.deleteConfirmation(); }
     void deleteCurrentDrawing() { exits_.deleteCurrentDrawing(); }
-    void clearCacheTemp();
+    void tearDown();
     void removeSubViewsOfView(View& view);
     void removeAfterLayerViewDismiss();
     void dismissCurrentPopover();
@@ -210,7 +210,7 @@ class ProjectEditor final : public EditorActions {
     void setUpResizingStrokeBorderOnly() override { frame_.setUpResizingStrokeBorderOnly(); }
     void updateStrokeBorder() override { frame_.updateStrokeBorder(); }
     void hideResizeBorder() override { frame_.hideResizeBorder(); }
-    void resizeOKButtonPressed() override { frame_.resizeOKButtonPressed(); }
+    void resizeOkButtonPressed() override { frame_.resizeOkButtonPressed(); }
     void resizeDeleteButtonPressed() { frame_.resizeDeleteButtonPressed(); }
     bool isDeleteButtonAvailable() const { return frame_.isDeleteButtonAvailable(); }
     void setUpResizeAlpha(bool visible) { frame_.setUpResizeAlpha(visible); }
@@ -226,14 +226,14 @@ class ProjectEditor final : public EditorActions {
                       const AffineTransform& undoTransform) override {
         undo_.setTransform(newTransform, view, undoTransform);
     }
-    void undoNew();
-    void redoNew();
+    void undo();
+    void redo();
     void deleteLayersOnDeleteLocation() override { undo_.deleteLayersOnDeleteLocation(); }
 
     // --- Canvas zoom and colours --------------------------------------------------------------------
     void setupViewBackground();
     void loadProjectBackgroundColor() { background_.loadProjectBackgroundColor(); }
-    void projectBackgroundColorPopUpChanger() { background_.projectBackgroundColorPopUpChanger(); }
+    void showSurroundColorChooser() { background_.showSurroundColorChooser(); }
     void toolSettingsAction() { background_.toolSettingsAction(); }
     void closeToolSettings() { background_.closeToolSettings(); }
     void setSelectedProjectColor(const Color& color) { background_.setSelectedProjectColor(color); }

@@ -170,7 +170,7 @@ void ResizeFrame::hideWithPop(View& stays, Point staysHiddenCenter, View& pops, 
     actions_.updateLayerTapGestures();
 }
 
-void ResizeFrame::resizeOKButtonPressed() {
+void ResizeFrame::resizeOkButtonPressed() {
     if (s_.currentlyEditingLabel) {
         s_.currentlyEditingLabel->setUserInteractionEnabled(false);
         s_.stopEditingLabel();

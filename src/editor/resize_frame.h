@@ -25,7 +25,7 @@ class ResizeFrame {
     void showWithButtons();
     void updateStrokeBorder();
     void hideResizeBorder();
-    void resizeOKButtonPressed();
+    void resizeOkButtonPressed();
     void resizeDeleteButtonPressed();
     void setUpResizeAlpha(bool visible);
     // The border width for the project's pixel size, in the frame's colour.

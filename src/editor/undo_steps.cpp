@@ -8,25 +8,25 @@
 namespace plakio::editor {
 
 template <class Step> void UndoSteps::registerGroup(View& view, const Step& step) {
-    UndoManager* undo = s_.undoManager.get();
-    if (!undo) return;
-    undo->setGroupsByEvent(false);
-    undo->beginUndoGrouping();
+    UndoManager* history = s_.undoManager.get();
+    if (!history) return;
+    history->setGroupsByEvent(false);
+    history->beginUndoGrouping();
     // Views are held weakly: a view removed from the canvas since is not brought back by undo.
     std::weak_ptr<View> target = view.weak_from_this();
-    undo->registerUndo([step, target] {
+    history->registerUndo([step, target] {
         if (auto v = target.lock()) step(*v);
     });
     // A label moves with its layer's image view, which the layer stack selects and frames by.
     for (const auto& layer : s_.canvas.layers) {
         if (layer->label.lock().get() != &view) continue;
         std::weak_ptr<View> layerView = layer->imageView;
-        undo->registerUndo([step, layerView] {
+        history->registerUndo([step, layerView] {
             if (auto v = layerView.lock()) step(*v);
         });
     }
-    undo->endUndoGrouping();
-    undo->setGroupsByEvent(false);
+    history->endUndoGrouping();
+    history->setGroupsByEvent(false);
 }
 
 void UndoSteps::setTranslate(Point newCenter, View& view, Point undoCenter) {
@@ -68,14 +68,14 @@ void UndoSteps::setTransform(const AffineTransform& newTransform, View& view,
     view.setTransform(newTransform);
 }
 
-void UndoSteps::undoNew() {
-    actions_.resizeOKButtonPressed();
+void UndoSteps::undo() {
+    actions_.resizeOkButtonPressed();
     if (s_.undoManager) s_.undoManager->undo();
     actions_.updateStrokeBorder();
     s_.isUserTriggeringUndo = true;
 }
 
-void UndoSteps::redoNew() {
+void UndoSteps::redo() {
     if (s_.undoManager) s_.undoManager->redo();
     actions_.updateStrokeBorder();
 }
@@ -98,31 +98,31 @@ void UndoSteps::deleteLayersOnDeleteLocation() {
 }
 
 void UndoSteps::registerRemoval(RemovedLayer removed) {
-    UndoManager* undo = s_.undoManager.get();
-    if (!undo) return;
-    undo->setGroupsByEvent(false);
-    undo->beginUndoGrouping();
+    UndoManager* history = s_.undoManager.get();
+    if (!history) return;
+    history->setGroupsByEvent(false);
+    history->beginUndoGrouping();
     // The step holds the layer's views: nothing else keeps a deleted layer for it to bring back.
-    undo->registerUndo([this, removed] {
+    history->registerUndo([this, removed] {
         actions_.putBackLayer(removed);
         registerPutBack(removed.record);
     });
-    undo->endUndoGrouping();
-    undo->setGroupsByEvent(false);
+    history->endUndoGrouping();
+    history->setGroupsByEvent(false);
 }
 
 void UndoSteps::registerPutBack(const storage::LayerRef& layer) {
-    UndoManager* undo = s_.undoManager.get();
-    if (!undo) return;
-    undo->setGroupsByEvent(false);
-    undo->beginUndoGrouping();
+    UndoManager* history = s_.undoManager.get();
+    if (!history) return;
+    history->setGroupsByEvent(false);
+    history->beginUndoGrouping();
     std::weak_ptr<storage::KVDrawingLayer> target = layer;
-    undo->registerUndo([this, target] {
+    history->registerUndo([this, target] {
         if (auto record = target.lock())
             if (auto removed = actions_.takeOutLayer(record)) registerRemoval(std::move(*removed));
     });
-    undo->endUndoGrouping();
-    undo->setGroupsByEvent(false);
+    history->endUndoGrouping();
+    history->setGroupsByEvent(false);
 }
 
 } // namespace plakio::editor

@@ -18,8 +18,8 @@ class UndoSteps {
     void setTranslate(Point newCenter, View& view, Point undoCenter);
     void setTransform(const AffineTransform& newTransform, View& view, const AffineTransform& undoTransform);
     // The menu's "Undo": confirms the resize frame, undoes the last step, refits the frame.
-    void undoNew();
-    void redoNew();
+    void undo();
+    void redo();
     void deleteLayersOnDeleteLocation();
     // A layer taken out (by the delete button) or put back (by undoing that): the step that reverses it.
     void registerRemoval(RemovedLayer removed);

@@ -224,7 +224,7 @@ void ExportFlow::exportWithNewSize() {
     alert.title = "Export Options";
     alert.message = "Export as:";
     alert.iconName = "exportIcon.png";
-    alert.tintColor = getUIColorObjectFromHexString("#5ca4d7", 1);
+    alert.tintColor = colorFromHex("#5ca4d7", 1);
     std::weak_ptr<int> alive = alive_;
     // Each choice runs on the next turn, once the alert has gone.
     for (ExportFormat format : {ExportFormat::Jpeg, ExportFormat::Png, ExportFormat::Pdf}) {

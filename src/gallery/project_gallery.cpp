@@ -43,7 +43,7 @@ const std::array<Color, 12>& bandColors() {
     static const std::array<Color, 12> colors = [] {
         std::array<Color, 12> out{};
         for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = getUIColorObjectFromHexString(kBandColorTexts[i], 1);
+            out[i] = colorFromHex(kBandColorTexts[i], 1);
         return out;
     }();
     return colors;
@@ -395,15 +395,15 @@ void ProjectGallery::shareItemAtIndex(std::size_t index) {
 // --- The editor's outcomes
 // ------------------------------------------------------------------------------------
 
-void ProjectGallery::viewControllerDidSaveDrawing(editor::ProjectEditor& editor) {
+void ProjectGallery::editorDidSave(editor::ProjectEditor& editor) {
     didSaveDrawing(&editor);
 }
 
-void ProjectGallery::viewControllerDidCancelDrawing(editor::ProjectEditor& editor) {
+void ProjectGallery::editorDidCancel(editor::ProjectEditor& editor) {
     didCancelDrawing(&editor);
 }
 
-void ProjectGallery::viewControllerDidDeleteDrawing(editor::ProjectEditor& editor) {
+void ProjectGallery::editorDidDelete(editor::ProjectEditor& editor) {
     didDeleteDrawing(&editor);
 }
 
@@ -418,7 +418,7 @@ void ProjectGallery::editorDidClose(const editor::ProjectEditor& editor) {
 }
 
 editor::ProjectEditor* ProjectGallery::liveEditor() const {
-    if (!openEditor_ || openEditor_->state().isClearingCache) return nullptr;
+    if (!openEditor_ || openEditor_->state().isTearingDown) return nullptr;
     return openEditor_;
 }
 
@@ -426,7 +426,7 @@ void ProjectGallery::didSaveDrawing(editor::ProjectEditor* editor) {
     // The editor has ended its run: it is being closed and is nobody's to act on any more.
     openEditor_ = nullptr;
     if (hooks_.dismissDrawing) hooks_.dismissDrawing();
-    if (delegate_ && editor) delegate_->viewControllerDidSaveDrawing(*editor);
+    if (delegate_ && editor) delegate_->editorDidSave(*editor);
     const int visible = hooks_.visibleItemCount ? hooks_.visibleItemCount() : 0;
     if (visible != 1 && hooks_.scrollCarouselToTop) hooks_.scrollCarouselToTop(kScrollToTopDuration);
     if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
@@ -439,7 +439,7 @@ void ProjectGallery::didSaveDrawing(editor::ProjectEditor* editor) {
 void ProjectGallery::didCancelDrawing(editor::ProjectEditor* editor) {
     openEditor_ = nullptr;
     if (hooks_.dismissDrawing) hooks_.dismissDrawing();
-    if (delegate_ && editor) delegate_->viewControllerDidCancelDrawing(*editor);
+    if (delegate_ && editor) delegate_->editorDidCancel(*editor);
     s_.progress.dismiss();
     if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
 }
@@ -447,7 +447,7 @@ void ProjectGallery::didCancelDrawing(editor::ProjectEditor* editor) {
 void ProjectGallery::didDeleteDrawing(editor::ProjectEditor* editor) {
     openEditor_ = nullptr;
     if (hooks_.dismissDrawing) hooks_.dismissDrawing();
-    if (delegate_ && editor) delegate_->viewControllerDidDeleteDrawing(*editor);
+    if (delegate_ && editor) delegate_->editorDidDelete(*editor);
     s_.progress.dismiss();
     if (hooks_.placeProgressOverlay) hooks_.placeProgressOverlay();
 }

@@ -262,9 +262,9 @@ class ProjectGallery final : public editor::ProjectEditorDelegate {
     std::size_t sharedProjectIndex() const { return sharedProjectIndex_; }
 
     // --- The editor's outcomes (ProjectEditorDelegate) ------------------------------------------
-    void viewControllerDidSaveDrawing(editor::ProjectEditor& editor) override;
-    void viewControllerDidCancelDrawing(editor::ProjectEditor& editor) override;
-    void viewControllerDidDeleteDrawing(editor::ProjectEditor& editor) override;
+    void editorDidSave(editor::ProjectEditor& editor) override;
+    void editorDidCancel(editor::ProjectEditor& editor) override;
+    void editorDidDelete(editor::ProjectEditor& editor) override;
     void didPickTool(editor::ProjectEditor& editor, const std::string& tool) override;
     // The same outcomes where the screen reports them without an editor object at hand.
     void didSaveDrawing(editor::ProjectEditor* editor = nullptr);

@@ -95,7 +95,7 @@ std::uint32_t intFromHexString(std::string_view text) {
     return value;
 }
 
-Color getUIColorObjectFromHexString(std::string_view text, double alpha) {
+Color colorFromHex(std::string_view text, double alpha) {
     const std::uint32_t n = intFromHexString(text);
     return Color::rgb(((n >> 16) & 0xFF) / 255.0, ((n >> 8) & 0xFF) / 255.0, (n & 0xFF) / 255.0, alpha);
 }

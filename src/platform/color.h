@@ -53,6 +53,6 @@ std::string stringFromColor(const Color& color);
 // Skips leading '#', accepts an optional "0x", reads hexadecimal digits as an unsigned 32-bit number.
 // Text without hexadecimal digits reads as 0 (black).
 std::uint32_t intFromHexString(std::string_view text);
-Color getUIColorObjectFromHexString(std::string_view text, double alpha);
+Color colorFromHex(std::string_view text, double alpha);
 
 } // namespace plakio

@@ -2,6 +2,7 @@
 // Text attributes that labels carry and that project files store.
 #include "platform/color.h"
 #include "platform/geometry.h"
+#include "platform/shadow.h"
 
 #include <optional>
 #include <string>
@@ -12,14 +13,6 @@ struct Font {
     std::string name = "Helvetica";
     double pointSize = 17;
     friend bool operator==(const Font&, const Font&) = default;
-};
-
-// The shadow attribute of a text run (not the layer shadow of a view).
-struct TextShadow {
-    Size offset;
-    double blurRadius = 0;
-    std::optional<Color> color;
-    friend bool operator==(const TextShadow&, const TextShadow&) = default;
 };
 
 enum TextAlignmentCode : int { kTextAlignLeft = 0, kTextAlignCenter = 1, kTextAlignRight = 2 };

@@ -4,6 +4,7 @@
 
 #include "content/content_catalogue.h"
 #include "editor/canvas_background.h"
+#include "editor/editor_teardown.h"
 #include "editor/layers_panel.h"
 #include "editor/save_menu.h"
 #include "platform/content_limits.h"
@@ -142,8 +143,8 @@ bool EditorSession::pressKey(EditorKey key, bool pageHasKeys) {
         editor.resizeDeleteButtonPressed();
         break;
     case KeyEffect::Save: editor.saveAndStay(); break;
-    case KeyEffect::Undo: editor.undoNew(); break;
-    case KeyEffect::Redo: editor.redoNew(); break;
+    case KeyEffect::Undo: editor.undo(); break;
+    case KeyEffect::Redo: editor.redo(); break;
     case KeyEffect::ToggleLayersPanel:
         if (editor::LayersPanel* panel = editor.layersPanel())
             panel->doneTapped();
@@ -162,7 +163,7 @@ tips::TourLayout EditorSession::tourLayout() const {
     out.toolbar =
         s.bottomToolbar ? s.bottomToolbar->frame() : Rect::make(0, out.screen.height, out.screen.width, 0);
     out.controlsTop = out.toolbar.minY();
-    if (View* catalogue = s.view->viewWithTag(content::kCatalogueViewTag);
+    if (View* catalogue = s.view->viewWithTag(editor::kCatalogueViewTag);
         catalogue && catalogue != s.view.get()) {
         out.controlsTop = std::min(out.controlsTop, catalogue->frame().minY());
         // The wallpapers' side panel: colour, transparent background, import, top to bottom.

@@ -4,22 +4,22 @@ namespace plakio::storage {
 
 DrawingCanvas DrawingCanvas::withSize(Size points) {
     DrawingCanvas canvas;
-    canvas.layerContainerViewMain->setFrame(Rect{{0, 0}, points});
-    canvas.layerContainerView->setFrame(Rect{{0, 0}, points});
-    canvas.layerContainerView->setClipsToBounds(true);
-    canvas.layerContainerViewMain->addSubview(canvas.layerContainerView);
+    canvas.canvasView->setFrame(Rect{{0, 0}, points});
+    canvas.layersView->setFrame(Rect{{0, 0}, points});
+    canvas.layersView->setClipsToBounds(true);
+    canvas.canvasView->addSubview(canvas.layersView);
     canvas.setCanvasColor(Color::defaultWhite());
     return canvas;
 }
 
 void DrawingCanvas::setCanvasColor(const Color& color) {
     primaryColor = color;
-    layerContainerViewMain->setBackgroundColor(color);
+    canvasView->setBackgroundColor(color);
 }
 
 RenderOptions DrawingCanvas::renderOptions(double scale, std::optional<std::pair<int, int>> pixels) {
     // The layers are drawn from the container, which carries the canvas colour only while drawn alone.
-    layerContainerView->setBackgroundColor(layerContainerViewMain->backgroundColor());
+    layersView->setBackgroundColor(canvasView->backgroundColor());
     RenderOptions options;
     options.scale = scale;
     options.opaque = false;
@@ -31,7 +31,7 @@ RenderOptions DrawingCanvas::renderOptions(double scale, std::optional<std::pair
 }
 
 Image DrawingCanvas::render(const Renderer& renderer, double scale, std::optional<std::pair<int, int>> pixels) {
-    return renderer.render(*layerContainerView, renderOptions(scale, pixels));
+    return renderer.render(*layersView, renderOptions(scale, pixels));
 }
 
 } // namespace plakio::storage

@@ -17,9 +17,9 @@ namespace plakio::storage {
 
 struct DrawingCanvas {
     // The canvas view: its background is the canvas colour.
-    std::shared_ptr<View> layerContainerViewMain = std::make_shared<View>();
+    std::shared_ptr<View> canvasView = std::make_shared<View>();
     // Inside the canvas view; holds the layers' image views and the labels; clips to its bounds.
-    std::shared_ptr<View> layerContainerView = std::make_shared<View>();
+    std::shared_ptr<View> layersView = std::make_shared<View>();
     // Element 0 is the front-most layer.
     std::vector<LayerRef> layers;
     std::vector<std::shared_ptr<TextStickerView>> labels;

@@ -193,8 +193,8 @@ void DrawingFolder::setupLayerVisibility(KVDrawingLayer& layer) {
 
 void DrawingFolder::setupImageViewForLayer(const LayerRef& layer, DrawingCanvas& canvas,
                                            const std::optional<ImageState>& state) {
-    auto view = std::make_shared<ImageView>(canvas.layerContainerView->bounds());
-    canvas.layerContainerView->addSubview(view);
+    auto view = std::make_shared<ImageView>(canvas.layersView->bounds());
+    canvas.layersView->addSubview(view);
     layer->imageView = view;
     if (!state) return;
     view->setBounds(state->bounds);
@@ -203,7 +203,7 @@ void DrawingFolder::setupImageViewForLayer(const LayerRef& layer, DrawingCanvas&
     plakioLog("koi %f %f", view->frame().size.width, view->frame().size.height);
     if (!canvas.setUpBackgroundColor) {
         if (state->layerBackgroundColor) {
-            canvas.setCanvasColor(getUIColorObjectFromHexString(*state->layerBackgroundColor, 1));
+            canvas.setCanvasColor(colorFromHex(*state->layerBackgroundColor, 1));
             canvas.userDidChangeBackgroundColor = true;
         } else {
             canvas.setCanvasColor(Color::defaultWhite());
@@ -234,7 +234,7 @@ SavedScale convertLayoutToScreen(const fs::path& folder, std::vector<DecodedLaye
         std::vector<ImageState> backToFront;
         for (auto it = decoded.rbegin(); it != decoded.rend(); ++it)
             if (it->imageState) backToFront.push_back(*it->imageState);
-        const Size points = canvas.layerContainerView->bounds().size;
+        const Size points = canvas.layersView->bounds().size;
         std::optional<Size> pixels;
         if (points.width > 0 && points.height > 0) pixels = points.scaledBy(services.screenScale);
         saved = savedScaleFrom(readRecordedScale(folder), pixels, backToFront);
@@ -292,7 +292,7 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
         if (d.image && d.imageFile) files.add(imageFileName(d.layer->layerID), d.image, *d.imageFile);
     canvas.savedLayerFiles().take(std::move(files));
     canvas.layers = std::move(*records);
-    canvas.layerContainerView->removeAllSubviews();
+    canvas.layersView->removeAllSubviews();
     canvas.labels.clear();
     for (auto it = decoded.rbegin(); it != decoded.rend(); ++it) {
         setupImageViewForLayer(it->layer, canvas, it->imageState);
@@ -303,12 +303,12 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
         else
             imageView->setImage(it->image);
         if (!it->label) continue;
-        const double width = canvas.layerContainerView->frame().size.width / s_.screenScale;
+        const double width = canvas.layersView->frame().size.width / s_.screenScale;
         auto sticker = it->label->makeView(width);
         it->layer->label = sticker;
         sticker->setHidden(!it->layer->visible);
         canvas.labels.insert(canvas.labels.begin(), sticker);
-        canvas.layerContainerView->addSubview(sticker);
+        canvas.layersView->addSubview(sticker);
         if (it->layer == canvas.layers.front()) {
             // The front-most layer's view takes the label's geometry a moment later, once it has settled.
             const AffineTransform storedTransform = it->label->viewTransform;

@@ -38,7 +38,7 @@ ImageState ImageState::fromDictionary(const StateDictionary& d) {
     if (auto t = stateString(d, kImageStateTransform)) s.transform = transformFromStringOrIdentity(*t);
     if (auto c = stateString(d, kImageStateCenter)) s.center = pointFromStringOrZero(*c);
     if (auto b = stateString(d, kImageStateBounds)) s.bounds = rectFromStringOrZero(*b);
-    if (auto colour = stateString(d, kImageStateBackgroundColor)) s.layerBackgroundColor = *colour;
+    if (auto color = stateString(d, kImageStateBackgroundColor)) s.layerBackgroundColor = *color;
     return s;
 }
 

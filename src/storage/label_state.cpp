@@ -19,7 +19,7 @@ std::string formatFixed6(double value) {
 
 LabelState LabelState::fromView(const TextStickerView& sticker) {
     const LabelView& label = sticker.label();
-    const LayerShadow& shadow = sticker.layerShadow();
+    const Shadow& shadow = sticker.layerShadow();
     LabelState s;
     s.viewTransform = sticker.transform();
     s.viewCenter = sticker.center();
@@ -40,10 +40,11 @@ LabelState LabelState::fromView(const TextStickerView& sticker) {
         s.strokeTransparency = static_cast<float>(label.strokeColor->alpha());
     }
     s.strokeSize = static_cast<float>(label.strokeWidth);
-    s.shadowColorIsClear = shadow.color.isSharedClear();
-    s.shadowColor = stringFromColor(shadow.color);
+    const Color drawnShadowColor = shadow.color.value_or(Color::rgb(0, 0, 0, 1));
+    s.shadowColorIsClear = drawnShadowColor.isSharedClear();
+    s.shadowColor = stringFromColor(drawnShadowColor);
     s.shadowTransparency = static_cast<float>(shadow.opacity);
-    s.shadowSize = static_cast<float>(shadow.radius);
+    s.shadowSize = static_cast<float>(shadow.blurRadius);
     s.underlineStyle = label.underlineStyle;
     return s;
 }
@@ -111,7 +112,7 @@ Font boundedFont(Font font) {
     font.pointSize = limits::clamped(font.pointSize, limits::kMinFontSize, limits::kMaxFontSize, 17);
     return font;
 }
-TextShadow boundedShadow(TextShadow shadow) {
+Shadow boundedShadow(Shadow shadow) {
     const double reach = limits::kMaxShadowOffset;
     shadow.offset.width = limits::clamped(shadow.offset.width, -reach, reach, 0);
     shadow.offset.height = limits::clamped(shadow.offset.height, -reach, reach, 0);
@@ -140,7 +141,7 @@ LabelState LabelState::fromDictionary(const StateDictionary& d) {
     if (auto n = stateString(d, kTextFontName))
         s.fontName = limits::truncatedUtf8(*n, limits::kMaxFontNameBytes);
     if (auto it = d.find(kTextShadow); it != d.end())
-        if (auto sh = std::get_if<TextShadow>(&it->second)) s.textShadow = boundedShadow(*sh);
+        if (auto sh = std::get_if<Shadow>(&it->second)) s.textShadow = boundedShadow(*sh);
     s.textAlpha = single(d, kTextAlpha, 1);
     s.fontSize = bounded(single(d, kTextFontSize, 17), limits::kMinFontSize, limits::kMaxFontSize);
     s.shadowOffsetX = bounded(single(d, kShadowOffsetX), -limits::kMaxShadowOffset, limits::kMaxShadowOffset);
@@ -166,19 +167,19 @@ std::shared_ptr<TextStickerView> LabelState::makeView(double initialWidth) const
 
 void LabelState::applyTo(TextStickerView& sticker) const {
     LabelView& label = sticker.label();
-    LayerShadow& shadow = sticker.layerShadow();
+    Shadow& shadow = sticker.layerShadow();
     label.text = text;
     label.font.name = fontName;
     label.textShadow = textShadow;
     label.setAlpha(textAlpha);
-    label.textColor = getUIColorObjectFromHexString(textColor, 1);
-    if (strokeColor) label.strokeColor = getUIColorObjectFromHexString(*strokeColor, strokeTransparency);
+    label.textColor = colorFromHex(textColor, 1);
+    if (strokeColor) label.strokeColor = colorFromHex(*strokeColor, strokeTransparency);
     shadow.offset = {shadowOffsetX, shadowOffsetY};
     shadow.opacity = shadowTransparency;
-    shadow.color = shadowColorIsClear ? Color::clear() : getUIColorObjectFromHexString(shadowColor, 1);
+    shadow.color = shadowColorIsClear ? Color::clear() : colorFromHex(shadowColor, 1);
     label.underlineStyle = static_cast<int>(underlineStyle);
     label.strokeWidth = strokeSize;
-    shadow.radius = shadowSize;
+    shadow.blurRadius = shadowSize;
     label.alignment = alignment;
     sticker.setBounds(viewBounds);
     sticker.setTransform(viewTransform);

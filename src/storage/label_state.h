@@ -47,7 +47,7 @@ struct LabelState {
     std::optional<Font> font;
     int alignment = kTextAlignLeft;
     std::string fontName;
-    std::optional<TextShadow> textShadow;
+    std::optional<Shadow> textShadow;
     float textAlpha = 1;
     float fontSize = 17;
     float shadowOffsetX = 0;

@@ -16,7 +16,7 @@
 namespace plakio::storage {
 
 // The kinds of value the state files hold. monostate stands for the archive's null.
-using StateValue = std::variant<std::monostate, std::string, double, std::int64_t, bool, Font, TextShadow, Color>;
+using StateValue = std::variant<std::monostate, std::string, double, std::int64_t, bool, Font, Shadow, Color>;
 // In the order the keys are written.
 using StateEntries = std::vector<std::pair<std::string, StateValue>>;
 using StateDictionary = std::map<std::string, StateValue>;

@@ -19,9 +19,9 @@ const Color& lightGrey() {
 Color backdropFor(TextSegment segment) {
     switch (segment) {
     case TextSegment::Shadow:
-        return getUIColorObjectFromHexString("#e2f8f4", 1);
+        return colorFromHex("#e2f8f4", 1);
     case TextSegment::Stroke:
-        return getUIColorObjectFromHexString("#e2f1f8", 1);
+        return colorFromHex("#e2f1f8", 1);
     case TextSegment::Text:
     case TextSegment::None:
         break;
@@ -153,7 +153,7 @@ void TextTool::addLabel() {
     s_.markUserChanges();
     editor_.hideResizeBorder();
 
-    View& container = s_.layerContainerView();
+    View& container = s_.layersView();
     const double side = newLabelSide(container.frame().size.width, s_.services.device);
     auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, side, side));
     Point centre = container.bounds().center();
@@ -182,7 +182,7 @@ void TextTool::addLabel() {
     controls_.fontName = style_.fontName();
     // Hidden until its style is complete, a moment later.
     sticker->setHidden(true);
-    LayerShadow& shadow = sticker->layerShadow();
+    Shadow& shadow = sticker->layerShadow();
     shadow.color = Color::clear();
     shadow.opacity = style_.shadowOpacity() / 100;
     if (controls_.segment != TextSegment::Text) {
@@ -364,7 +364,8 @@ void TextTool::selectSwatchFor(TextSegment segment) {
     std::optional<int> index;
     switch (segment) {
     case TextSegment::Shadow: {
-        const Color c = sticker ? sticker->layerShadow().color : style_.shadowColor();
+        const Color c =
+            sticker ? sticker->layerShadow().color.value_or(style_.shadowColor()) : style_.shadowColor();
         index = swatchIndexFor(c, c == style_.shadowColor(), style_.shadowColorIndex());
         break;
     }
@@ -411,7 +412,7 @@ void TextTool::loadControls() {
         break;
     case TextSegment::Shadow:
         controls_.stepperValue = sticker ? sticker->layerShadow().opacity * 100 : style_.shadowOpacity();
-        controls_.sizeSliderValue = sticker ? sticker->layerShadow().radius : 0;
+        controls_.sizeSliderValue = sticker ? sticker->layerShadow().blurRadius : 0;
         break;
     case TextSegment::Stroke:
         controls_.stepperValue = label && label->strokeColor ? label->strokeColor->alpha() * 100
@@ -500,14 +501,14 @@ void TextTool::stepperValueChanged(double value) {
 }
 
 double TextTool::widthPercentOf(const TextStickerView& sticker) const {
-    const double canvas = s_.layerContainerView().bounds().size.width;
+    const double canvas = s_.layersView().bounds().size.width;
     if (!(canvas > 0)) return 0;
     return sticker.bounds().size.width * std::abs(sticker.transform().xScale()) / canvas * 100;
 }
 
 void TextTool::stepLabelWidth(int steps) {
     TextStickerView* sticker = current();
-    const double canvas = s_.layerContainerView().bounds().size.width;
+    const double canvas = s_.layersView().bounds().size.width;
     if (!sticker || !(canvas > 0)) return;
     // From the step nearest to the width now, so that a label made at another width lands on the steps.
     const double now = std::round(widthPercentOf(*sticker) / kWidthStep) * kWidthStep;
@@ -539,7 +540,7 @@ void TextTool::sizeSliderChanged(double value) {
     TextStickerView* sticker = current();
     switch (controls_.segment) {
     case TextSegment::Shadow:
-        if (sticker) sticker->layerShadow().radius = v;
+        if (sticker) sticker->layerShadow().blurRadius = v;
         break;
     case TextSegment::Stroke:
         if (sticker) sticker->label().strokeWidth = -v;

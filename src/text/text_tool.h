@@ -30,7 +30,7 @@ inline constexpr double kControlsHomeDuration = 0.4;
 inline constexpr double kSegmentSwitchDelay = 0.4;
 inline constexpr double kSegmentSlideDuration = 0.2;
 // The segment buttons and the controls' backdrop change colour over this long.
-inline constexpr double kSegmentColourFade = 0.6;
+inline constexpr double kSegmentColorFade = 0.6;
 inline constexpr double kNewLabelFinishDelay = 0.05;
 inline constexpr double kLayerFollowDelay = 0.01;
 

@@ -84,7 +84,7 @@ void GuidedTour::showAnimatedInfoGuide() {
     const double w = layout_.screen.width, h = layout_.screen.height;
     // One screen height above the screen, then down over it.
     auto overlay =
-        scene_->addPane(kTourOverlay, Rect::make(0, -h, w, h), tipOverlayColour(kTourOverlayOpacity));
+        scene_->addPane(kTourOverlay, Rect::make(0, -h, w, h), tipOverlayColor(kTourOverlayOpacity));
     timers_.animate(
         kTourOverlaySlide,
         [&] {
@@ -359,10 +359,10 @@ void GuidedTour::toImportStep() {
     const double w = layout_.screen.width, h = layout_.screen.height;
     const double top = std::clamp(layout_.controlsTop, 0.0, h);
     // The overlay parts in two: the canvas stays dimmed, the bottom controls only half.
-    scene_->addPane(kTourUpperPane, Rect::make(0, 0, w, top), tipOverlayColour(kTourOverlayOpacity),
+    scene_->addPane(kTourUpperPane, Rect::make(0, 0, w, top), tipOverlayColor(kTourOverlayOpacity),
                     kTourSecondHand);
     scene_
-        ->addPane(kTourLowerPane, Rect::make(0, top, w, h - top), tipOverlayColour(kTourOverlayOpacity),
+        ->addPane(kTourLowerPane, Rect::make(0, top, w, h - top), tipOverlayColor(kTourOverlayOpacity),
                   kTourSecondHand)
         ->setAlpha(kTourLowerPaneOpacity);
     scene_->view(kTourOverlay)->setBackgroundColor(Color::clear());

@@ -52,7 +52,7 @@ void SwipeHint::start() {
     const double side = metrics_.handSize;
 
     auto overlay =
-        scene_->addPane(kHintOverlay, Rect::make(-w, 0, w, h), tipOverlayColour(kSwipeHintOverlayOpacity));
+        scene_->addPane(kHintOverlay, Rect::make(-w, 0, w, h), tipOverlayColor(kSwipeHintOverlayOpacity));
     const Size labelSize{std::max(metrics_.labelFont * 4, 1.0), metrics_.labelFont * 1.5};
     scene_->addLabel(kHintLabel, centred({w + labelSize.width, layout_.carouselCentre.y}, labelSize),
                      kShareText, metrics_.labelFont, Color::rgb(1, 1, 1, 1));

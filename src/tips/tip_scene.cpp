@@ -4,8 +4,8 @@
 
 namespace plakio::tips {
 
-Color tipOverlayColour(double opacity) {
-    return getUIColorObjectFromHexString(kTipOverlayColour, opacity);
+Color tipOverlayColor(double opacity) {
+    return colorFromHex(kTipOverlayColor, opacity);
 }
 
 TipScene::TipScene(Size screen) : root_(std::make_shared<View>(Rect{{0, 0}, screen})) {
@@ -50,9 +50,9 @@ std::shared_ptr<View> TipScene::add(Element element, const Rect& frame, const st
 }
 
 std::shared_ptr<View> TipScene::addPane(const std::string& key, const Rect& frame,
-                                        std::optional<Color> colour, const std::string& below) {
+                                        std::optional<Color> color, const std::string& below) {
     auto view = std::make_shared<View>();
-    view->setBackgroundColor(std::move(colour));
+    view->setBackgroundColor(std::move(color));
     return add({key, view, {}, false, 0}, frame, below);
 }
 
@@ -62,11 +62,11 @@ std::shared_ptr<View> TipScene::addPicture(const std::string& key, const Rect& f
 }
 
 std::shared_ptr<LabelView> TipScene::addLabel(const std::string& key, const Rect& frame,
-                                              const std::string& text, double fontSize, const Color& colour) {
+                                              const std::string& text, double fontSize, const Color& color) {
     auto label = std::make_shared<LabelView>();
     label->text = text;
     label->font = Font{"Helvetica-Bold", fontSize};
-    label->textColor = colour;
+    label->textColor = color;
     label->alignment = kTextAlignCenter;
     add({key, label, {}, false, 0}, frame);
     return label;

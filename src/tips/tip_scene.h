@@ -18,8 +18,8 @@ inline constexpr const char* kHandPicture = "handIcon";
 inline constexpr const char* kHandTouchPicture = "handIconTouch";
 
 // The tips dim the screen in this colour, each at an opacity of its own.
-inline constexpr const char* kTipOverlayColour = "#2b2b2b";
-Color tipOverlayColour(double opacity);
+inline constexpr const char* kTipOverlayColor = "#2b2b2b";
+Color tipOverlayColor(double opacity);
 
 class TipScene {
   public:
@@ -48,12 +48,12 @@ class TipScene {
 
     // A rectangle in `colour` (none: clear); behind the element `below` when one is named and present,
     // else in front of everything.
-    std::shared_ptr<View> addPane(const std::string& key, const Rect& frame, std::optional<Color> colour,
+    std::shared_ptr<View> addPane(const std::string& key, const Rect& frame, std::optional<Color> color,
                                   const std::string& below = {});
     std::shared_ptr<View> addPicture(const std::string& key, const Rect& frame, const std::string& picture);
     // Centred, bold, one size, fitted to the label's width.
     std::shared_ptr<LabelView> addLabel(const std::string& key, const Rect& frame, const std::string& text,
-                                        double fontSize, const Color& colour);
+                                        double fontSize, const Color& color);
 
     // The view of `key`, or nothing.
     View* view(const std::string& key) const;

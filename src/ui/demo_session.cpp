@@ -1,7 +1,7 @@
 #include "demo_session.h"
 
 #include "application.h"
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "editor/editor_bridge.h"
 #include "export/export_flow.h"

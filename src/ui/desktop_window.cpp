@@ -1,6 +1,6 @@
 #include "desktop_window.h"
 
-#include "bridges/device_profile.h"
+#include "window/device_profile.h"
 #include "platform/settings.h"
 
 #include <QGuiApplication>

@@ -177,7 +177,7 @@ TEST(SettingsRegistry, SettingOrDefaultPrefersTheStoredValue) {
 // --- The archived colour ------------------------------------------------------------------------
 
 // The editor reads the surround colour back through the keyed unarchiver, not through our helper.
-TEST(ArchivedColor, IsAKeyedArchiveWithAColourAtItsRoot) {
+TEST(ArchivedColor, IsAKeyedArchiveWithAColorAtItsRoot) {
     const SettingsData data = archivedColorData(Color::darkGrey());
     ASSERT_GE(data.size(), 8u);
     EXPECT_EQ(std::string(data.begin(), data.begin() + 8), "bplist00");
@@ -188,7 +188,7 @@ TEST(ArchivedColor, IsAKeyedArchiveWithAColourAtItsRoot) {
     EXPECT_EQ(*root->asColor(), Color::darkGrey());
 }
 
-TEST(ArchivedColor, RestoresColourAndAlphaExactly) {
+TEST(ArchivedColor, RestoresColorAndAlphaExactly) {
     for (const Color& c :
          {Color::darkGrey(), Color::grey(0.0, 0.0), Color::rgb(0.1, 0.2, 0.3, 0.4),
           Color::rgb(1.0 / 3.0, 2.0 / 7.0, 1.0, 1.0), Color::rgb(1.0 / 3.0, 1.0 / 3.0, 1.0 / 3.0)}) {
@@ -198,7 +198,7 @@ TEST(ArchivedColor, RestoresColourAndAlphaExactly) {
     }
 }
 
-TEST(ArchivedColor, DataThatHoldsNoColourReadsAsNothing) {
+TEST(ArchivedColor, DataThatHoldsNoColorReadsAsNothing) {
     auto data = [](std::string_view text) { return SettingsData(text.begin(), text.end()); };
     SettingsData truncated = archivedColorData(Color::rgb(0.1, 0.2, 0.3));
     truncated.resize(truncated.size() / 2);

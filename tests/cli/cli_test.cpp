@@ -50,7 +50,7 @@ struct Cli {
             layer->layerName = kind;
             auto view = std::make_shared<ImageView>(frame);
             if (image) view->setImage(std::make_shared<Image>(Image::filled(1200, 628, 0xFF112233u)));
-            canvas.layerContainerView->addSubview(view);
+            canvas.layersView->addSubview(view);
             layer->imageView = view;
             canvas.layers.insert(canvas.layers.begin(), layer);
             return view;
@@ -65,7 +65,7 @@ struct Cli {
         sticker->layerShadow().color = Color::clear();
         sticker->label().strokeColor = Color::rgb(1, 1, 1, 0.25);
         canvas.labels.push_back(sticker);
-        canvas.layerContainerView->addSubview(sticker);
+        canvas.layersView->addSubview(sticker);
         canvas.drawingTitle = "Launch";
         ASSERT_TRUE(format.saveDrawingToDirectory(projectFolder(id), canvas, true));
         fs::last_write_time(projectFolder(id) / "layers.txt",

@@ -59,11 +59,11 @@ TEST(StripLayout, FourFormatRowsAreStackedInDigitOrderAndDoNotOverlap) {
     for (const auto device : kAllDevices) {
         const double side = stripMetrics(device).boxSide;
         for (int digit = 1; digit < 4; ++digit)
-            EXPECT_GE(crossPosition(device, CatalogueMode::FourFormats, digit + 1),
-                      crossPosition(device, CatalogueMode::FourFormats, digit) + side * 0.5)
+            EXPECT_GE(crossPosition(device, CatalogueMode::AllFormats, digit + 1),
+                      crossPosition(device, CatalogueMode::AllFormats, digit) + side * 0.5)
                 << static_cast<int>(device) << " digit " << digit;
     }
-    EXPECT_EQ(crossPosition(CatalogueDevice::Phone, CatalogueMode::FourFormats, 2), 135);
+    EXPECT_EQ(crossPosition(CatalogueDevice::Phone, CatalogueMode::AllFormats, 2), 135);
     EXPECT_EQ(crossPosition(CatalogueDevice::SmallPhone, CatalogueMode::SingleFormat, 4), 70);
     EXPECT_EQ(crossPosition(CatalogueDevice::Tablet, CatalogueMode::BrandDesigns, 3), 60);
 }
@@ -92,7 +92,7 @@ TEST(StripLayout, LengthForNItemsByDeviceAndPhoneHeight) {
 
 TEST(StripEntrance, FourFormatModeStartsOnTheSquareRowsStop) {
     for (const auto device : kAllDevices)
-        EXPECT_EQ(entranceCrossOffset(device, CatalogueMode::FourFormats, 1), swipeStops(device).byDigit[3])
+        EXPECT_EQ(entranceCrossOffset(device, CatalogueMode::AllFormats, 1), swipeStops(device).byDigit[3])
             << static_cast<int>(device);
 }
 

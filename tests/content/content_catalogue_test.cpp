@@ -119,7 +119,7 @@ TEST_F(CatalogueTest, AProjectInOneOfTheFormatsShowsThatFormatOnly) {
 TEST_F(CatalogueTest, OtherProjectSizesShowAllFourFormatsStartingOnTheSquareRow) {
     auto catalogue = show(kWallpaperTab, {800, 600});
     EXPECT_FALSE(catalogue->wallpapersWithOneRow());
-    EXPECT_EQ(catalogue->mode(), CatalogueMode::FourFormats);
+    EXPECT_EQ(catalogue->mode(), CatalogueMode::AllFormats);
     // The title under the canvas gives the project's own size, never a format's.
     EXPECT_EQ(catalogue->sizeTitle(), "800 x 600");
     ASSERT_EQ(catalogue->thumbnails().size(), 280u);

@@ -141,7 +141,7 @@ TEST_F(PlacementTest, TheEditorOpensOnTheWallpaperCatalogue) {
     EXPECT_EQ(world.catalogue().tabName, kWallpaperTab);
     EXPECT_EQ(world.catalogue().mode(), CatalogueMode::SingleFormat);
     EXPECT_EQ(world.catalogue().view()->superview(), s().view.get());
-    EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 1u);
+    EXPECT_EQ(viewsTagged(*s().view, editor::kCatalogueViewTag), 1u);
     // The screen's controls stay in front of the band.
     EXPECT_EQ(s().view->subviews().back(), s().bottomToolbar);
     EXPECT_EQ(s().activeTabName, "Wallpaper");
@@ -184,9 +184,9 @@ TEST_F(PlacementTest, AWallpaperFillsTheEmptyLayerAndUndoParksIt) {
     EXPECT_EQ(s().originalImageViewCenter, (Point{300, 157}));
     EXPECT_EQ(s().deletedUndoLayerCenterPoint, editor::kDeleteLocation);
 
-    world.editor->undoNew();
+    world.editor->undo();
     EXPECT_EQ(active().center(), editor::kDeleteLocation);
-    world.editor->redoNew();
+    world.editor->redo();
     EXPECT_EQ(active().center(), (Point{300, 157}));
 }
 
@@ -203,7 +203,7 @@ TEST_F(PlacementTest, AnAdditionClearedAwayLeavesNoLayerBehindAndTheNextChoiceGe
     writeArtwork("wp1200x628_7.jpg", Image::filled(1200, 628, 0xFF204080));
     world.choose(26);
     // Undone and removed by the next gesture: the layer it filled goes with it.
-    world.editor->undoNew();
+    world.editor->undo();
     world.editor->deleteLayersOnDeleteLocation();
     ASSERT_EQ(world.editor->activeImageView(), nullptr);
     EXPECT_TRUE(world.editor->layers().empty());
@@ -306,7 +306,7 @@ TEST_F(PlacementTest, TheTargetLayerByStackAndTab) {
     };
     for (const auto& c : cases) {
         // Build the stack front to back through the editor's own layer creation.
-        s().layerContainerView().removeAllSubviews();
+        s().layersView().removeAllSubviews();
         s().canvas.layers.clear();
         s().areThereAnyWallpapers = false;
         for (auto it = c.stack.rbegin(); it != c.stack.rend(); ++it) {
@@ -350,7 +350,7 @@ TEST_F(PlacementTest, NextWalksFromWallpapersToTheSave) {
     world.clock.advance(kTabSlideDuration);
     EXPECT_EQ(s().activeStep, editor::ContentStep::BrandDesigns);
     EXPECT_EQ(world.catalogue().tabName, kBrandDesignTab);
-    EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 1u);
+    EXPECT_EQ(viewsTagged(*s().view, editor::kCatalogueViewTag), 1u);
     world.clock.advance(kTabImagesDelay);
     EXPECT_EQ(world.placement->tabBarImages()[1], "MemeIcon-mini-active");
 
@@ -482,7 +482,7 @@ TEST_F(PlacementTest, TheSaveStepClosesTheCatalogueAndAppliesNothing) {
     EXPECT_EQ(s().activeTabName, kTabSave);
     EXPECT_EQ(world.placement->nextButtonTitle(), "Save");
     EXPECT_EQ(world.placement->catalogue(), nullptr);
-    EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 0u);
+    EXPECT_EQ(viewsTagged(*s().view, editor::kCatalogueViewTag), 0u);
 
     // Back on the wallpapers, choosing works.
     world.placement->showWallpapers();
@@ -520,7 +520,7 @@ TEST_F(PlacementTest, SwitchingTabsSlidesTheOldCatalogueOutAndReplacesIt) {
     world.clock.advance(kTabSlideDuration);
     ASSERT_NE(world.placement->catalogue(), wallpapers);
     EXPECT_EQ(world.catalogue().tabName, kBrandDesignTab);
-    EXPECT_EQ(viewsTagged(*s().view, kCatalogueViewTag), 1u);
+    EXPECT_EQ(viewsTagged(*s().view, editor::kCatalogueViewTag), 1u);
     EXPECT_FALSE(world.editor->activeImageView()->isUserInteractionEnabled());
     // The new catalogue dismissed the overlay when it appeared.
     EXPECT_EQ(world.overlay.events.back().kind, "dismiss");
@@ -579,7 +579,7 @@ TEST_F(PlacementTest, FirstUseHintsStartWithTheFirstContent) {
 
 TEST_F(PlacementTest, EveryChoiceRefreshesTheResizeFrameHalfASecondLater) {
     // The frame was confirmed with OK: hidden, with its delete button.
-    world.editor->resizeOKButtonPressed();
+    world.editor->resizeOkButtonPressed();
     world.clock.advance(1);
     ASSERT_TRUE(s().resizingBorderView->isHidden());
     ASSERT_TRUE(s().resizeDeleteButton->isHidden());
@@ -690,7 +690,7 @@ TEST_F(PlacementTest, APhotoIsFittedTrimmedAndUndoneToItsOwnPlace) {
     // The drawing tool is not touched by a photo.
     EXPECT_EQ(s().toolSettings->drawingTool, "Pen");
 
-    world.editor->undoNew();
+    world.editor->undo();
     EXPECT_EQ(active().center(), kPhotoUndoLocation);
     EXPECT_EQ(s().deletedUndoLayerCenterPoint, editor::kDeleteLocation) << "a photo's undo leaves the parking place as it was";
 }
@@ -803,7 +803,7 @@ TEST(CatalogueOnAResizedScreen, KeepsItsBandAndItsTab) {
         EXPECT_GE(after.view()->frame().minY(), s.touchView->frame().maxY());
         EXPECT_LE(after.view()->frame().maxY(),
                   s.view->frame().maxY() - s.bottomToolbar->frame().size.height);
-        EXPECT_EQ(viewsTagged(*s.view, kCatalogueViewTag), 1u);
+        EXPECT_EQ(viewsTagged(*s.view, editor::kCatalogueViewTag), 1u);
         EXPECT_EQ(after.view()->superview(), s.view.get());
     }
 }

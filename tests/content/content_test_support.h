@@ -150,11 +150,11 @@ inline DeviceInfo largeTablet() {
 class SizeDelegate final : public editor::ProjectEditorDelegate {
   public:
     SizeDelegate(unsigned long width, unsigned long height) : width_(width), height_(height) {}
-    void viewControllerDidSaveDrawing(editor::ProjectEditor&) override { calls.push_back("save"); }
-    void viewControllerDidCancelDrawing(editor::ProjectEditor&) override {
+    void editorDidSave(editor::ProjectEditor&) override { calls.push_back("save"); }
+    void editorDidCancel(editor::ProjectEditor&) override {
         calls.push_back("cancel");
     }
-    void viewControllerDidDeleteDrawing(editor::ProjectEditor&) override {
+    void editorDidDelete(editor::ProjectEditor&) override {
         calls.push_back("delete");
     }
     void didPickTool(editor::ProjectEditor&, const std::string&) override {}

@@ -68,7 +68,7 @@ TEST(CropImage, KeepsExactlyThePixelsInsideAndTheScale) {
     EXPECT_EQ(cut.pixel(1, 1), 0u);
 }
 
-TEST(Resample, UniformColourStaysUniformBothWays) {
+TEST(Resample, UniformColorStaysUniformBothWays) {
     const Image source = Image::filled(37, 23, 0xFF336699);
     for (auto [w, h] : std::vector<std::pair<int, int>>{{10, 7}, {37, 23}, {80, 51}, {1, 1}}) {
         const Image out = resampleImage(source, w, h);

@@ -22,10 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The canvas colour lives in three places that must always agree.
-void expectCanvasColour(CanvasHarness& h, const Color& colour, const std::string& what = {}) {
-    EXPECT_EQ(h.state->toolSettings->primaryColor, colour) << what;
-    EXPECT_EQ(h.state->canvas.primaryColor, colour) << what;
-    EXPECT_EQ(h.canvasView().backgroundColor(), std::optional<Color>(colour)) << what;
+void expectCanvasColor(CanvasHarness& h, const Color& color, const std::string& what = {}) {
+    EXPECT_EQ(h.state->toolSettings->primaryColor, color) << what;
+    EXPECT_EQ(h.state->canvas.primaryColor, color) << what;
+    EXPECT_EQ(h.canvasView().backgroundColor(), std::optional<Color>(color)) << what;
 }
 
 storage::LayerRef addLayer(EditorState& s, const std::string& id) {
@@ -33,7 +33,7 @@ storage::LayerRef addLayer(EditorState& s, const std::string& id) {
     layer->layerID = id;
     layer->layerName = storage::kLayerExtra;
     auto view = std::make_shared<ImageView>(Rect::make(10, 10, 100, 100));
-    s.layerContainerView().addSubview(view);
+    s.layersView().addSubview(view);
     layer->imageView = view;
     s.canvas.layers.insert(s.canvas.layers.begin(), layer);
     return layer;
@@ -113,9 +113,9 @@ TEST(CanvasBackgroundTest, SetupViewBackgroundPreparesTheCheckerboardAndTheBrush
 
 // --- The surround colour ----------------------------------------------------------------------------------
 
-TEST(SurroundColourTest, TheChooserOffersFourGreysAndCancel) {
+TEST(SurroundColorTest, TheChooserOffersFourGreysAndCancel) {
     CanvasHarness h;
-    CanvasBackground(*h).projectBackgroundColorPopUpChanger();
+    CanvasBackground(*h).showSurroundColorChooser();
     ASSERT_EQ(h.alerts.shown.size(), 1u);
     const AlertRequest& alert = h.alerts.shown[0];
     EXPECT_EQ(alert.title, "View Color");
@@ -128,14 +128,14 @@ TEST(SurroundColourTest, TheChooserOffersFourGreysAndCancel) {
     EXPECT_EQ(alert.actions.back().style, AlertActionStyle::Cancel);
 }
 
-TEST(SurroundColourTest, AButtonSetsTheSurroundAndStoresItOnTheMainQueue) {
+TEST(SurroundColorTest, AButtonSetsTheSurroundAndStoresItOnTheMainQueue) {
     const std::pair<const char*, double> choices[] = {
         {"Light Gray", 2.0 / 3.0}, {"Dark Gray", 1.0 / 3.0}, {"Gray", 0.5}, {"Black", 0.0}};
     for (const auto& [title, grey] : choices) {
         CanvasHarness h;
         CanvasBackground background(*h);
         h.state->view->setBackgroundColor(Color::rgb(1, 0, 0));
-        background.projectBackgroundColorPopUpChanger();
+        background.showSurroundColorChooser();
         ASSERT_TRUE(h.alerts.press(title));
         EXPECT_EQ(h.state->view->backgroundColor(), std::optional<Color>(Color::rgb(1, 0, 0)))
             << title << ": nothing happens before the main queue runs";
@@ -151,11 +151,11 @@ TEST(SurroundColourTest, AButtonSetsTheSurroundAndStoresItOnTheMainQueue) {
         ASSERT_TRUE(back);
         EXPECT_TRUE(back->sameValue(expected)) << title;
         // The canvas colour is a different thing and stays as it was.
-        expectCanvasColour(h, Color::defaultWhite(), title);
+        expectCanvasColor(h, Color::defaultWhite(), title);
     }
 }
 
-TEST(SurroundColourTest, BlackCarriesOverToTheNextEditorAndLeavesTheProjectFilesAlone) {
+TEST(SurroundColorTest, BlackCarriesOverToTheNextEditorAndLeavesTheProjectFilesAlone) {
     ScratchDir dir;
     CanvasHarness h;
     addLayer(*h, "L1");
@@ -164,7 +164,7 @@ TEST(SurroundColourTest, BlackCarriesOverToTheNextEditorAndLeavesTheProjectFiles
     const auto before = snapshot(dir.path);
 
     CanvasBackground background(*h);
-    background.projectBackgroundColorPopUpChanger();
+    background.showSurroundColorChooser();
     ASSERT_TRUE(h.alerts.press("Black"));
     h.clock.runPending();
     EXPECT_EQ(h.state->view->backgroundColor(), std::optional<Color>(Color::grey(0, 1)));
@@ -181,9 +181,9 @@ TEST(SurroundColourTest, BlackCarriesOverToTheNextEditorAndLeavesTheProjectFiles
     EXPECT_TRUE(next.state->view->backgroundColor()->sameValue(Color::grey(0, 1)));
 }
 
-TEST(SurroundColourTest, AButtonPressedAfterTheEditorIsGoneStillStoresTheChoice) {
+TEST(SurroundColorTest, AButtonPressedAfterTheEditorIsGoneStillStoresTheChoice) {
     CanvasHarness h;
-    CanvasBackground(*h).projectBackgroundColorPopUpChanger();
+    CanvasBackground(*h).showSurroundColorChooser();
     auto screen = h.state->view;
     h.state.reset();
     screen.reset();
@@ -194,16 +194,16 @@ TEST(SurroundColourTest, AButtonPressedAfterTheEditorIsGoneStillStoresTheChoice)
     EXPECT_TRUE(unarchivedColor(*stored)->sameValue(Color::grey(0.5, 1)));
 }
 
-TEST(SurroundColourTest, CancelChangesNothing) {
+TEST(SurroundColorTest, CancelChangesNothing) {
     CanvasHarness h;
-    CanvasBackground(*h).projectBackgroundColorPopUpChanger();
+    CanvasBackground(*h).showSurroundColorChooser();
     ASSERT_TRUE(h.alerts.press("Cancel"));
     h.clock.runPending();
     EXPECT_TRUE(h.settings.writes.empty());
     EXPECT_FALSE(h.state->view->backgroundColor());
 }
 
-TEST(SurroundColourTest, AtLoadTheSurroundComesFromThePreference) {
+TEST(SurroundColorTest, AtLoadTheSurroundComesFromThePreference) {
     struct Case {
         const char* what;
         std::optional<SettingsData> stored;
@@ -231,7 +231,7 @@ TEST(SurroundColourTest, AtLoadTheSurroundComesFromThePreference) {
 
 // --- The background colour panel -----------------------------------------------------------------------
 
-TEST(BackgroundColourPanelTest, OpensAcrossTheBottomStartingFromThePrimaryColour) {
+TEST(BackgroundColorPanelTest, OpensAcrossTheBottomStartingFromThePrimaryColor) {
     CanvasHarness h;
     CanvasBackground background(*h);
     const Color primary = Color::rgb(0.9, 0.8, 0.1);
@@ -247,7 +247,7 @@ TEST(BackgroundColourPanelTest, OpensAcrossTheBottomStartingFromThePrimaryColour
     // 667 high screen, 150 high text overlay, 44 high title bar.
     EXPECT_EQ(background.panel()->geometry(), Rect::make(0, 667 - 150 - 44, 375, 194));
     EXPECT_EQ(background.panel()->startingColor(), primary);
-    expectCanvasColour(h, primary);
+    expectCanvasColor(h, primary);
     EXPECT_TRUE(h.state->canvas.userDidChangeBackgroundColor);
     EXPECT_FALSE(h.state->didUserMakeChanges) << "opening the panel is no change yet";
     // The open drop-down menu was folded.
@@ -259,7 +259,7 @@ TEST(BackgroundColourPanelTest, OpensAcrossTheBottomStartingFromThePrimaryColour
     EXPECT_EQ(background.panel()->pickerColor(), std::optional<Color>(primary));
 }
 
-TEST(BackgroundColourPanelTest, AClosedMenuIsLeftAlone) {
+TEST(BackgroundColorPanelTest, AClosedMenuIsLeftAlone) {
     CanvasHarness h;
     h.state->extraMenuButtonMode = 0;
     h.state->defaultDropDownMenuExpanding = true; // as the menu itself may report while it animates
@@ -267,7 +267,7 @@ TEST(BackgroundColourPanelTest, AClosedMenuIsLeftAlone) {
     EXPECT_TRUE(h.state->defaultDropDownMenuExpanding);
 }
 
-TEST(BackgroundColourPanelTest, AnimateViewSequenceAndSlideTimings) {
+TEST(BackgroundColorPanelTest, AnimateViewSequenceAndSlideTimings) {
     CanvasHarness h;
     CanvasBackground background(*h);
     std::vector<std::pair<double, Rect>> slides; // duration, the panel's frame when the slide starts
@@ -291,7 +291,7 @@ TEST(BackgroundColourPanelTest, AnimateViewSequenceAndSlideTimings) {
     h.clock.advance(0.76); // t = 1
     const Color blue = Color::rgb(0, 0, 1);
     background.panel()->colorPickerValueChanged(blue);
-    expectCanvasColour(h, blue);
+    expectCanvasColor(h, blue);
     EXPECT_TRUE(h.state->didUserMakeChanges);
 
     h.clock.advance(1.0); // t = 2
@@ -323,7 +323,7 @@ TEST(BackgroundColourPanelTest, AnimateViewSequenceAndSlideTimings) {
     }
 }
 
-TEST(BackgroundColourPanelTest, ADownwardSwipeClosesOnlyNearTheTopOfTheTextOverlay) {
+TEST(BackgroundColorPanelTest, ADownwardSwipeClosesOnlyNearTheTopOfTheTextOverlay) {
     // The text overlay's top is at 517 in the screen view.
     struct Case {
         double y;
@@ -341,7 +341,7 @@ TEST(BackgroundColourPanelTest, ADownwardSwipeClosesOnlyNearTheTopOfTheTextOverl
     }
 }
 
-TEST(BackgroundColourPanelTest, OnlyADragFarEnoughDownTheHeaderIsTheSwipe) {
+TEST(BackgroundColorPanelTest, OnlyADragFarEnoughDownTheHeaderIsTheSwipe) {
     struct Case {
         double fromY, toY;
         bool closes;
@@ -359,7 +359,7 @@ TEST(BackgroundColourPanelTest, OnlyADragFarEnoughDownTheHeaderIsTheSwipe) {
     }
 }
 
-TEST(BackgroundColourPanelTest, OpeningAgainReplacesThePanel) {
+TEST(BackgroundColorPanelTest, OpeningAgainReplacesThePanel) {
     CanvasHarness h;
     CanvasBackground background(*h);
     background.toolSettingsAction();
@@ -370,7 +370,7 @@ TEST(BackgroundColourPanelTest, OpeningAgainReplacesThePanel) {
     EXPECT_EQ(tagged, 1);
 }
 
-TEST(BackgroundColourPanelTest, ClosingAfterTheEditorIsGoneTouchesNothing) {
+TEST(BackgroundColorPanelTest, ClosingAfterTheEditorIsGoneTouchesNothing) {
     CanvasHarness h;
     auto background = std::make_unique<CanvasBackground>(*h);
     background->toolSettingsAction();
@@ -385,7 +385,7 @@ TEST(BackgroundColourPanelTest, ClosingAfterTheEditorIsGoneTouchesNothing) {
 
 // --- Transparent background --------------------------------------------------------------------------------
 
-TEST(TransparentBackgroundTest, AfterAColourTheCanvasIsTheDefaultWhiteAndSavesNoColour) {
+TEST(TransparentBackgroundTest, AfterAColorTheCanvasIsTheDefaultWhiteAndSavesNoColor) {
     struct Case {
         const char* what;
         bool transparent;
@@ -407,7 +407,7 @@ TEST(TransparentBackgroundTest, AfterAColourTheCanvasIsTheDefaultWhiteAndSavesNo
                 background.setTransparentBackground();
             EXPECT_FALSE(h.state->canvas.userDidChangeBackgroundColor) << c.what;
             EXPECT_TRUE(h.state->didUserMakeChanges) << c.what;
-            expectCanvasColour(h, Color::defaultWhite(), c.what);
+            expectCanvasColor(h, Color::defaultWhite(), c.what);
             EXPECT_TRUE(h.state->canvas.primaryColor.isSharedDefaultWhite()) << c.what;
         }
 
@@ -443,7 +443,7 @@ namespace plakio::editor {
 namespace {
 
 // A 336 x 200 map: the grey strip is 28 wide, the hue band starts at 36 and is 300 wide.
-TEST(ColourMapTest, PointsPickTheirColoursAndColoursFindTheirPoints) {
+TEST(ColorMapTest, PointsPickTheirColorsAndColorsFindTheirPoints) {
     const ColorMapGeometry map{{336, 200}};
     struct Case {
         Point at;

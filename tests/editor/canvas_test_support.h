@@ -79,9 +79,9 @@ struct ScratchDir {
 
 class SizeOnlyDelegate final : public ProjectEditorDelegate {
   public:
-    void viewControllerDidSaveDrawing(ProjectEditor&) override {}
-    void viewControllerDidCancelDrawing(ProjectEditor&) override {}
-    void viewControllerDidDeleteDrawing(ProjectEditor&) override {}
+    void editorDidSave(ProjectEditor&) override {}
+    void editorDidCancel(ProjectEditor&) override {}
+    void editorDidDelete(ProjectEditor&) override {}
     void didPickTool(ProjectEditor&, const std::string&) override {}
     unsigned long projectWidthValue() const override { return width; }
     void setProjectWidthValue(unsigned long w) override { width = w; }
@@ -124,8 +124,8 @@ struct CanvasHarness {
         s.checkerBoardImageView = std::make_shared<ImageView>();
         s.projectScrollView->addSubview(s.whiteProjectBackground);
         s.projectScrollView->addSubview(s.checkerBoardImageView);
-        s.projectScrollView->setContentView(s.canvas.layerContainerViewMain);
-        s.canvas.layerContainerViewMain->addSubview(s.canvas.layerContainerView);
+        s.projectScrollView->setContentView(s.canvas.canvasView);
+        s.canvas.canvasView->addSubview(s.canvas.layersView);
         s.view->addSubview(s.projectScrollView);
         s.touchView = std::make_shared<View>(Rect::make(0, 0, screen.width, touchHeight));
         s.view->addSubview(s.touchView);
@@ -146,7 +146,7 @@ struct CanvasHarness {
 
     EditorState& operator*() { return *state; }
     ScrollView& scroll() { return *state->projectScrollView; }
-    View& canvasView() { return *state->canvas.layerContainerViewMain; }
+    View& canvasView() { return *state->canvas.canvasView; }
 
     // The zoom part of the editor's load: canvas geometry, limits, fit, then the lock 0.1 s later.
     void loadCanvas() {

@@ -128,7 +128,7 @@ TEST(CanvasZoomTest, TheCanvasMeasuresTheProjectsPixelsOverTheScreenScale) {
         EXPECT_NEAR(f.origin.x, c.w < 375 ? (375 - c.w) / 2 : 0, 1e-9) << c.scale;
         EXPECT_NEAR(f.origin.y, c.h < 617 ? (617 - c.h) / 2 : 0, 1e-9) << c.scale;
         expectRect(h.state->whiteProjectBackground->frame(), f.origin.x, f.origin.y, c.w, c.h);
-        EXPECT_EQ(h.state->layerContainerView().frame(), (Rect{{0, 0}, {c.w, c.h}})) << c.scale;
+        EXPECT_EQ(h.state->layersView().frame(), (Rect{{0, 0}, {c.w, c.h}})) << c.scale;
     }
 }
 

@@ -76,7 +76,7 @@ TEST(EditingSession, GeometryMadeWithFingersSurvivesSaveAndReopen) {
     ImageView& badge = harness::placeContent(*editor, kTabBrand, Rect::make(320, 40, 150, 150));
     ASSERT_EQ(harness::layerNames(*editor),
               (std::vector<std::string>{"Brand", "Brand", "Extra", "Wallpaper"}));
-    editor->resizeOKButtonPressed();
+    editor->resizeOkButtonPressed();
     world.clock.advance(2);
 
     // Tap the logo and drag it with one finger.
@@ -106,11 +106,11 @@ TEST(EditingSession, GeometryMadeWithFingersSurvivesSaveAndReopen) {
     EXPECT_NEAR(badge.transform().rotationAngle(), 0.4, 1e-9);
 
     // Undo the turn and the spread, redo the spread.
-    editor->undoNew();
+    editor->undo();
     EXPECT_NEAR(badge.transform().rotationAngle(), 0, 1e-9);
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(badge.transform(), AffineTransform::identity());
-    editor->redoNew();
+    editor->redo();
     EXPECT_NEAR(badge.transform().xScale(), 1.5, 1e-9);
     EXPECT_EQ(logo.center(), logoStart.translated(30, 20));
 
@@ -165,7 +165,7 @@ TEST(EditingSession, AnUndoneAdditionIsNeverSaved) {
         ImageView& kept = harness::placeContent(*editor, kTabBrand, Rect::make(0, 0, 100, 100));
         const Point keptCenter = kept.center();
         harness::placeContent(*editor, kTabBrand, Rect::make(200, 200, 100, 100));
-        editor->undoNew();
+        editor->undo();
         harness::tapAt(*editor, world.clock, keptCenter);
         if (gestureFirst) {
             harness::dragFinger(*editor, world.clock, harness::windowPointOf(*editor, keptCenter),

@@ -38,13 +38,13 @@ class RecordingDelegate final : public ProjectEditorDelegate {
     RecordingDelegate(const MainQueue& clock, unsigned long width, unsigned long height)
         : clock_(clock), width_(width), height_(height) {}
 
-    void viewControllerDidSaveDrawing(ProjectEditor&) override {
+    void editorDidSave(ProjectEditor&) override {
         calls.push_back({"save", clock_.now()});
     }
-    void viewControllerDidCancelDrawing(ProjectEditor&) override {
+    void editorDidCancel(ProjectEditor&) override {
         calls.push_back({"cancel", clock_.now()});
     }
-    void viewControllerDidDeleteDrawing(ProjectEditor&) override {
+    void editorDidDelete(ProjectEditor&) override {
         calls.push_back({"delete", clock_.now()});
     }
     void didPickTool(ProjectEditor&, const std::string&) override {
@@ -157,7 +157,7 @@ inline ImageView& placeContent(ProjectEditor& editor, const std::string& tab, co
 
 // Where a point of the layer container is on the screen (the window's coordinates).
 inline Point windowPointOf(ProjectEditor& editor, Point inLayerContainer) {
-    return editor.state().layerContainerView().convertPoint(inLayerContainer, nullptr);
+    return editor.state().layersView().convertPoint(inLayerContainer, nullptr);
 }
 
 // A finger down and up at a point of the layer container, through the editor's touch dispatcher.
@@ -251,12 +251,12 @@ inline std::string tabForKind(const std::string& kind) {
 // linked to the record.
 inline void setStack(ProjectEditor& editor, const std::vector<std::string>& kinds) {
     EditorState& s = editor.state();
-    s.layerContainerView().removeAllSubviews();
+    s.layersView().removeAllSubviews();
     s.canvas.layers.clear();
     s.canvas.labels.clear();
     s.currentlyEditingLabel.reset();
     s.areThereAnyWallpapers = false;
-    s.insertionInteger = 0;
+    s.wallpaperInsertionIndex = 0;
     for (size_t i = kinds.size(); i-- > 0;) {
         auto layer = std::make_shared<storage::KVDrawingLayer>();
         s.activeTabName = tabForKind(kinds[i]);
@@ -272,7 +272,7 @@ inline void setStack(ProjectEditor& editor, const std::vector<std::string>& kind
             label->label().text = layer->layerID;
             layer->label = label;
             s.canvas.labels.insert(s.canvas.labels.begin(), label);
-            s.layerContainerView().addSubview(label);
+            s.layersView().addSubview(label);
         }
     }
     s.activeLayerIndex = 0;

@@ -61,10 +61,10 @@ TEST_F(EditorLifecycleTest, ANewProjectHasOneEmptyLayerAndNoFolderUntilSaved) {
     EXPECT_FALSE(fs::exists(world.drawings() / *editor->drawingID()));
     EXPECT_EQ(world.logCount("PROJECT SIZE: 1200 628 "), 1u);
     // The canvas is the project's size in points, white, and its colour is the tool settings' colour.
-    EXPECT_EQ(s.layerContainerView().bounds().size, (Size{600, 314}));
+    EXPECT_EQ(s.layersView().bounds().size, (Size{600, 314}));
     EXPECT_TRUE(s.canvas.primaryColor.isSharedDefaultWhite());
     EXPECT_EQ(s.toolSettings->primaryColor, s.canvas.primaryColor);
-    EXPECT_EQ(s.layerContainerViewMain().backgroundColor(), s.canvas.primaryColor);
+    EXPECT_EQ(s.canvasView().backgroundColor(), s.canvas.primaryColor);
     EXPECT_EQ(s.activeTabName, kTabWallpaper);
     EXPECT_EQ(s.activeStep, ContentStep::Wallpapers);
     EXPECT_FALSE(editor->resizeFrame().isVisible());
@@ -333,9 +333,9 @@ TEST_F(EditorLifecycleTest, TeardownEmptiesEverythingAndLaterWorkFindsNothingToD
     editor->removeActiveLayer();      // leaves a refill check pending
     editor->updateLayerTapGestures(); // leaves the labels' tap refresh pending
 
-    editor->clearCacheTemp();
+    editor->tearDown();
     const EditorState& s = editor->state();
-    EXPECT_TRUE(s.isClearingCache);
+    EXPECT_TRUE(s.isTearingDown);
     EXPECT_TRUE(editor->layers().empty());
     EXPECT_TRUE(editor->labels().empty());
     EXPECT_FALSE(editor->undoManager()->canUndo());
@@ -344,8 +344,8 @@ TEST_F(EditorLifecycleTest, TeardownEmptiesEverythingAndLaterWorkFindsNothingToD
     EXPECT_TRUE(editor->tools().empty());
     EXPECT_EQ(s.view, nullptr);
     EXPECT_TRUE(screen.expired());
-    EXPECT_TRUE(s.layerContainerViewMain().subviews().empty());
-    EXPECT_TRUE(s.layerContainerView().subviews().empty());
+    EXPECT_TRUE(s.canvasView().subviews().empty());
+    EXPECT_TRUE(s.layersView().subviews().empty());
     EXPECT_EQ(editor->gestures().dispatcher(), nullptr);
     EXPECT_EQ(world.logCount("Old Views released from memory"), 1u);
 

@@ -22,7 +22,7 @@ class LayerSelectionTest : public ::testing::Test {
         a = &harness::placeContent(*editor, kTabBrand, Rect::make(100, 100, 200, 200));
         b = &harness::placeContent(*editor, kTabBrand, Rect::make(200, 200, 200, 200));
         // Confirm, so that the frame (which takes touches itself) is out of the way.
-        editor->resizeOKButtonPressed();
+        editor->resizeOkButtonPressed();
         world.clock.advance(1.5);
     }
 

@@ -25,7 +25,7 @@ std::vector<std::string> childOrder(ProjectEditor& editor) {
     for (const auto& label : editor.labels())
         names[label.get()] = label->label().text + "+label";
     std::vector<std::string> out;
-    for (const auto& child : editor.state().layerContainerView().subviews())
+    for (const auto& child : editor.state().layersView().subviews())
         out.push_back(names.count(child.get()) ? names[child.get()] : "?");
     return out;
 }
@@ -206,10 +206,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerMoveTest,
 
 TEST_F(LayerStackTest, SendLayerBackOnIndexIgnoresAnIndexPastTheEnd) {
     setStack(*editor, {"Brand", "Wallpaper"});
-    editor->state().insertionInteger = 5;
+    editor->state().wallpaperInsertionIndex = 5;
     editor->sendLayerBackOnIndex(2);
     EXPECT_EQ(layerIDs(*editor), (std::vector<std::string>{"Brand0", "Wallpaper1"}));
-    EXPECT_EQ(editor->state().insertionInteger, 0);
+    EXPECT_EQ(editor->state().wallpaperInsertionIndex, 0);
     editor->sendLayerBackOnIndex(1);
     EXPECT_EQ(layerIDs(*editor), (std::vector<std::string>{"Wallpaper1", "Brand0"}));
     EXPECT_EQ(editor->state().activeLayerIndex, 1u);
@@ -233,7 +233,7 @@ TEST_F(LayerStackTest, RemovingTheLastLayerRefillsWithAnEmptyLayerHalfASecondLat
     EXPECT_EQ(editor->activeImageView()->image(), nullptr);
     EXPECT_FALSE(s.didUserMakeChanges);
     EXPECT_FALSE(editor->resizeFrame().isVisible());
-    EXPECT_EQ(s.layerContainerView().subviews().size(), 1u);
+    EXPECT_EQ(s.layersView().subviews().size(), 1u);
 }
 
 TEST_F(LayerStackTest, RemovalKeepsRemainingLayersAndRetagsThem) {
@@ -273,7 +273,7 @@ TEST_F(LayerStackTest, NewProjectStartsWithOneEmptyExtraLayer) {
     EXPECT_TRUE(looksLikeUuidString(layer.layerID));
     auto view = layer.imageView.lock();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->frame(), editor->state().layerContainerView().bounds());
+    EXPECT_EQ(view->frame(), editor->state().layersView().bounds());
     EXPECT_EQ(editor->state().activeTabName, kTabWallpaper);
 }
 

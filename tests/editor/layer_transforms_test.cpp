@@ -78,7 +78,7 @@ TEST_P(GestureGateTest, IgnoredGesturesMoveNothingAndLeaveNoStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GestureGateTest,
-    ::testing::Values(GateCase{"FrameHidden", [](ProjectEditor& e) { e.resizeOKButtonPressed(); },
+    ::testing::Values(GateCase{"FrameHidden", [](ProjectEditor& e) { e.resizeOkButtonPressed(); },
                                "Touch disabled"},
                       GateCase{"EmptyLayer",
                                [](ProjectEditor& e) {
@@ -105,9 +105,9 @@ TEST_F(LayerTransformsTest, PanMovesByScreenPointsAndUndoesToWhereItBegan) {
     EXPECT_TRUE(editor->state().didUserMakeChanges);
     ASSERT_EQ(editor->undoManager()->undoCount(), undoBefore + 1);
 
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(layer->center(), start);
-    editor->redoNew();
+    editor->redo();
     EXPECT_EQ(layer->center(), start.translated(25, -5));
 }
 
@@ -128,12 +128,12 @@ TEST_F(LayerTransformsTest, TwoPinchesOfTwoMakeFourTimesWithOneStepEach) {
     EXPECT_DOUBLE_EQ(layer->frame().size.width, 800);
     ASSERT_EQ(editor->undoManager()->undoCount(), undoBefore + 2);
 
-    editor->undoNew();
+    editor->undo();
     expectTransformNear(layer->transform(), AffineTransform::makeScale(2, 2));
-    editor->undoNew();
+    editor->undo();
     expectTransformNear(layer->transform(), AffineTransform::identity());
-    editor->redoNew();
-    editor->redoNew();
+    editor->redo();
+    editor->redo();
     expectTransformNear(layer->transform(), AffineTransform::makeScale(4, 4));
 }
 
@@ -145,9 +145,9 @@ TEST_F(LayerTransformsTest, PinchAndRotationPivotAboutTheCentreAndUndoInTurn) {
     expectTransformNear(layer->transform(), expected);
     EXPECT_EQ(layer->center(), center);
     ASSERT_EQ(editor->undoManager()->undoCount(), undoBefore + 2);
-    editor->undoNew();
+    editor->undo();
     expectTransformNear(layer->transform(), AffineTransform::makeScale(3, 3));
-    editor->undoNew();
+    editor->undo();
     expectTransformNear(layer->transform(), AffineTransform::identity());
 }
 
@@ -219,7 +219,7 @@ TEST_F(TextLayerTransformTest, PanMovesTheLabelInCanvasPointsAndTheLayerViewFoll
     EXPECT_EQ(layerView->center(), label->center());
 
     // The undo step moves the label and its layer's view together.
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(label->center(), start);
     EXPECT_EQ(layerView->center(), start);
 }
@@ -242,13 +242,13 @@ TEST_F(TextLayerTransformTest, PinchAndRotationBringTheLayerViewAndTheFrameToThe
     EXPECT_NEAR(frame.size.height, 2 * text.width, 1e-6);
     EXPECT_NEAR(frame.center().x, label->center().x, 1e-6);
     EXPECT_NEAR(frame.center().y, label->center().y, 1e-6);
-    View& container = editor->state().layerContainerView();
+    View& container = editor->state().layersView();
     const Point beyond = label->center().translated(0, text.width * 0.9);
     ASSERT_GT(text.width * 0.9, text.height) << "beyond the unturned box";
     EXPECT_TRUE(layerView->pointInside(layerView->convertPointFrom(beyond, &container)));
 
     // Its undo step turns both back.
-    editor->undoNew();
+    editor->undo();
     expectTransformNear(label->transform(), AffineTransform::makeScale(2, 2));
     expectTransformNear(layerView->transform(), label->transform());
 }

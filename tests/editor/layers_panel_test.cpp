@@ -334,7 +334,7 @@ std::vector<std::string> childOrder(ProjectEditor& editor) {
         if (auto label = layer->label.lock()) names[label.get()] = layer->layerID + "+label";
     }
     std::vector<std::string> out;
-    for (const auto& child : editor.state().layerContainerView().subviews())
+    for (const auto& child : editor.state().layersView().subviews())
         out.push_back(names.count(child.get()) ? names[child.get()] : "?");
     return out;
 }
@@ -386,7 +386,7 @@ TEST_F(PanelInTheEditor, OpensOnTheEditorsOwnListAtItsActiveLayer) {
     EXPECT_EQ(editor->layersPanel(), nullptr);
 }
 
-TEST_F(PanelInTheEditor, ComesInSlowlyOnceWhileTheColourPanelsCloseHoldsAnimateView) {
+TEST_F(PanelInTheEditor, ComesInSlowlyOnceWhileTheColorPanelsCloseHoldsAnimateView) {
     // Just after the colour panel's close button: the slow fade-in, and the flag is taken.
     world.settings.setBool(keys::AnimateView, true);
     EXPECT_EQ(openPanel().entrance().seconds, kLayersPanelSlowEntrance.seconds);
@@ -429,8 +429,8 @@ TEST_F(PanelInTheEditor, ANewLayerIsMadeLikeAnyOtherAndSavesAndLoads) {
     EXPECT_TRUE(added->visible);
     auto view = added->imageView.lock();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(s.layerContainerView().subviews().back(), view) << "in front of every other view";
-    EXPECT_EQ(view->frame(), s.layerContainerView().bounds());
+    EXPECT_EQ(s.layersView().subviews().back(), view) << "in front of every other view";
+    EXPECT_EQ(view->frame(), s.layersView().bounds());
     EXPECT_EQ(s.activeLayerIndex, 0u);
     EXPECT_TRUE(s.didUserMakeChanges);
     expectTagsMatchRows();
@@ -497,7 +497,7 @@ TEST_F(PanelInTheEditor, HidingATextLayerHidesItsLabelAndBothComeBack) {
 
 TEST_F(PanelInTheEditor, AnUndoneAdditionStaysHiddenWhenItsLayerIsShownAgain) {
     ImageView& added = harness::placeContent(*editor, kTabBrand, Rect::make(20, 20, 100, 100));
-    editor->undoNew(); // parked at the delete location
+    editor->undo(); // parked at the delete location
     ASSERT_TRUE(added.isHidden());
     LayersPanel& panel = openPanel();
     const LayerRef record = editor->layers()[0];
@@ -506,7 +506,7 @@ TEST_F(PanelInTheEditor, AnUndoneAdditionStaysHiddenWhenItsLayerIsShownAgain) {
     EXPECT_TRUE(record->visible);
     EXPECT_TRUE(added.isHidden());
     // Redone, it shows as its layer says.
-    editor->redoNew();
+    editor->redo();
     EXPECT_FALSE(added.isHidden());
 }
 
@@ -550,14 +550,14 @@ TEST_F(PanelInTheEditor, UndoKeepsWorkingBesideThePanelsChangesWhichAreNotSteps)
 
     // Undo takes back the move, as before; the panel draws its rows again a moment later.
     const auto content = panel.contentRevision();
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(b.center(), bStart);
     world.clock.advance(0.2);
     EXPECT_EQ(panel.contentRevision(), content + 1);
     EXPECT_EQ(panel.activeLayer(), editor->activeLayer());
     // Then the additions, which park the views as usual.
-    editor->undoNew();
-    editor->undoNew();
+    editor->undo();
+    editor->undo();
     EXPECT_EQ(a.center(), kDeleteLocation);
     EXPECT_EQ(b.center(), kDeleteLocation);
 }
@@ -570,7 +570,7 @@ TEST_F(PanelInTheEditor, UndoOfAStepOnADeletedLayerTouchesNoOtherLayer) {
     LayersPanel& panel = openPanel();
     panel.editTapped();
     panel.commitDelete(editor->layers()[0]); // the layer just moved
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(keep.center(), kept);
     EXPECT_EQ(editor->layers().size(), 2u);
 }
@@ -610,7 +610,7 @@ TEST_F(PanelInTheEditor, ActivatingAnotherLayerPutsTheTextControlsAwayButNotForT
     EXPECT_EQ(editor->state().currentlyEditingLabel, nullptr);
 }
 
-TEST_F(PanelInTheEditor, TheToolButtonOpensAndClosesTheToolsColourPanel) {
+TEST_F(PanelInTheEditor, TheToolButtonOpensAndClosesTheToolsColorPanel) {
     EXPECT_EQ(editor->toolTitle(), "Brush");
     EXPECT_EQ(editor->toolButtonImageName(), std::nullopt);
     editor->toolButtonPressed();
@@ -622,7 +622,7 @@ TEST_F(PanelInTheEditor, TheToolButtonOpensAndClosesTheToolsColourPanel) {
 
 TEST_F(PanelInTheEditor, TeardownClosesThePanel) {
     openPanel();
-    editor->clearCacheTemp();
+    editor->tearDown();
     EXPECT_EQ(editor->layersPanel(), nullptr);
     EXPECT_EQ(editor->layerPreviews(), nullptr);
 }
@@ -655,7 +655,7 @@ TEST_F(PanelInTheEditor, APreviewDrawsItsLayerAloneAtTheCellsSizeAndLeavesTheCan
     text->visible = false; // a hidden layer still shows in its preview
     text->imageView.lock()->setHidden(true);
     text->label.lock()->setHidden(true);
-    View& container = editor->state().layerContainerView();
+    View& container = editor->state().layersView();
     container.setBackgroundColor(Color::rgb(1, 0, 0, 1));
     std::vector<bool> hiddenBefore;
     for (const auto& child : container.subviews())

@@ -25,7 +25,7 @@ TEST(ResizeBorderWidth, GrowsWithTheProjectSize) {
         EXPECT_EQ(resizeBorderWidthForProjectSize(c.w, c.h), c.width) << c.w << " x " << c.h;
 }
 
-TEST(ResizeBorderWidth, IsAppliedAtLoadInTheFrameColour) {
+TEST(ResizeBorderWidth, IsAppliedAtLoadInTheFrameColor) {
     const BorderCase cases[] = {{1200, 628, 2}, {800, 800, 1}, {4800, 200, 4}};
     for (const auto& c : cases) {
         EditorWorld world;
@@ -114,7 +114,7 @@ TEST_F(ResizeButtonsTest, OkHidesTheFrameAndPopsItsButton) {
     durations.clear();
     s.didUserMakeChanges = false;
 
-    editor->resizeOKButtonPressed();
+    editor->resizeOkButtonPressed();
     EXPECT_FALSE(editor->resizeFrame().isVisible());
     EXPECT_TRUE(s.disableResizeGestures);
     EXPECT_TRUE(s.didUserMakeChanges);
@@ -137,7 +137,7 @@ TEST_F(ResizeButtonsTest, OkHidesTheFrameAndPopsItsButton) {
     // Pressed again with the frame already hidden: changed again, no animation.
     durations.clear();
     s.didUserMakeChanges = false;
-    editor->resizeOKButtonPressed();
+    editor->resizeOkButtonPressed();
     EXPECT_TRUE(s.didUserMakeChanges);
     EXPECT_TRUE(durations.empty());
 }
@@ -148,7 +148,7 @@ TEST_F(ResizeButtonsTest, OkEndsLabelEditing) {
     s.currentlyEditingLabel = editor->labels()[0];
     s.currentlyEditingLabel->setUserInteractionEnabled(true);
     editor->setUpResizingStrokeBorderOnly();
-    editor->resizeOKButtonPressed();
+    editor->resizeOkButtonPressed();
     EXPECT_EQ(s.currentlyEditingLabel, nullptr);
     EXPECT_FALSE(editor->labels()[0]->isUserInteractionEnabled());
 }
@@ -184,7 +184,7 @@ TEST_F(ResizeButtonsTest, TheDeleteButtonIsAvailableOnlyWhileTheFrameShowsIt) {
     EXPECT_TRUE(e->isDeleteButtonAvailable());
     EXPECT_TRUE(e->resizeFrame().buttonsOnScreen()) << "the title gives way to the buttons";
 
-    e->resizeOKButtonPressed();
+    e->resizeOkButtonPressed();
     EXPECT_FALSE(e->isDeleteButtonAvailable());
     fresh.clock.advance(1);
     EXPECT_FALSE(e->resizeFrame().buttonsOnScreen());

@@ -66,7 +66,7 @@ void expectSameScreen(ProjectEditor& actual, ProjectEditor& expected) {
     expectSameFrame(a.zoomButtonMinus.get(), e.zoomButtonMinus.get(), "zoom out");
     expectSameFrame(a.resizeOkButton.get(), e.resizeOkButton.get(), "OK");
     expectSameFrame(a.resizeDeleteButton.get(), e.resizeDeleteButton.get(), "delete");
-    expectSameFrame(&a.layerContainerViewMain(), &e.layerContainerViewMain(), "canvas");
+    expectSameFrame(&a.canvasView(), &e.canvasView(), "canvas");
     EXPECT_EQ(actual.dropDownMenu().frame(), expected.dropDownMenu().frame());
     EXPECT_NEAR(a.projectScrollView->zoomScale(), e.projectScrollView->zoomScale(), 1e-9);
     EXPECT_EQ(a.projectScrollView->isZoomLocked(), e.projectScrollView->isZoomLocked());
@@ -107,7 +107,7 @@ TEST(ScreenSize, BarsKeepTheirSizeAndTheCanvasTakesTheRoomThatIsLeft) {
             EXPECT_EQ(s.nextButton->frame().size.width, 80);
             // The canvas lies whole inside its scroll view, as large as fits, in the project's proportions.
             const Rect room{{0, 0}, s.projectScrollView->bounds().size};
-            const Rect canvas = s.layerContainerViewMain().frame();
+            const Rect canvas = s.canvasView().frame();
             EXPECT_GT(room.size.height, 0);
             EXPECT_GE(canvas.minX() - s.projectScrollView->contentOffset().x, -1e-6);
             EXPECT_GE(canvas.minY() - s.projectScrollView->contentOffset().y, -1e-6);
@@ -197,9 +197,9 @@ TEST(ScreenSize, AResizeMidEditKeepsTheProjectTheSelectionAndTheHistoryAndSavesW
         EXPECT_TRUE(s.projectScrollView->frame().contains(onScreen));
     }
     editor->closeToolSettings();
-    editor->undoNew(); // the drag
+    editor->undo(); // the drag
     EXPECT_NE(logo.center(), moved);
-    editor->redoNew();
+    editor->redo();
     EXPECT_EQ(logo.center(), moved);
 
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Save));
@@ -226,7 +226,7 @@ TEST(ScreenSize, NonsenseSizesAreIgnoredAndATornDownEditorIsLeftAlone) {
         editor->viewWillTransitionToSize(nonsense);
     EXPECT_EQ(editor->state().view->frame(), before);
     EXPECT_EQ(editor->screenSize(), (Size{375, 667}));
-    editor->clearCacheTemp();
+    editor->tearDown();
     editor->viewWillTransitionToSize({1400, 900}); // nothing left to lay out
     EXPECT_EQ(editor->screenSize(), (Size{1400, 900}));
 }

@@ -71,7 +71,7 @@ TEST(ToolSettingsTest, NumberedBrushNamesLoadAsTheBrush) {
     }
 }
 
-TEST(ToolSettingsTest, OnlyTheAlphaKeyDecidesWhetherAStoredColourIsUsed) {
+TEST(ToolSettingsTest, OnlyTheAlphaKeyDecidesWhetherAStoredColorIsUsed) {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, float>> floats;
@@ -167,11 +167,11 @@ TEST(ToolSettingsTest, SaveWritesEveryKeyTypedAndFlushes) {
     EXPECT_EQ(store.stringForKey(keys::DRAWING_TOOL), "Brush");
 }
 
-TEST(ToolSettingsTest, ColoursSurviveASaveAndLoadWith32BitPrecision) {
-    const Color colours[] = {Color::rgb(0.1, 0.2, 0.3, 0.4),
+TEST(ToolSettingsTest, ColorsSurviveASaveAndLoadWith32BitPrecision) {
+    const Color colors[] = {Color::rgb(0.1, 0.2, 0.3, 0.4),
                              Color::rgb(1.0 / 3, 2.0 / 3, 0.999999, 0.123456789), Color::rgb(0, 0, 0, 0),
                              Color::defaultWhite()};
-    for (const Color& c : colours) {
+    for (const Color& c : colors) {
         MemorySettingsStore store;
         ToolSettings out;
         out.primaryColor = c;

@@ -33,7 +33,7 @@ TEST_F(UndoStepsTest, AfterAHundredGesturesOnlyTheLastNinetyNineUndo) {
     EXPECT_EQ(layer.center(), start.translated(100, 0));
     EXPECT_EQ(editor->undoManager()->undoCount(), 99u);
     for (int i = 0; i < 100; ++i)
-        editor->undoNew();
+        editor->undo();
     EXPECT_EQ(layer.center(), start.translated(1, 0));
     EXPECT_EQ(editor->undoManager()->redoCount(), 99u);
 }
@@ -44,17 +44,17 @@ TEST_F(UndoStepsTest, UndoneAdditionIsParkedAndTheNextGestureRemovesIt) {
     std::weak_ptr<View> bRef = b.weak_from_this();
     const Point bCenter = b.center();
 
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(b.center(), kDeleteLocation);
     EXPECT_TRUE(editor->state().isUserTriggeringUndo);
     EXPECT_TRUE(editor->state().didUserMakeChanges);
-    EXPECT_EQ(b.superview(), &editor->state().layerContainerView()); // parked, not yet removed
+    EXPECT_EQ(b.superview(), &editor->state().layersView()); // parked, not yet removed
     EXPECT_EQ(world.logCount("Find And Delete Old Layers 0"), 0u);
 
     // Redo before touching anything brings it back.
-    editor->redoNew();
+    editor->redo();
     EXPECT_EQ(b.center(), bCenter);
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(b.center(), kDeleteLocation);
 
     // Gestures need the frame: pick A, then move it.
@@ -66,7 +66,7 @@ TEST_F(UndoStepsTest, UndoneAdditionIsParkedAndTheNextGestureRemovesIt) {
     EXPECT_FALSE(editor->state().isUserTriggeringUndo);
     // The undone addition left the project, record and all; A is still the layer the gesture moved.
     ASSERT_EQ(editor->layers().size(), 2u);
-    EXPECT_EQ(editor->state().layerContainerView().subviews().size(), 2u);
+    EXPECT_EQ(editor->state().layersView().subviews().size(), 2u);
     EXPECT_EQ(editor->activeImageView(), editor->layers()[0]->imageView.lock().get());
     ASSERT_NE(editor->layers()[0]->imageView.lock(), nullptr);
     EXPECT_EQ(editor->layers()[0]->imageView.lock()->center(), aCenter.translated(10, 0));
@@ -83,14 +83,14 @@ TEST_F(UndoStepsTest, UndoingATextAdditionMovesTheLabelAndItsLayerViewAway) {
     label->setCenter(layerView.center());
     editor->activeLayer()->label = label;
     s.canvas.labels.insert(s.canvas.labels.begin(), label);
-    s.layerContainerView().addSubview(label);
+    s.layersView().addSubview(label);
     s.currentlyEditingLabel = label;
     const Point placed = layerView.center();
     editor->setTranslate(placed, *label, kDeleteLocation);
     s.deletedUndoLayerCenterPoint = kDeleteLocation;
     editor->setUpResizingStrokeBorderOnly();
 
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(label->center(), kDeleteLocation);
     EXPECT_EQ(layerView.center(), kDeleteLocation);
     EXPECT_EQ(s.currentlyEditingLabel, nullptr);
@@ -116,7 +116,7 @@ TEST_F(UndoStepsTest, DeletingThePickedLayerIsOneStep) {
     ImageView& b = harness::placeContent(*editor, kTabBrand, Rect::make(200, 200, 100, 100));
     const auto order = [&] {
         std::vector<const View*> views;
-        for (const auto& v : editor->state().layerContainerView().subviews())
+        for (const auto& v : editor->state().layersView().subviews())
             views.push_back(v.get());
         return views;
     };
@@ -127,19 +127,19 @@ TEST_F(UndoStepsTest, DeletingThePickedLayerIsOneStep) {
     ASSERT_EQ(editor->layers().size(), 2u);
     EXPECT_EQ(b.superview(), nullptr);
 
-    editor->undoNew(); // the deletion: B comes back where it was, picked
+    editor->undo(); // the deletion: B comes back where it was, picked
     ASSERT_EQ(editor->layers().size(), 3u);
     EXPECT_EQ(editor->layers()[0], bRecord);
     EXPECT_EQ(order(), before);
     EXPECT_EQ(editor->activeImageView(), &b);
-    editor->redoNew(); // deleted again
+    editor->redo(); // deleted again
     EXPECT_EQ(editor->layers().size(), 2u);
     EXPECT_EQ(b.superview(), nullptr);
-    editor->undoNew();
-    EXPECT_EQ(b.superview(), &editor->state().layerContainerView());
-    editor->undoNew(); // B's addition
+    editor->undo();
+    EXPECT_EQ(b.superview(), &editor->state().layersView());
+    editor->undo(); // B's addition
     EXPECT_EQ(b.center(), kDeleteLocation);
-    editor->undoNew(); // A's move
+    editor->undo(); // A's move
     EXPECT_EQ(a.center(), aPlaced);
 }
 
@@ -151,14 +151,14 @@ TEST_F(UndoStepsTest, ADeletedTextLayerComesBackWithItsLabelInFrontOfItsView) {
     const auto label = text->label.lock();
     ASSERT_NE(label, nullptr);
     const auto before = harness::layerNames(*editor);
-    const std::vector<std::shared_ptr<View>> views = s.layerContainerView().subviews();
+    const std::vector<std::shared_ptr<View>> views = s.layersView().subviews();
     editor->setUpResizingStrokeBorder();
     editor->resizeDeleteButtonPressed();
     EXPECT_EQ(label->superview(), nullptr);
     EXPECT_TRUE(s.canvas.labels.empty());
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(harness::layerNames(*editor), before);
-    EXPECT_EQ(s.layerContainerView().subviews(), views);
+    EXPECT_EQ(s.layersView().subviews(), views);
     ASSERT_EQ(s.canvas.labels.size(), 1u);
     EXPECT_EQ(s.canvas.labels[0], label);
     EXPECT_EQ(editor->activeLayer(), text);
@@ -173,10 +173,10 @@ TEST_F(UndoStepsTest, UndoingTheLastLayersDeletionTakesBackTheEmptyLayerThatRepl
     world.clock.advance(1);
     ASSERT_EQ(editor->layers().size(), 1u); // an empty one of the current kind
     ASSERT_NE(editor->layers()[0], record);
-    editor->undoNew();
+    editor->undo();
     ASSERT_EQ(editor->layers().size(), 1u);
     EXPECT_EQ(editor->layers()[0], record);
-    EXPECT_EQ(s().layerContainerView().subviews().size(), 1u);
+    EXPECT_EQ(s().layersView().subviews().size(), 1u);
 }
 
 TEST_F(UndoStepsTest, ShortcutsAndTheMenuShareOneManager) {

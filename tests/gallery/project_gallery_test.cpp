@@ -180,9 +180,9 @@ TEST_F(Gallery, ItemsShowTheFlatCopyOnBandsThatCycleEveryTwelveItems) {
     }
     shown();
     ASSERT_EQ(gallery().numberOfItemsInCarousel(), 14u);
-    EXPECT_EQ(gallery().itemAtIndex(0).band, getUIColorObjectFromHexString("#3498dc", 1));
-    EXPECT_EQ(gallery().itemAtIndex(6).band, getUIColorObjectFromHexString("#b6daf2", 1));
-    EXPECT_EQ(gallery().itemAtIndex(11).band, getUIColorObjectFromHexString("#4aa3df", 1));
+    EXPECT_EQ(gallery().itemAtIndex(0).band, colorFromHex("#3498dc", 1));
+    EXPECT_EQ(gallery().itemAtIndex(6).band, colorFromHex("#b6daf2", 1));
+    EXPECT_EQ(gallery().itemAtIndex(11).band, colorFromHex("#4aa3df", 1));
     EXPECT_EQ(gallery().itemAtIndex(12).band, gallery().itemAtIndex(0).band);
     EXPECT_EQ(gallery().itemAtIndex(13).band, gallery().itemAtIndex(1).band);
 
@@ -775,13 +775,13 @@ TEST_F(GalleryOnAPhonePlus, InstallsTheSetOfItsScreenClass) {
 TEST_F(Gallery, TheEditorsOutcomesArePassedOnToTheGallerysOwner) {
     struct Owner final : editor::ProjectEditorDelegate {
         std::vector<std::string> told;
-        void viewControllerDidSaveDrawing(editor::ProjectEditor&) override {
+        void editorDidSave(editor::ProjectEditor&) override {
             told.push_back("save");
         }
-        void viewControllerDidCancelDrawing(editor::ProjectEditor&) override {
+        void editorDidCancel(editor::ProjectEditor&) override {
             told.push_back("cancel");
         }
-        void viewControllerDidDeleteDrawing(editor::ProjectEditor&) override {
+        void editorDidDelete(editor::ProjectEditor&) override {
             told.push_back("delete");
         }
         void didPickTool(editor::ProjectEditor&, const std::string&) override {}
@@ -802,9 +802,9 @@ TEST_F(Gallery, TheEditorsOutcomesArePassedOnToTheGallerysOwner) {
     editor::ProjectEditor editor(editor::EditorServices{clock, animator, settings, alerts, overlay,
                                                                   device_, codec, renderer, documents()});
     editor.setDelegate(&gallery());
-    gallery().viewControllerDidSaveDrawing(editor);
-    gallery().viewControllerDidCancelDrawing(editor);
-    gallery().viewControllerDidDeleteDrawing(editor);
+    gallery().editorDidSave(editor);
+    gallery().editorDidCancel(editor);
+    gallery().editorDidDelete(editor);
     EXPECT_EQ(owner.told, (std::vector<std::string>{"save", "cancel", "delete"}));
     // The editor asks the gallery for the size of the project it opens.
     gallery().createNewLinkProject();

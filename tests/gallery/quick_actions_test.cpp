@@ -286,7 +286,7 @@ TEST_F(QuickActions, TheSettingsFlagIsNotTakenForTheScreen) {
 TEST_F(QuickActions, AnEditorThatReportedItsOutcomeIsNotLiveAnyMore) {
     editor::ProjectEditor& open = openedEditor();
     EXPECT_EQ(live(), &open);
-    gallery.viewControllerDidSaveDrawing(open);
+    gallery.editorDidSave(open);
     EXPECT_EQ(live(), nullptr);
     gallery.editorDidOpen(open);
     gallery.editorDidClose(open);

@@ -93,16 +93,16 @@ Bytes pngOf(const std::vector<Chunk>& chunks) {
 }
 
 // A PNG of raw RGBA rows (filter None) of the given depth and colour type, for kinds our writer never makes.
-Bytes foreignPng(int w, int h, std::uint8_t depth, std::uint8_t colour, std::uint8_t interlace = 0) {
+Bytes foreignPng(int w, int h, std::uint8_t depth, std::uint8_t color, std::uint8_t interlace = 0) {
     Bytes header(13, 0);
     for (int s = 0; s < 4; ++s) {
         header[static_cast<size_t>(s)] = static_cast<std::uint8_t>(w >> (24 - 8 * s));
         header[static_cast<size_t>(4 + s)] = static_cast<std::uint8_t>(h >> (24 - 8 * s));
     }
     header[8] = depth;
-    header[9] = colour;
+    header[9] = color;
     header[12] = interlace;
-    const int channels = colour == 6 ? 4 : colour == 2 ? 3 : colour == 4 ? 2 : 1;
+    const int channels = color == 6 ? 4 : color == 2 ? 3 : color == 4 ? 2 : 1;
     Bytes raw;
     for (int y = 0; y < h; ++y) {
         raw.push_back(0);
@@ -261,8 +261,8 @@ TEST(PngCodec, OtherKindsAreLeftToTheGeneralReader) {
     // Larger than the caller allows: left to a reader that scales down.
     EXPECT_FALSE(decodePng(*encodePng(picture(100, 100, true)), 99 * 100).handled);
     // Plain 8-bit RGB and RGBA from another writer read here: every byte of the last row is 2.
-    for (const auto& [colour, pixel] : {std::pair{std::uint8_t{2}, 0xFF020202u}, std::pair{std::uint8_t{6}, 0x02000000u}}) {
-        const PngDecoding d = decodePng(foreignPng(5, 3, 8, colour), kDefaultMaxDecodePixels);
+    for (const auto& [color, pixel] : {std::pair{std::uint8_t{2}, 0xFF020202u}, std::pair{std::uint8_t{6}, 0x02000000u}}) {
+        const PngDecoding d = decodePng(foreignPng(5, 3, 8, color), kDefaultMaxDecodePixels);
         ASSERT_TRUE(d.image) << d.error;
         EXPECT_EQ(d.image->pixel(4, 2), pixel);
     }

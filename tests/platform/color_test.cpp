@@ -32,28 +32,28 @@ TEST(ColorStrings, ReadHexLeniently) {
     };
     for (const auto& c : cases) EXPECT_EQ(intFromHexString(c.text), c.value) << c.text;
 
-    const Color sky = getUIColorObjectFromHexString("#5ca4d7", 0.5);
+    const Color sky = colorFromHex("#5ca4d7", 0.5);
     EXPECT_DOUBLE_EQ(sky.red(), 0x5c / 255.0);
     EXPECT_DOUBLE_EQ(sky.green(), 0xa4 / 255.0);
     EXPECT_DOUBLE_EQ(sky.blue(), 0xd7 / 255.0);
     EXPECT_DOUBLE_EQ(sky.alpha(), 0.5);
-    EXPECT_EQ(stringFromColor(getUIColorObjectFromHexString("", 1)), "#000000");
+    EXPECT_EQ(stringFromColor(colorFromHex("", 1)), "#000000");
     // Every colour string reads back to itself.
     for (std::uint32_t v : {0x000000u, 0x123456u, 0xFFFFFFu, 0x2F2E2Cu, 0xECF0F1u}) {
         char text[8];
         std::snprintf(text, sizeof text, "#%06X", v);
-        EXPECT_EQ(stringFromColor(getUIColorObjectFromHexString(text, 1)), text);
+        EXPECT_EQ(stringFromColor(colorFromHex(text, 1)), text);
     }
 }
 
-TEST(ColorIdentity, SharedColoursAreDistinguishableFromEqualValues) {
+TEST(ColorIdentity, SharedColorsAreDistinguishableFromEqualValues) {
     const Color white = Color::defaultWhite();
     const Color pickedWhite = Color::grey(1.0, 1.0);
     EXPECT_TRUE(white.isSharedDefaultWhite());
     EXPECT_TRUE(white.sameValue(pickedWhite));
     EXPECT_FALSE(pickedWhite.isSharedDefaultWhite());
     EXPECT_NE(white, pickedWhite);
-    EXPECT_FALSE(getUIColorObjectFromHexString("#FFFFFF", 1).isSharedDefaultWhite());
+    EXPECT_FALSE(colorFromHex("#FFFFFF", 1).isSharedDefaultWhite());
 
     const Color clear = Color::clear();
     EXPECT_TRUE(clear.isSharedClear());

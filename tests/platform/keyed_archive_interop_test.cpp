@@ -89,7 +89,8 @@ TEST_F(KeyedArchiveInterop, PlistlibReadsOurArchive) {
         {"layers", Value(Array{Value(layer("2E3B1C9A-8D44-4F7E-9C1B-0A5D6E7F8A9B", "Wallpaper", true, 40)),
                                Value(layer(nullptr, "Text", false, 0))})},
         {"labelTextFont", Value(Font{"Helvetica-Bold", 36})},
-        {"labelTextShadow", Value(TextShadow{Size{2, 3}, 4, Color::rgb(1, 0, 0, 0.5)})},
+        {"labelTextShadow",
+         Value(Shadow{.offset = Size{2, 3}, .blurRadius = 4, .color = Color::rgb(1, 0, 0, 0.5)})},
         {"projectBackgroundColor", Value(Color::darkGrey())},
         {"labelTextAlignment", Value(1.0)},
         {"labelText", Value("Caf\u00e9 \u2603 \U0001F600")},
@@ -125,7 +126,7 @@ TEST_F(KeyedArchiveInterop, WeReadArchivesWrittenByPlistlib) {
     EXPECT_EQ(*label.find("labelText"), Value("Sale \u2013 50%"));
     EXPECT_EQ(*label.find("labelTextFont"), Value(Font{"Avenir-Heavy", 42}));
     EXPECT_EQ(*label.find("labelTextAlignment"), Value(1.0));
-    const TextShadow* shadow = label.find("labelTextShadow")->asTextShadow();
+    const Shadow* shadow = label.find("labelTextShadow")->asTextShadow();
     ASSERT_TRUE(shadow);
     EXPECT_EQ(shadow->offset, (Size{1.5, -2}));
     EXPECT_EQ(shadow->blurRadius, 3);

@@ -132,8 +132,8 @@ TEST(KeyedArchiveRoundTrip, EveryValueKind) {
         Value(Color::grey(1.0 / 3.0, 1)),
         Value(Color::grey(0, 0)),
         Value(Font{"Helvetica-Bold", 48.5}),
-        Value(TextShadow{Size{2, -3.5}, 4, Color::rgb(0, 0, 0, 0.5)}),
-        Value(TextShadow{Size{0, 0}, 0, std::nullopt}),
+        Value(Shadow{.offset = Size{2, -3.5}, .blurRadius = 4, .color = Color::rgb(0, 0, 0, 0.5)}),
+        Value(Shadow{.offset = Size{0, 0}, .blurRadius = 0, .color = std::nullopt}),
         Value(layer("2E3B1C9A-8D44-4F7E-9C1B-0A5D6E7F8A9B", "Wallpaper", true, 40)),
         Value(layer(nullptr, nullptr, false, 0)),
         Value(unknown),
@@ -142,7 +142,7 @@ TEST(KeyedArchiveRoundTrip, EveryValueKind) {
         EXPECT_EQ(roundTrip(v), v) << v.data.index();
 }
 
-TEST(KeyedArchiveRoundTrip, DecodedColoursArePlainColoursOfTheSameValue) {
+TEST(KeyedArchiveRoundTrip, DecodedColorsArePlainColorsOfTheSameValue) {
     for (const Color& shared : {Color::defaultWhite(), Color::clear()}) {
         const Value back = roundTrip(Value(shared));
         ASSERT_TRUE(back.asColor());
@@ -208,7 +208,7 @@ TEST(KeyedArchiveLayout, NilFieldIsTheNullReference) {
     EXPECT_EQ(root.find("layerID")->asUid()->value, 0u);
 }
 
-TEST(KeyedArchiveLayout, ColoursCarryBothTheUIKitAndTheAppKitForms) {
+TEST(KeyedArchiveLayout, ColorsCarryBothTheUIKitAndTheAppKitForms) {
     struct Case {
         Color color;
         std::int64_t componentCount;
@@ -241,8 +241,10 @@ TEST(KeyedArchiveLayout, ColoursCarryBothTheUIKitAndTheAppKitForms) {
 }
 
 TEST(KeyedArchiveLayout, FontAndShadow) {
-    const Value state(Dictionary{{"labelTextFont", Value(Font{"Futura-Medium", 36})},
-                                 {"labelTextShadow", Value(TextShadow{Size{1, 2}, 3, Color::rgb(1, 0, 0)})}});
+    const Value state(
+        Dictionary{{"labelTextFont", Value(Font{"Futura-Medium", 36})},
+                   {"labelTextShadow",
+                    Value(Shadow{.offset = Size{1, 2}, .blurRadius = 3, .color = Color::rgb(1, 0, 0)})}});
     const plist::Node a = container(archivedDataWithRootObject(state));
     const plist::Node& root = object(a, *a.find("$top")->find("root"));
     EXPECT_EQ(className(a, root), "NSMutableDictionary");
@@ -419,21 +421,21 @@ TEST(KeyedArchiveCorpus, FoundationValueClasses) {
               Value("0123456789"));
 }
 
-TEST(KeyedArchiveCorpus, AppKitColoursAndFontsOfACompiledInterface) {
+TEST(KeyedArchiveCorpus, AppKitColorsAndFontsOfACompiledInterface) {
     auto opened =
         Unarchiver::open(corpusFile("keyed-archives/nib_hexfiendling_MainMenu_keyedobjects.bplist"));
     ASSERT_TRUE(std::holds_alternative<Unarchiver>(opened));
     const Unarchiver& nib = std::get<Unarchiver>(opened);
     EXPECT_EQ(nib.topKeys(), std::vector<std::string>{"IB.objectdata"});
-    std::vector<Color> colours;
+    std::vector<Color> colors;
     std::vector<Font> fonts;
     for (std::uint64_t i = 1; i < nib.objectCount(); ++i) {
         auto r = nib.decodeObjectAt(i);
         if (!get(r)) continue; // views refer back to their superviews
-        if (auto c = get(r)->asColor()) colours.push_back(*c);
+        if (auto c = get(r)->asColor()) colors.push_back(*c);
         if (auto f = get(r)->asFont()) fonts.push_back(*f);
     }
-    auto has = [&](auto pred) { return std::any_of(colours.begin(), colours.end(), pred); };
+    auto has = [&](auto pred) { return std::any_of(colors.begin(), colors.end(), pred); };
     // "NSWhite" = "0.66666669", calibrated white.
     EXPECT_TRUE(has([](const Color& c) {
         return c.isGrey() && std::abs(c.red() - 0.66666669) < 1e-9 && c.alpha() == 1;
@@ -453,7 +455,7 @@ TEST(KeyedArchiveCorpus, AppKitColoursAndFontsOfACompiledInterface) {
 // ---------------------------------------------------------------------------------------------------
 // Platform-style objects written by hand, as the platform writes them.
 
-TEST(KeyedArchiveReading, UIKitColourFontAndShadow) {
+TEST(KeyedArchiveReading, UIKitColorFontAndShadow) {
     plist::Array objects{
         plist::Node("$null"),
         plist::Node(plist::Dict{{"NS.keys", plist::Node(plist::Array{uid(2), uid(3), uid(4)})},
@@ -491,7 +493,7 @@ TEST(KeyedArchiveReading, UIKitColourFontAndShadow) {
     };
     const Value state = decodeOk(handMade(objects));
     EXPECT_EQ(*state.find("labelTextFont"), Value(Font{"Avenir-Heavy", 24}));
-    const TextShadow& shadow = *state.find("labelTextShadow")->asTextShadow();
+    const Shadow& shadow = *state.find("labelTextShadow")->asTextShadow();
     EXPECT_EQ(shadow.offset, (Size{3, -1}));
     EXPECT_EQ(shadow.blurRadius, 2);
     ASSERT_TRUE(shadow.color);
@@ -501,7 +503,7 @@ TEST(KeyedArchiveReading, UIKitColourFontAndShadow) {
     EXPECT_TRUE(state.find("color")->asColor()->sameValue(Color::rgb(1, 0.5, 0.25)));
 }
 
-TEST(KeyedArchiveReading, AppKitColourForms) {
+TEST(KeyedArchiveReading, AppKitColorForms) {
     struct Case {
         const char* name;
         plist::Dict fields;
@@ -690,10 +692,11 @@ TEST(KeyedArchiveHostile, SizeLimits) {
 }
 
 TEST(KeyedArchiveHostile, CorruptedArchivesNeverCrash) {
-    const Value state(Dictionary{{"layers", Value(Array{Value(layer("A", "Text", true, 10))})},
-                                 {"font", Value(Font{"Helvetica", 17})},
-                                 {"shadow", Value(TextShadow{Size{1, 1}, 2, Color::rgb(0, 0, 0, 0.5)})},
-                                 {"colour", Value(Color::grey(0.2))}});
+    const Value state(Dictionary{
+        {"layers", Value(Array{Value(layer("A", "Text", true, 10))})},
+        {"font", Value(Font{"Helvetica", 17})},
+        {"shadow", Value(Shadow{.offset = Size{1, 1}, .blurRadius = 2, .color = Color::rgb(0, 0, 0, 0.5)})},
+        {"colour", Value(Color::grey(0.2))}});
     const Bytes good = archivedDataWithRootObject(state);
     for (std::size_t n = 0; n < good.size(); ++n)
         (void)unarchiveObjectWithData(std::span<const std::uint8_t>(good.data(), n));

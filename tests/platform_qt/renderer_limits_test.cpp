@@ -46,26 +46,31 @@ const Case kCases[] = {
      }},
     {"layer shadow radius 1e6",
      [](Scene& s) {
-         s.square->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 1, {2, 2}, 1e6};
+         s.square->layerShadow() =
+             Shadow{.offset = {2, 2}, .blurRadius = 1e6, .color = Color::rgb(0, 0, 0), .opacity = 1};
      }},
     {"layer shadow offset 1e308",
      [](Scene& s) {
-         s.square->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 1, {1e308, -1e308}, 3};
+         s.square->layerShadow() =
+             Shadow{.offset = {1e308, -1e308}, .blurRadius = 3, .color = Color::rgb(0, 0, 0), .opacity = 1};
      }},
     {"label shadow radius and offset 1e308",
      [](Scene& s) {
-         s.label->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 1, {1e308, 1e308}, 1e308};
+         s.label->layerShadow() = Shadow{
+             .offset = {1e308, 1e308}, .blurRadius = 1e308, .color = Color::rgb(0, 0, 0), .opacity = 1};
      }},
     {"text shadow blur 1e6 and offset 1e308",
      [](Scene& s) {
-         s.label->label().textShadow = TextShadow{{1e308, -1e308}, 1e6, Color::rgb(0, 0, 0)};
+         s.label->label().textShadow =
+             Shadow{.offset = {1e308, -1e308}, .blurRadius = 1e6, .color = Color::rgb(0, 0, 0)};
      }},
     {"a label scaled by 1e300",
      [](Scene& s) { s.label->setTransform(AffineTransform::makeScale(1e300, 1e300)); }},
     {"a shadowed label scaled by 1e150",
      [](Scene& s) {
          s.label->setTransform(AffineTransform::makeScale(1e150, 1e150));
-         s.label->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 1, {3, 3}, 10};
+         s.label->layerShadow() =
+             Shadow{.offset = {3, 3}, .blurRadius = 10, .color = Color::rgb(0, 0, 0), .opacity = 1};
      }},
     {"a clipping view of 1e308 points",
      [](Scene& s) {

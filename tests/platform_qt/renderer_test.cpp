@@ -243,7 +243,7 @@ TEST(QtRendererViews, ARotatedScaledImageLandsWhereTheViewTreeSaysItIs) {
     }
 }
 
-TEST(QtRendererViews, DownscaledImagesKeepTheirAverageColour) {
+TEST(QtRendererViews, DownscaledImagesKeepTheirAverageColor) {
     // A fine checker shrunk a lot must come out grey, not aliased to one of its colours.
     Image checker = Image::filled(400, 400, 0xFF000000u);
     for (int y = 0; y < 400; ++y)
@@ -397,13 +397,14 @@ TEST(QtRendererText, TextShadowAndLayerShadowCastInkWhereTheOffsetsPoint) {
     s->label().textColor = Color::rgb(1, 0, 0);
     const Ink plainText = inkOf(renderer.render(*s, {1, false, std::nullopt}), opaqueInk);
 
-    s->label().textShadow = TextShadow{{8, 12}, 0, Color::rgb(0, 1, 0)};
+    s->label().textShadow = Shadow{.offset = {8, 12}, .blurRadius = 0, .color = Color::rgb(0, 1, 0)};
     const Ink textShadow = inkOf(renderer.render(*s, {1, false, std::nullopt}), mostly(8));
     EXPECT_NEAR(textShadow.maxX, plainText.maxX + 8, 2);
     EXPECT_NEAR(textShadow.maxY, plainText.maxY + 12, 2);
 
     s->label().textShadow.reset();
-    s->layerShadow() = LayerShadow{Color::rgb(0, 0, 1), 1.0, {10, 15}, 0};
+    s->layerShadow() =
+        Shadow{.offset = {10, 15}, .blurRadius = 0, .color = Color::rgb(0, 0, 1), .opacity = 1.0};
     const Ink layerShadow = inkOf(renderer.render(*s, {2, false, std::nullopt}), mostly(0));
     const Ink plainAt2 = inkOf(
         renderer.render(*sticker("HI", Rect::make(0, 0, 200, 120), 50), {2, false, std::nullopt}), opaqueInk);
@@ -411,7 +412,7 @@ TEST(QtRendererText, TextShadowAndLayerShadowCastInkWhereTheOffsetsPoint) {
     EXPECT_NEAR(layerShadow.maxY, plainAt2.maxY + 30, 3); // offset y points down the screen
 
     // A blurred shadow spreads into soft, partly transparent pixels; a clear colour casts nothing.
-    s->layerShadow().radius = 4;
+    s->layerShadow().blurRadius = 4;
     const Image soft = renderer.render(*s, {1, false, std::nullopt});
     EXPECT_GT(inkOf(soft, [](std::uint32_t px) { return (px >> 24) > 10 && (px >> 24) < 200; }).count, 200);
     s->layerShadow().color = Color::clear();
@@ -433,7 +434,8 @@ TEST(QtRendererText, AStickerCastsTheSameShadowFromItsTextAsFromAPictureOfItself
         s->label().textColor = Color::rgb(0.9, 0.2, 0.1);
         s->label().strokeColor = Color::rgb(1, 0.9, 0);
         s->label().strokeWidth = c.stroke;
-        s->layerShadow() = LayerShadow{Color::rgb(0, 0, 0.5), 0.8, {6, 9}, c.radius};
+        s->layerShadow() =
+            Shadow{.offset = {6, 9}, .blurRadius = c.radius, .color = Color::rgb(0, 0, 0.5), .opacity = 0.8};
         View root(Rect::make(0, 0, 340, 280));
         root.setBackgroundColor(Color::rgb(1, 1, 1));
         root.addSubview(s);
@@ -531,13 +533,14 @@ TEST(QtRendererSample, WritesABannerToLookAt) {
     title->label().strokeWidth = -5;
     title->label().underlineStyle = kUnderlineThick;
     title->label().alignment = kTextAlignCenter;
-    title->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.7, {3, 5}, 4};
+    title->layerShadow() =
+        Shadow{.offset = {3, 5}, .blurRadius = 4, .color = Color::rgb(0, 0, 0), .opacity = 0.7};
     root->addSubview(title);
 
     auto sub =
         sticker("Everything must go — up to 70% off this weekend only", Rect::make(20, 95, 260, 80), 20);
     sub->label().textColor = Color::rgb(1, 1, 1);
-    sub->label().textShadow = TextShadow{{1, 2}, 3, Color::rgb(0, 0, 0, 0.8)};
+    sub->label().textShadow = Shadow{.offset = {1, 2}, .blurRadius = 3, .color = Color::rgb(0, 0, 0, 0.8)};
     sub->label().underlineStyle = kUnderlineDouble;
     root->addSubview(sub);
 
@@ -596,7 +599,7 @@ TEST(QtRendererPaint, PaintsOntoAHighDensityImageLikeTheLiveCanvas) {
     // The live canvas paints into an image of twice the pixels with a pixel ratio of 2.
     auto root = plain(Rect::make(0, 0, 50, 50), Color::rgb(1, 1, 1));
     auto s = sticker("HI", Rect::make(0, 0, 50, 50), 30);
-    s->layerShadow() = LayerShadow{Color::rgb(0, 0, 1), 1, {4, 4}, 1};
+    s->layerShadow() = Shadow{.offset = {4, 4}, .blurRadius = 1, .color = Color::rgb(0, 0, 1), .opacity = 1};
     root->addSubview(s);
     QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(2);
@@ -629,8 +632,9 @@ std::shared_ptr<View> posterWithALargeLabel() {
     s->label().strokeColor = Color::rgb(0, 0, 1);
     s->label().strokeWidth = -6; // filled and outlined, 6 % of the size
     s->label().alignment = kTextAlignLeft;
-    s->label().textShadow = TextShadow{{-20, -20}, 0, Color::rgb(1, 0.6, 0)};
-    s->layerShadow() = LayerShadow{Color::rgb(0, 0.8, 0), 1.0, {40, 40}, 3};
+    s->label().textShadow = Shadow{.offset = {-20, -20}, .blurRadius = 0, .color = Color::rgb(1, 0.6, 0)};
+    s->layerShadow() =
+        Shadow{.offset = {40, 40}, .blurRadius = 3, .color = Color::rgb(0, 0.8, 0), .opacity = 1.0};
     root->addSubview(s);
     return root;
 }
@@ -750,7 +754,8 @@ TEST(QtRendererBands, BandsHaveExactlyThePixelsOfTheWholePicture) {
     logo->setImage(halves(180, 180));
     logo->setCenter({150, 100});
     logo->setTransform(AffineTransform::makeRotation(15 * std::numbers::pi / 180));
-    logo->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.6, {6, 9}, 5};
+    logo->layerShadow() =
+        Shadow{.offset = {6, 9}, .blurRadius = 5, .color = Color::rgb(0, 0, 0), .opacity = 0.6};
     root->addSubview(logo);
     auto faded = plain(Rect::make(20, 120, 80, 70), Color::rgb(0, 0, 1));
     faded->addSubview(plain(Rect::make(10, 10, 40, 40), Color::rgb(1, 1, 0)));
@@ -760,7 +765,7 @@ TEST(QtRendererBands, BandsHaveExactlyThePixelsOfTheWholePicture) {
     text->label().textColor = Color::rgb(1, 0, 0);
     text->label().strokeColor = Color::rgb(0, 0, 0, 0.5);
     text->label().strokeWidth = -4; // filled and outlined
-    text->label().textShadow = TextShadow{{3, 4}, 3, Color::rgb(0, 0, 0)};
+    text->label().textShadow = Shadow{.offset = {3, 4}, .blurRadius = 3, .color = Color::rgb(0, 0, 0)};
     text->setTransform(AffineTransform::makeRotation(-0.2));
     root->addSubview(text);
 
@@ -774,13 +779,13 @@ TEST(QtRendererBands, BandsHaveExactlyThePixelsOfTheWholePicture) {
     RenderOptions exact;
     exact.pixelWidth = 611;
     exact.pixelHeight = 407;
-    RenderOptions onColour;
-    onColour.scale = 2;
-    onColour.background = Color::rgb(0, 0.5, 0);
+    RenderOptions onColor;
+    onColor.scale = 2;
+    onColor.background = Color::rgb(0, 0.5, 0);
     const Case cases[] = {{"scale 3, bands of 64 rows", atScale3, 64},
                           {"scale 3, bands of one row", atScale3, 1},
                           {"exact pixels, bands of 100 rows", exact, 100},
-                          {"scale 2 on a background, bands of 48 rows", onColour, 48}};
+                          {"scale 2 on a background, bands of 48 rows", onColor, 48}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Image whole = renderer.render(*root, c.options);
@@ -844,7 +849,8 @@ TEST(QtRendererBands, PicturesDecodedAsDrawnGiveThePixelsOfWholeImages) {
         auto logo = std::make_shared<ImageView>(Rect::make(0, 0, 90, 90));
         logo->setCenter({150, 100});
         logo->setTransform(AffineTransform::makeRotation(15 * std::numbers::pi / 180));
-        logo->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.6, {6, 9}, 5};
+        logo->layerShadow() =
+            Shadow{.offset = {6, 9}, .blurRadius = 5, .color = Color::rgb(0, 0, 0), .opacity = 0.6};
         if (lazy) {
             auto p = std::make_shared<StrictLazyPicture>(photoImage);
             photo->setLazyPicture(p);

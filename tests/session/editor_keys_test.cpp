@@ -16,15 +16,15 @@ TEST(EditorKeys, EachKeyActsByWhatIsInFrontOfThePage) {
     typing.typing = true;
     KeySituation layers;
     layers.layersPanelOpen = true;
-    KeySituation colour;
-    colour.colorPanelOpen = true;
+    KeySituation color;
+    color.colorPanelOpen = true;
     KeySituation menu;
     menu.menuOpen = true;
     // The layers panel over an open colour panel and menu: it answers first.
     KeySituation everything = layers;
     everything.colorPanelOpen = everything.menuOpen = true;
-    KeySituation colourAndMenu = colour;
-    colourAndMenu.menuOpen = true;
+    KeySituation colorAndMenu = color;
+    colorAndMenu.menuOpen = true;
     // An alert over a running tour: the alert has the keys, Escape included.
     KeySituation tourUnderAlert = tour;
     tourUnderAlert.pageHasKeys = false;
@@ -60,12 +60,12 @@ TEST(EditorKeys, EachKeyActsByWhatIsInFrontOfThePage) {
         {"layers", layers, K::Delete, E::DeleteSelectedRow},
         {"layers", layers, K::ToggleLayers, E::ToggleLayersPanel},
         {"layers", layers, K::Undo, E::Undo},
-        {"colour panel", colour, K::Escape, E::CloseColorPanel},
-        {"colour panel", colour, K::Delete, E::DeleteLayer},
+        {"colour panel", color, K::Escape, E::CloseColorPanel},
+        {"colour panel", color, K::Delete, E::DeleteLayer},
         {"menu", menu, K::Escape, E::CloseMenu},
         {"everything open", everything, K::Escape, E::LayersPanelEscape},
         {"everything open", everything, K::Delete, E::DeleteSelectedRow},
-        {"colour panel and menu", colourAndMenu, K::Escape, E::CloseColorPanel},
+        {"colour panel and menu", colorAndMenu, K::Escape, E::CloseColorPanel},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyEffect(c.key, c.s), c.effect) << c.situation << ", key " << static_cast<int>(c.key);

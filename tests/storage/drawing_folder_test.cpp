@@ -42,7 +42,7 @@ LayerRef addLayer(DrawingCanvas& canvas, const std::string& id, const std::strin
     layer->layerName = kind;
     auto view = std::make_shared<ImageView>(frame);
     if (pixel) view->setImage(std::make_shared<Image>(Image::filled(4, 3, *pixel)));
-    canvas.layerContainerView->addSubview(view);
+    canvas.layersView->addSubview(view);
     layer->imageView = view;
     canvas.layers.insert(canvas.layers.begin(), layer); // new layers go in front
     return layer;
@@ -54,7 +54,7 @@ std::shared_ptr<TextStickerView> addLabel(DrawingCanvas& canvas, const LayerRef&
     sticker->setCenter(layer->imageView.lock()->center());
     layer->label = sticker;
     sticker->label().text = text;
-    canvas.layerContainerView->addSubview(sticker);
+    canvas.layersView->addSubview(sticker);
     canvas.labels.push_back(sticker);
     return sticker;
 }
@@ -76,7 +76,7 @@ TEST(DrawingFolderTest, EmptyProjectSavesAnEmptyListAndLoadsBackEmpty) {
     DrawingCanvas loaded = Fixture::canvas();
     ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
     EXPECT_TRUE(loaded.layers.empty());
-    EXPECT_TRUE(loaded.layerContainerView->subviews().empty());
+    EXPECT_TRUE(loaded.layersView->subviews().empty());
 }
 
 TEST(DrawingFolderTest, RoundTripsLayersGeometryImagesAndLabels) {
@@ -122,7 +122,7 @@ TEST(DrawingFolderTest, RoundTripsLayersGeometryImagesAndLabels) {
     EXPECT_DOUBLE_EQ(brandView->alpha(), 0.6);
     EXPECT_TRUE(brandView->isHidden());
     // Back-most first: the container holds wallpaper, brand, text view, then the text's label above it.
-    const auto& subviews = loaded.layerContainerView->subviews();
+    const auto& subviews = loaded.layersView->subviews();
     ASSERT_EQ(subviews.size(), 4u);
     EXPECT_EQ(subviews[0], loaded.layers[2]->imageView.lock());
     EXPECT_EQ(subviews[2], loaded.layers[0]->imageView.lock());
@@ -181,10 +181,10 @@ TEST(DrawingFolderTest, ALabelIsSavedOnceEvenWhenTwoLayersShareItsCentre) {
     EXPECT_EQ(texts, (std::multiset<std::string>{"older", "newer"}));
 }
 
-TEST(DrawingFolderTest, CanvasColourComesFromTheBackMostImageState) {
+TEST(DrawingFolderTest, CanvasColorComesFromTheBackMostImageState) {
     struct Case {
         const char* what;
-        Color colour;
+        Color color;
         bool userChanged;
         bool expectWritten;
     };
@@ -197,7 +197,7 @@ TEST(DrawingFolderTest, CanvasColourComesFromTheBackMostImageState) {
     for (const auto& c : cases) {
         Fixture f;
         DrawingCanvas canvas = Fixture::canvas();
-        canvas.setCanvasColor(c.colour);
+        canvas.setCanvasColor(c.color);
         canvas.userDidChangeBackgroundColor = c.userChanged;
         addLayer(canvas, "L", kLayerExtra, Rect::make(0, 0, 10, 10));
         ASSERT_TRUE(f.format().saveDrawingToDirectory(f.folder(), canvas, true));
@@ -207,8 +207,8 @@ TEST(DrawingFolderTest, CanvasColourComesFromTheBackMostImageState) {
         EXPECT_TRUE(loaded.setUpBackgroundColor) << c.what;
         EXPECT_EQ(loaded.userDidChangeBackgroundColor, c.expectWritten) << c.what;
         EXPECT_EQ(loaded.primaryColor.isSharedDefaultWhite(), !c.expectWritten) << c.what;
-        EXPECT_EQ(stringFromColor(loaded.primaryColor), stringFromColor(c.colour)) << c.what;
-        EXPECT_EQ(loaded.layerContainerViewMain->backgroundColor(), loaded.primaryColor) << c.what;
+        EXPECT_EQ(stringFromColor(loaded.primaryColor), stringFromColor(c.color)) << c.what;
+        EXPECT_EQ(loaded.canvasView->backgroundColor(), loaded.primaryColor) << c.what;
     }
 }
 
@@ -305,12 +305,12 @@ TEST(DrawingFolderTest, UndecodableFilesFailTheLoadNamingTheFileAndTouchNothing)
 
         DrawingCanvas loaded = Fixture::canvas();
         auto untouched = std::make_shared<View>();
-        loaded.layerContainerView->addSubview(untouched);
+        loaded.layersView->addSubview(untouched);
         const StorageStatus status = f.format().loadDrawingLayers(f.folder(), loaded);
         EXPECT_FALSE(status) << c.file;
         EXPECT_NE(status.message.find(c.expectedInMessage), std::string::npos) << status.message;
         EXPECT_TRUE(loaded.layers.empty()) << c.file;
-        ASSERT_EQ(loaded.layerContainerView->subviews().size(), 1u) << c.file;
+        ASSERT_EQ(loaded.layersView->subviews().size(), 1u) << c.file;
         EXPECT_FALSE(loaded.setUpBackgroundColor);
     }
 }
@@ -328,7 +328,7 @@ TEST(DrawingFolderTest, MissingPartsLoadAsDefaults) {
     ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
     DrawingFolder::loadDrawingTitle(f.folder(), loaded);
     auto view = loaded.layers[0]->imageView.lock();
-    EXPECT_EQ(view->frame(), loaded.layerContainerView->bounds());
+    EXPECT_EQ(view->frame(), loaded.layersView->bounds());
     EXPECT_TRUE(view->transform().isIdentity());
     EXPECT_FALSE(view->image());
     EXPECT_TRUE(loaded.labels.empty());

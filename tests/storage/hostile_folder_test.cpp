@@ -44,7 +44,7 @@ struct Project {
         layer->layerName = kLayerText;
         auto view = std::make_shared<ImageView>(Rect::make(10, 10, 50, 50));
         view->setImage(std::make_shared<Image>(Image::filled(4, 4, 0xFF112233u)));
-        canvas.layerContainerView->addSubview(view);
+        canvas.layersView->addSubview(view);
         layer->imageView = view;
         canvas.layers.push_back(layer);
         auto sticker = std::make_shared<TextStickerView>(Rect::make(0, 0, 50, 20));
@@ -52,7 +52,7 @@ struct Project {
         sticker->label().text = "hello";
         canvas.layers.front()->label = sticker;
         canvas.labels.push_back(sticker);
-        canvas.layerContainerView->addSubview(sticker);
+        canvas.layersView->addSubview(sticker);
         canvas.drawingTitle = "Title";
         EXPECT_TRUE(format().saveDrawingToDirectory(folder, canvas, true));
         fs::copy(folder, outside);

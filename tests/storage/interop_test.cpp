@@ -63,7 +63,7 @@ TEST(InteropTest, OurProjectFolderReadsWithAnIndependentReader) {
         layer->transparency = i * 10;
         layer->visible = i != 2;
         auto view = std::make_shared<ImageView>(Rect::make(10.5 * i, 20, 100, 50));
-        canvas.layerContainerView->addSubview(view);
+        canvas.layersView->addSubview(view);
         layer->imageView = view;
         canvas.layers.push_back(layer);
     }
@@ -71,7 +71,8 @@ TEST(InteropTest, OurProjectFolderReadsWithAnIndependentReader) {
     sticker->setCenter(canvas.layers[0]->imageView.lock()->center());
     canvas.layers[0]->label = sticker;
     sticker->label().text = "Ünïcode ✓";
-    sticker->label().textShadow = TextShadow{{1, -1}, 2, Color::rgb(1, 0, 0, 0.5)};
+    sticker->label().textShadow =
+        Shadow{.offset = {1, -1}, .blurRadius = 2, .color = Color::rgb(1, 0, 0, 0.5)};
     sticker->label().strokeColor = Color::rgb(0, 0, 0, 1);
     canvas.labels.push_back(sticker);
     ASSERT_TRUE(s.format().saveDrawingToDirectory(dir.path / "drawings" / "P", canvas, true));
@@ -128,9 +129,9 @@ TEST(InteropTest, AFolderWrittenInThePlatformsLayoutLoadsHere) {
     EXPECT_EQ(stringFromColor(*label.strokeColor), "#00FF00");
     EXPECT_FLOAT_EQ(static_cast<float>(label.strokeColor->alpha()), 0.25f);
     EXPECT_EQ(label.strokeWidth, -3);
-    EXPECT_TRUE(sticker.layerShadow().color.isSharedClear());
+    EXPECT_TRUE(sticker.layerShadow().color->isSharedClear());
     EXPECT_EQ(sticker.layerShadow().offset, (Size{1, -2.5}));
-    EXPECT_EQ(sticker.layerShadow().radius, 6);
+    EXPECT_EQ(sticker.layerShadow().blurRadius, 6);
     EXPECT_EQ(label.underlineStyle, kUnderlineThick);
     EXPECT_EQ(sticker.center(), (Point{200, 150}));
     EXPECT_EQ(sticker.bounds(), Rect::make(0, 0, 240, 80));

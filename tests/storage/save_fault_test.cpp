@@ -28,7 +28,7 @@ DrawingCanvas canvasWithLayers(int count) {
         layer->layerName = kLayerBrand;
         auto view = std::make_shared<ImageView>(Rect::make(i * 10, i * 10, 100, 100));
         view->setImage(std::make_shared<Image>(Image::filled(8, 8, 0xFF000000u + static_cast<unsigned>(i))));
-        canvas.layerContainerView->addSubview(view);
+        canvas.layersView->addSubview(view);
         layer->imageView = view;
         canvas.layers.insert(canvas.layers.begin(), layer);
     }

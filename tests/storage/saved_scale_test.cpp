@@ -44,7 +44,7 @@ struct Project {
             record->layerName = kind;
             auto view = std::make_shared<ImageView>(frame);
             view->setImage(std::make_shared<Image>(Image::filled(4, 3, 0xFF336699u)));
-            canvas.layerContainerView->addSubview(view);
+            canvas.layersView->addSubview(view);
             record->imageView = view;
             canvas.layers.insert(canvas.layers.begin(), record);
             return view;
@@ -60,12 +60,13 @@ struct Project {
         sticker->label().text = "SALE";
         sticker->label().font = {"Helvetica-Bold", 96 * k};
         sticker->label().strokeWidth = 8; // a share of the font size
-        sticker->label().textShadow = TextShadow{{4 * k, 6 * k}, 10 * k, Color::rgb(0, 0, 0, 1)};
+        sticker->label().textShadow =
+            Shadow{.offset = {4 * k, 6 * k}, .blurRadius = 10 * k, .color = Color::rgb(0, 0, 0, 1)};
         sticker->layerShadow().offset = {12 * k, -8 * k};
-        sticker->layerShadow().radius = 14 * k;
+        sticker->layerShadow().blurRadius = 14 * k;
         sticker->layerShadow().opacity = 0.5;
         canvas.layers.front()->label = sticker;
-        canvas.layerContainerView->addSubview(sticker);
+        canvas.layersView->addSubview(sticker);
         canvas.labels.push_back(sticker);
         ASSERT_TRUE(format(scale).saveDrawingToDirectory(folder(), canvas, true));
     }
@@ -102,7 +103,7 @@ DesignInPixels measure(const DrawingCanvas& canvas, double scale) {
     d.textShadowX = sticker.label().textShadow->offset.width * scale;
     d.textShadowBlur = sticker.label().textShadow->blurRadius * scale;
     d.shadowY = sticker.layerShadow().offset.height * scale;
-    d.shadowRadius = sticker.layerShadow().radius * scale;
+    d.shadowRadius = sticker.layerShadow().blurRadius * scale;
     d.labelFrame = sticker.frame().scaledBy(scale);
     return d;
 }

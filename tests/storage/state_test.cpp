@@ -30,12 +30,13 @@ std::shared_ptr<TextStickerView> styledSticker() {
     l.textColor = Color::rgb(0.2, 0.4, 0.6);
     l.font = {"Georgia-Bold", 42.5};
     l.alignment = kTextAlignRight;
-    l.textShadow = TextShadow{{1, 2}, 3, Color::rgb(1, 0, 0)};
+    l.textShadow = Shadow{.offset = {1, 2}, .blurRadius = 3, .color = Color::rgb(1, 0, 0)};
     l.setAlpha(0.75);
     l.strokeColor = Color::rgb(1, 1, 0, 0.5);
     l.strokeWidth = -3;
     l.underlineStyle = kUnderlineDouble;
-    s->layerShadow() = LayerShadow{Color::rgb(0, 0, 1), 0.8, {4, -6}, 5};
+    s->layerShadow() =
+        Shadow{.offset = {4, -6}, .blurRadius = 5, .color = Color::rgb(0, 0, 1), .opacity = 0.8};
     return s;
 }
 } // namespace
@@ -84,10 +85,10 @@ TEST(LabelStateTest, ReloadsEveryPropertyAsSinglePrecision) {
     EXPECT_EQ(l.strokeColor->alpha(), 0.5);
     EXPECT_EQ(l.strokeWidth, -3);
     EXPECT_EQ(l.underlineStyle, kUnderlineDouble);
-    EXPECT_EQ(stringFromColor(loaded->layerShadow().color), "#0000FF");
+    EXPECT_EQ(stringFromColor(*loaded->layerShadow().color), "#0000FF");
     EXPECT_FLOAT_EQ(static_cast<float>(loaded->layerShadow().opacity), 0.8f);
     EXPECT_EQ(loaded->layerShadow().offset, (Size{4, -6}));
-    EXPECT_EQ(loaded->layerShadow().radius, 5);
+    EXPECT_EQ(loaded->layerShadow().blurRadius, 5);
     EXPECT_FALSE(loaded->isUserInteractionEnabled());
     // Values are single precision after a load.
     EXPECT_EQ(loaded->layerShadow().opacity, static_cast<double>(0.8f));
@@ -99,14 +100,14 @@ TEST(LabelStateTest, ClearShadowIsWrittenAsTheTransparentMarker) {
     auto d = toDictionary(LabelState::fromView(*sticker).entries());
     EXPECT_EQ(d.count("labelShadowColor"), 0u);
     EXPECT_EQ(*stateString(d, "labelShadowColorTransparent"), "YES");
-    EXPECT_TRUE(LabelState::fromDictionary(d).makeView(100)->layerShadow().color.isSharedClear());
+    EXPECT_TRUE(LabelState::fromDictionary(d).makeView(100)->layerShadow().color->isSharedClear());
 
     // Any other colour, even one with alpha 0, is written as a colour.
     sticker->layerShadow().color = Color::rgb(0, 0, 0, 0);
     d = toDictionary(LabelState::fromView(*sticker).entries());
     EXPECT_EQ(*stateString(d, "labelShadowColor"), "#000000");
     EXPECT_EQ(d.count("labelShadowColorTransparent"), 0u);
-    EXPECT_EQ(LabelState::fromDictionary(d).makeView(100)->layerShadow().color.alpha(), 1.0);
+    EXPECT_EQ(LabelState::fromDictionary(d).makeView(100)->layerShadow().color->alpha(), 1.0);
 }
 
 TEST(LabelStateTest, MissingOrOddValuesFallBackQuietly) {
@@ -123,11 +124,11 @@ TEST(LabelStateTest, MissingOrOddValuesFallBackQuietly) {
     EXPECT_FALSE(v->label().strokeColor);
 }
 
-TEST(ImageStateTest, CanvasColourIsRecordedByIdentityNotValue) {
+TEST(ImageStateTest, CanvasColorIsRecordedByIdentityNotValue) {
     View view(Rect::make(10, 20, 300, 200));
     struct Case {
         const char* what;
-        Color colour;
+        Color color;
         bool userChanged;
         std::optional<std::string> expected;
     };
@@ -135,12 +136,12 @@ TEST(ImageStateTest, CanvasColourIsRecordedByIdentityNotValue) {
         {"shared default white", Color::defaultWhite(), false, std::nullopt},
         {"shared white, user opened the panel", Color::defaultWhite(), true, "#FFFFFF"},
         {"a picked pure white", Color::rgb(1, 1, 1), false, "#FFFFFF"},
-        {"a loaded white", getUIColorObjectFromHexString("#FFFFFF", 1), false, "#FFFFFF"},
+        {"a loaded white", colorFromHex("#FFFFFF", 1), false, "#FFFFFF"},
         {"a colour", Color::rgb(0.5, 0, 1), false, "#7F00FF"},
     };
     for (const auto& c : cases) {
         ImageState s = ImageState::fromView(&view);
-        s.recordCanvasColor(c.colour, c.userChanged);
+        s.recordCanvasColor(c.color, c.userChanged);
         const auto d = toDictionary(s.entries());
         const std::string* written = stateString(d, "layerBackgroundColor");
         EXPECT_EQ(written ? std::optional<std::string>(*written) : std::nullopt, c.expected) << c.what;
@@ -185,9 +186,9 @@ TEST(LabelStateTest, NumbersThatReachAnAllocationAreClampedToTheProductsLimits) 
          -limits::kMaxShadowOffset},
         {kTextFont, Font{"Helvetica", 1e308}, [](const LabelState& s) { return s.font->pointSize; },
          limits::kMaxFontSize},
-        {kTextShadow, TextShadow{{1e308, -1e308}, 1e6, std::nullopt},
+        {kTextShadow, Shadow{.offset = {1e308, -1e308}, .blurRadius = 1e6, .color = std::nullopt},
          [](const LabelState& s) { return s.textShadow->blurRadius; }, limits::kMaxShadowRadius},
-        {kTextShadow, TextShadow{{1e308, -1e308}, 1e6, std::nullopt},
+        {kTextShadow, Shadow{.offset = {1e308, -1e308}, .blurRadius = 1e6, .color = std::nullopt},
          [](const LabelState& s) { return s.textShadow->offset.width; }, limits::kMaxShadowOffset},
         {kTextAlpha, 1e300, [](const LabelState& s) { return s.textAlpha; }, 3.4028234663852886e38},
     };

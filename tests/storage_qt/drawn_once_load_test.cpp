@@ -37,7 +37,7 @@ void addLayer(DrawingCanvas& canvas, const std::string& id, Rect frame, Image im
     auto view = std::make_shared<ImageView>(frame);
     view->setImage(std::make_shared<const Image>(std::move(image)));
     view->setTransform(AffineTransform::makeRotation(turn));
-    canvas.layerContainerView->addSubview(view);
+    canvas.layersView->addSubview(view);
     layer->imageView = view;
     canvas.layers.insert(canvas.layers.begin(), layer);
 }
@@ -78,12 +78,12 @@ TEST(DrawnOnceLoad, LargePicturesAreDecodedAsDrawnAndGiveTheSamePixels) {
     EXPECT_FALSE(lazy["MARK"]) << "a small picture is one band, read whole";
 
     // Drawn whole, the two loads give the same picture.
-    const Image expected = renderer.render(*whole.layerContainerView, options);
+    const Image expected = renderer.render(*whole.layersView, options);
     ASSERT_EQ(expected.width, 1200);
-    EXPECT_TRUE(renderer.render(*once.layerContainerView, options).pixels == expected.pixels);
+    EXPECT_TRUE(renderer.render(*once.layersView, options).pixels == expected.pixels);
     // And band by band, as an export draws them.
-    RenderedBands bandsOfWhole(*whole.layerContainerView, renderer, options);
-    RenderedBands bandsOfOnce(*once.layerContainerView, renderer, options);
+    RenderedBands bandsOfWhole(*whole.layersView, renderer, options);
+    RenderedBands bandsOfOnce(*once.layersView, renderer, options);
     int differing = 0;
     for (int first = 0; first < expected.height; first += 112) {
         const int rows = std::min(112, expected.height - first);

@@ -22,7 +22,7 @@ LayerRef addLayer(DrawingCanvas& canvas, const std::string& id, Rect frame, std:
     auto view = std::make_shared<ImageView>(frame);
     view->setImage(std::make_shared<Image>(Image::filled(16, 16, argb)));
     view->setHidden(!visible);
-    canvas.layerContainerView->addSubview(view);
+    canvas.layersView->addSubview(view);
     layer->imageView = view;
     canvas.layers.insert(canvas.layers.begin(), layer);
     return layer;
@@ -74,9 +74,10 @@ TEST(FlatCopyTest, ATransparentCanvasStaysTransparentAndLabelsAreDrawn) {
     label.strokeWidth = -4;
     label.underlineStyle = kUnderlineThick;
     label.alignment = kTextAlignCenter;
-    sticker->layerShadow() = LayerShadow{Color::rgb(0, 0, 0), 0.6, {3, 4}, 5};
+    sticker->layerShadow() =
+        Shadow{.offset = {3, 4}, .blurRadius = 5, .color = Color::rgb(0, 0, 0), .opacity = 0.6};
     canvas.labels.push_back(sticker);
-    canvas.layerContainerView->addSubview(sticker);
+    canvas.layersView->addSubview(sticker);
     ASSERT_TRUE(s.format(2).saveDrawingToDirectory(dir.path / "drawings" / "P", canvas, true));
     const Image flat = flatOf(s, dir.path / "drawings" / "P");
     ASSERT_EQ(flat.width, 1200);
@@ -106,7 +107,7 @@ TEST(FlatCopyTest, AFontThatIsNotInstalledIsDrawnInAStandInAndKeepsItsNameThroug
         sticker->label().text = "BIG SALE";
         sticker->label().font = {missing, 64};
         canvas.labels.push_back(sticker);
-        canvas.layerContainerView->addSubview(sticker);
+        canvas.layersView->addSubview(sticker);
         ASSERT_TRUE(s.format(2).saveDrawingToDirectory(folder, canvas, true));
     }
     // Loaded and saved again, twice: the load never fails for the font, the letters show, and the name

@@ -41,7 +41,7 @@ void saveBanner(Services& s, const fs::path& folder, double scale) {
         layer->layerName = kind;
         auto view = std::make_shared<ImageView>(frame);
         view->setImage(std::make_shared<Image>(std::move(image)));
-        canvas.layerContainerView->addSubview(view);
+        canvas.layersView->addSubview(view);
         layer->imageView = view;
         canvas.layers.insert(canvas.layers.begin(), layer);
         return view;
@@ -59,7 +59,7 @@ void saveBanner(Services& s, const fs::path& folder, double scale) {
     sticker->layerShadow().color = Color::clear();
     canvas.layers.front()->label = sticker;
     canvas.labels.push_back(sticker);
-    canvas.layerContainerView->addSubview(sticker);
+    canvas.layersView->addSubview(sticker);
     ASSERT_TRUE(s.format(scale).saveDrawingToDirectory(folder, canvas, true));
 }
 

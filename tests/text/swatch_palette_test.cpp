@@ -45,7 +45,7 @@ TEST(SwatchPalette, SelectionFollowsTheDefaultObjectThenTheLowestEqualSwatch) {
         {"black picked elsewhere is the black swatch", Color::rgb(0, 0, 0), false, 9, kBlackSwatch},
         {"a grey black is black too", Color::grey(0), false, 9, kBlackSwatch},
         {"white", Color::rgb(1, 1, 1), false, 0, kWhiteSwatch},
-        {"a swatch colour read back from a file", getUIColorObjectFromHexString("#2196F3", 1), false, 9, 97},
+        {"a swatch colour read back from a file", colorFromHex("#2196F3", 1), false, 9, 97},
         {"a colour off the strip keeps the selection", Color::rgb(0.5, 0.25, 0.125), false, 9, std::nullopt},
         {"a translucent swatch colour is not the swatch", swatchColor(27).withAlpha(0.5), false, 9,
          std::nullopt},

@@ -63,13 +63,13 @@ TEST_F(TextToolTest, TheFirstLabelIsBlackHelveticaCentredWithAClearShadowAndNoSt
     ASSERT_TRUE(l.strokeColor);
     EXPECT_TRUE(l.strokeColor->sameValue(Color::rgb(1, 1, 1)));
     EXPECT_EQ(l.strokeWidth, 0);
-    EXPECT_TRUE(sticker.layerShadow().color.isSharedClear());
+    EXPECT_TRUE(sticker.layerShadow().color->isSharedClear());
     EXPECT_EQ(sticker.layerShadow().opacity, 1);
     EXPECT_EQ(l.underlineStyle, kUnderlineNone);
     EXPECT_EQ(l.alignment, kTextAlignCenter);
     EXPECT_EQ(l.alpha(), 1);
     EXPECT_FALSE(sticker.isHidden());
-    const Point middle = s().layerContainerView().bounds().center();
+    const Point middle = s().layersView().bounds().center();
     EXPECT_EQ(sticker.center(), (Point{middle.x, middle.y + 3}));
 
     // Its layer: a fresh "Text" record in front, active, linked, its image view on the label.
@@ -154,7 +154,7 @@ TEST_F(TextToolTest, TheWidthStepperGivesTheLabelItsWrappingWidthWithinTheLimits
     tool->finishTyping();
     switchTo(TextSegment::Text);
     ASSERT_TRUE(tool->controls().widthShown);
-    const double canvas = s().layerContainerView().bounds().size.width;
+    const double canvas = s().layersView().bounds().size.width;
     const Point centre = sticker.center();
     auto shownPercent = [&] { return sticker.bounds().size.width / canvas * 100; };
     EXPECT_NEAR(tool->controls().widthPercent, shownPercent(), 1e-9);
@@ -227,7 +227,7 @@ TEST_F(TextToolTest, UndoingTheAdditionParksTheLabelHiddenAndLeavesItOutOfTheSav
     TextStickerView& sticker = addLabel();
     tool->typeText("gone");
     tool->finishTyping();
-    editor->undoNew();
+    editor->undo();
     EXPECT_EQ(sticker.center(), editor::kDeleteLocation);
     EXPECT_EQ(s().canvas.layers.front()->imageView.lock()->center(), editor::kDeleteLocation);
     EXPECT_TRUE(sticker.isHidden());
@@ -238,7 +238,7 @@ TEST_F(TextToolTest, UndoingTheAdditionParksTheLabelHiddenAndLeavesItOutOfTheSav
     EXPECT_FALSE(std::filesystem::exists(folder / (s().canvas.layers.front()->layerID + "Label")));
 
     // Redone, it shows again.
-    editor->redoNew();
+    editor->redo();
     EXPECT_NE(sticker.center(), editor::kDeleteLocation);
     EXPECT_FALSE(sticker.isHidden());
 }
@@ -257,13 +257,13 @@ TEST_F(TextToolTest, AnUndoneLabelNeverComesBackAfterTheNextGestureAndASave) {
     addLabel();
     tool->typeText("Ghost2");
     tool->finishTyping();
-    editor->resizeOKButtonPressed();
-    editor->undoNew();
+    editor->resizeOkButtonPressed();
+    editor->undo();
     editor::harness::tapAt(*editor, world.clock, pictureCenter);
     ASSERT_NE(editor->activeImageView(), nullptr);
     ASSERT_NE(editor->activeImageView()->image(), nullptr) << "the picture is picked";
     editor::harness::driveRotation(*editor, {0.3});
-    editor->resizeOKButtonPressed();
+    editor->resizeOkButtonPressed();
     EXPECT_EQ(s().canvas.layers.size(), saved);
     EXPECT_TRUE(s().canvas.labels.empty());
     ASSERT_TRUE(editor->saveCurrentDrawing());
@@ -359,8 +359,8 @@ TEST_F(TextToolTest, EachSegmentLoadsTheLabelsOwnValues) {
     }
     EXPECT_FLOAT_EQ(static_cast<float>(sticker.layerShadow().opacity), 0.4f);
     EXPECT_EQ(sticker.layerShadow().offset, (Size{2, -5}));
-    EXPECT_EQ(sticker.layerShadow().radius, 6);
-    EXPECT_TRUE(sticker.layerShadow().color.sameValue(swatchColor(97)));
+    EXPECT_EQ(sticker.layerShadow().blurRadius, 6);
+    EXPECT_TRUE(sticker.layerShadow().color->sameValue(swatchColor(97)));
     EXPECT_EQ(sticker.label().strokeWidth, -4);
     EXPECT_EQ(tool->controls().backdropColor.argb32(), 0xFFFFFFFFu);
 }
@@ -391,7 +391,7 @@ TEST_F(TextToolTest, SegmentButtonsAndBackdropFollowTheSegment) {
     EXPECT_EQ(tool->revision(), before);
 }
 
-TEST_F(TextToolTest, ColourStripAndUnderlineButtons) {
+TEST_F(TextToolTest, ColorStripAndUnderlineButtons) {
     TextStickerView& sticker = addLabel();
     // Picking black from the strip gives pure black too, now shown as the black swatch.
     tool->chooseSwatch(kBlackSwatch);

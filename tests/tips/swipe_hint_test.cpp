@@ -198,7 +198,7 @@ TEST(BrandSaved, ShowsAfterASaveOnceTheHintHasRun) {
         editor.viewDidAppear();
         clock.advance(1);
         overlay.events.clear();
-        gallery.viewControllerDidSaveDrawing(editor);
+        gallery.editorDidSave(editor);
     };
     auto said = [&](const std::string& kind, const std::string& text) {
         for (const auto& e : overlay.events)

@@ -145,7 +145,7 @@ TEST_F(PremadeTemplatesGenerated, EachLoadsIntoItsLayersWithAFlatCopyOfTheFormat
             ASSERT_TRUE(wallpaper && wallpaper->image());
             EXPECT_EQ(wallpaper->image()->width, format->width);
             EXPECT_EQ(wallpaper->image()->height, format->height);
-            EXPECT_EQ(wallpaper->frame(), canvas.layerContainerView->bounds());
+            EXPECT_EQ(wallpaper->frame(), canvas.layersView->bounds());
             for (size_t i = design.texts.size(); i + 1 < canvas.layers.size(); ++i) {
                 const auto brand = canvas.layers[i]->imageView.lock();
                 ASSERT_TRUE(brand && brand->image());

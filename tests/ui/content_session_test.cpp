@@ -4,7 +4,7 @@
 // gallery lists the saved project first. Also measures how long the application takes to show the
 // gallery's first frame.
 #include "application.h"
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "editor/editor_bridge.h"
 
@@ -127,7 +127,7 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogueAtRest(true); }, 8000))
         << "the wallpapers never came to rest";
     // One row, the project's format: wallpaper 2 of the 1200 x 628 row carries the code 21.
-    EXPECT_FALSE(catalogue()->fourFormats());
+    EXPECT_FALSE(catalogue()->showsAllFormats());
     screenshot(QStringLiteral("content-wallpapers"));
 
     // A finger on a wallpaper fills the empty layer.

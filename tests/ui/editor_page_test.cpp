@@ -119,7 +119,7 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
         editor::EditorState& s = editor_->state();
         ImageView& view = *editor_->activeImageView();
         view.setImage(badgeImage());
-        const Rect bounds = s.layerContainerView().bounds();
+        const Rect bounds = s.layersView().bounds();
         view.setFrame(Rect::make(bounds.size.width / 2 - 120, bounds.size.height / 2 - 80, 240, 160));
         s.didUserMakeChanges = true;
         editor_->updateLayerTapGestures();
@@ -132,7 +132,7 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
 
     // Where a point of the layer container is in the window.
     QPoint windowPoint(Point inLayers) const {
-        const Point p = editor_->state().layerContainerView().convertPoint(inLayers, nullptr);
+        const Point p = editor_->state().layersView().convertPoint(inLayers, nullptr);
         return QPointF(p.x, p.y).toPoint();
     }
 
@@ -240,7 +240,7 @@ TEST_P(EditorPage, TheDeleteKeyActsOnlyWhileTheFrameOffersItsDeleteButton) {
     EXPECT_EQ(badge.superview(), nullptr);
     EXPECT_EQ(undoSteps(), steps + 1);
     QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(badge.superview(), &editor_->state().layerContainerView());
+    EXPECT_EQ(badge.superview(), &editor_->state().layersView());
     ASSERT_NE(editor_->activeLayer(), nullptr);
     EXPECT_EQ(editor_->activeLayer()->layerID, id);
     EXPECT_EQ(editor_->layers().size(), layers);
@@ -343,7 +343,7 @@ TEST_P(EditorPage, CtrlSSavesAndStaysTheMenusSaveSavesAndLeaves) {
 TEST_P(EditorPage, AClickOnTheZoomButtonsZoomsTheCanvasWithOrWithoutAPickedLayer) {
     open();
     auto canvasWidth = [&] {
-        const View& canvas = editor_->state().layerContainerView();
+        const View& canvas = editor_->state().layersView();
         return canvas.convertPoint({canvas.bounds().size.width, 0}, nullptr).x -
                canvas.convertPoint({0, 0}, nullptr).x;
     };
@@ -453,7 +453,7 @@ TEST_P(EditorPage, ClosingAndReopeningManyTimesLeavesNothingBehind) {
     QJSEngine& js = app_->engine();
     for (int round = 0; round < 8; ++round) {
         // The mouse is held on the canvas while the page goes, so its desktop input holds a finger.
-        const QPoint at = windowPoint(editor_->state().layerContainerView().center());
+        const QPoint at = windowPoint(editor_->state().layersView().center());
         QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseMove(window_, at + QPoint(12, 8));
         const QPointer<EditorBridge> closing = bridge_;

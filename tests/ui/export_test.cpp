@@ -103,10 +103,10 @@ class Export : public ::testing::Test {
     // What the canvas draws, at the project's pixels.
     QImage canvasPixels() const {
         storage::DrawingCanvas& canvas = editor()->controller()->state().canvas;
-        canvas.layerContainerView->setBackgroundColor(canvas.layerContainerViewMain->backgroundColor());
+        canvas.layersView->setBackgroundColor(canvas.canvasView->backgroundColor());
         RenderOptions options;
         options.scale = 2;
-        return qt::toQImage(qt::QtRenderer().render(*canvas.layerContainerView, options));
+        return qt::toQImage(qt::QtRenderer().render(*canvas.layersView, options));
     }
 
     // Menu -> Export: the chooser is open.

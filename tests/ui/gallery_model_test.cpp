@@ -1,7 +1,7 @@
 // The gallery's list model over the home screen's logic, without any screen: what it lists and shows, and
 // what selecting, choosing a format and the editor's outcomes ask of the screen. Flat copies are real PNGs
 // written by Qt, so what the logic reads from their headers is what the codec wrote.
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 
 #include "app/settings_keys.h"
 #include "platform/settings.h"

@@ -2,7 +2,7 @@
 // chooser and leaves as a PNG of its flat copy; swiped left (a touchpad's sideways scroll) it shows the
 // delete button, whose press puts the project's folder in the desktop's trash.
 #include "application.h"
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 #include "editor/editor_bridge.h"
 #include "export/export_bridge.h"
 #include "export/qml_save_dialog.h"

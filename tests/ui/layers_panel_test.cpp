@@ -3,7 +3,7 @@
 // the mouse to the front, the text layer deleted with its button and another with the Delete key, then
 // saved, and the folder on disk holds exactly that.
 #include "application.h"
-#include "bridges/device_profile.h"
+#include "window/device_profile.h"
 #include "editor/editor_bridge.h"
 #include "editor/layers_bridge.h"
 #include "text/text_bridge.h"

@@ -1,7 +1,7 @@
 // Starts the real main window offscreen against a data directory of our own, drives it with the mouse
 // and the keyboard as a user would, and saves screenshots for people to look at.
 #include "application.h"
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 #include "platform/settings.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"

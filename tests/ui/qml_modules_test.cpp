@@ -3,7 +3,7 @@
 // hands. Then the photo import through the real window: the import button, "Photo Library", the library
 // on the user's pictures, a folder opened and a photo picked, and the photo on the canvas.
 #include "application.h"
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "editor/editor_bridge.h"
 #include "qml_alert_service.h"
@@ -125,7 +125,7 @@ TEST(QmlModules, QtsOwnDialogImplementationsLoad) {
 }
 
 // A photo that is easy to find on the canvas: one colour, no transparency.
-constexpr QRgb kPhotoColour = 0xFF2E86C1;
+constexpr QRgb kPhotoColor = 0xFF2E86C1;
 
 class PhotoImport : public ::testing::Test {
   protected:
@@ -136,7 +136,7 @@ class PhotoImport : public ::testing::Test {
         holiday_ = QDir(dataDir_.filePath(QStringLiteral("Pictures/Holiday")));
         ASSERT_TRUE(holiday_.mkpath(QStringLiteral(".")));
         QImage photo(800, 600, QImage::Format_RGB32);
-        photo.fill(kPhotoColour);
+        photo.fill(kPhotoColor);
         ASSERT_TRUE(photo.save(holiday_.filePath(QStringLiteral("beach.png"))));
         QImage other(600, 800, QImage::Format_RGB32);
         other.fill(Qt::darkGreen);
@@ -239,7 +239,7 @@ class PhotoImport : public ::testing::Test {
         QQuickItem* strip = item(QStringLiteral("catalogueStrip"));
         return strip ? strip->property("bridge").value<CatalogueBridge*>() : nullptr;
     }
-    void waitForThePhoto(QRgb colour) {
+    void waitForThePhoto(QRgb color) {
         editor::ProjectEditor& editor = *bridge()->controller();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -252,7 +252,7 @@ class PhotoImport : public ::testing::Test {
         const QRgb shown = image->pixel(image->width / 2, image->height / 2);
         // A JPEG keeps a colour within a step or two.
         for (int shift : {0, 8, 16})
-            EXPECT_NEAR(int((shown >> shift) & 0xFF), int((colour >> shift) & 0xFF), 3) << std::hex << shown;
+            EXPECT_NEAR(int((shown >> shift) & 0xFF), int((color >> shift) & 0xFF), 3) << std::hex << shown;
         EXPECT_FALSE(libraryShown());
         EXPECT_FALSE(app_->alerts().active());
     }
@@ -288,7 +288,7 @@ TEST_F(PhotoImport, APhotoPickedInTheLibraryLandsOnTheCanvasAndTheLibraryRemembe
     EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("photoLibraryOpen"))->isEnabled(); }, 2000));
     EXPECT_TRUE(libraryShown()) << "one tap brought the photo in before the user saw it picked";
     click(beach);
-    waitForThePhoto(kPhotoColour);
+    waitForThePhoto(kPhotoColor);
     EXPECT_TRUE(log.missingModules().isEmpty()) << log.missingModules().join('\n').toStdString();
 
     // The next import opens where this photo came from, and takes the keyboard: arrows, then Enter.

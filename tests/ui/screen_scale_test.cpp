@@ -2,8 +2,8 @@
 // (HiDPI laptops): the premade templates open in the editor as their "flat.png" shows them, and a project
 // from another scale, edited and saved here, keeps its picture.
 #include "application.h"
-#include "bridges/device_profile.h"
-#include "bridges/gallery_model.h"
+#include "window/device_profile.h"
+#include "gallery/gallery_model.h"
 #include "editor/editor_bridge.h"
 #include "qml_alert_service.h"
 #include "qml_progress_overlay.h"
@@ -234,7 +234,7 @@ TEST_P(ScreenScale, AProjectFromAnotherScaleEditedAndSavedKeepsItsPicture) {
     EXPECT_EQ(project.activeLayer()->layerName, "Wallpaper");
     QTest::keyClick(window_, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !item("layersSheet") || !item("layersSheet")->isVisible(); }, 3000));
-    const View& canvas = project.state().layerContainerView();
+    const View& canvas = project.state().layersView();
     const double unit = item("editorPage")->property("unit").toDouble();
     auto onScreen = [&](Point p) {
         const Point at = canvas.convertPoint(p, nullptr);

@@ -231,14 +231,14 @@ TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
     EXPECT_LT(made.label().strokeWidth, -1);
     EXPECT_EQ(made.label().underlineStyle, kUnderlineDouble);
     EXPECT_EQ(made.label().alignment, kTextAlignLeft);
-    EXPECT_TRUE(made.layerShadow().color.sameValue(text::swatchColor(9)));
+    EXPECT_TRUE(made.layerShadow().color->sameValue(text::swatchColor(9)));
     EXPECT_GT(made.layerShadow().offset.width, 1);
-    EXPECT_GT(made.layerShadow().radius, 1);
+    EXPECT_GT(made.layerShadow().blurRadius, 1);
     const std::string expectedFont = made.label().font.name;
     const std::uint32_t expectedText = made.label().textColor.argb32();
     const std::uint32_t expectedStroke = made.label().strokeColor->argb32();
     const double expectedStrokeWidth = made.label().strokeWidth;
-    const std::uint32_t expectedShadow = made.layerShadow().color.argb32();
+    const std::uint32_t expectedShadow = made.layerShadow().color->argb32();
     const double expectedOffset = made.layerShadow().offset.width;
     const std::string id = *editor()->controller()->drawingID();
 
@@ -253,7 +253,7 @@ TEST_P(TextInTheWindow, ALabelIsTypedStyledSavedAndFoundAgain) {
     EXPECT_FLOAT_EQ(static_cast<float>(found.label().strokeWidth), static_cast<float>(expectedStrokeWidth));
     EXPECT_EQ(found.label().underlineStyle, kUnderlineDouble);
     EXPECT_EQ(found.label().alignment, kTextAlignLeft);
-    EXPECT_EQ(found.layerShadow().color.argb32(), expectedShadow);
+    EXPECT_EQ(found.layerShadow().color->argb32(), expectedShadow);
     EXPECT_FLOAT_EQ(static_cast<float>(found.layerShadow().offset.width), static_cast<float>(expectedOffset));
 }
 
@@ -281,7 +281,7 @@ TEST_P(TextInTheWindow, AnUndoneLabelIsNotSavedAfterTheNextGesture) {
 
     // The picture is picked with a click and turned with Shift and the wheel.
     const double unit = item("editorPage")->property("unit").toDouble();
-    const Point p = project.state().layerContainerView().convertPoint(pictureCentre, nullptr);
+    const Point p = project.state().layersView().convertPoint(pictureCentre, nullptr);
     const QPointF over(p.x * unit, p.y * unit);
     auto picked = [&] {
         return project.resizeFrame().isVisible() && project.activeImageView() && project.activeImageView()->image();
@@ -322,7 +322,7 @@ TEST_P(TextInTheWindow, ATurnedLabelsFrameTurnsWithItAndAClickOnItsTextPicksItUp
     const Size size = label->label().bounds().size;
     const double unit = item("editorPage")->property("unit").toDouble();
     auto onScreen = [&](Point inLayers) {
-        const Point p = project.state().layerContainerView().convertPoint(inLayers, nullptr);
+        const Point p = project.state().layersView().convertPoint(inLayers, nullptr);
         return QPointF(p.x * unit, p.y * unit);
     };
     const QPointF over = onScreen(label->center());
@@ -342,7 +342,7 @@ TEST_P(TextInTheWindow, ATurnedLabelsFrameTurnsWithItAndAClickOnItsTextPicksItUp
     screenshot(QStringLiteral("editor-text-turned"));
 
     // Another layer picked, then a click on the turned text where the unturned box never was.
-    const Point corner = project.state().layerContainerView().bounds().origin.translated(8, 8);
+    const Point corner = project.state().layersView().bounds().origin.translated(8, 8);
     QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, onScreen(corner).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return project.activeLayer() != text; }, 3000));
     ASSERT_GT(size.width * 0.4, size.height / 2) << "the point is beyond the unturned box";
@@ -371,7 +371,7 @@ TEST_P(TextInTheWindow, TheWidthStepperChangesWhereALabelsLinesBreak) {
     screenshot(QStringLiteral("editor-text-narrow"));
 }
 
-TEST_P(TextInTheWindow, TheMouseWheelScrollsTheColourStrip) {
+TEST_P(TextInTheWindow, TheMouseWheelScrollsTheColorStrip) {
     openNewProject();
     ASSERT_NO_FATAL_FAILURE(addLabelTyped(QStringLiteral("Wheel")));
     QQuickItem* strip = visibleItem(QStringLiteral("swatchStrip"));

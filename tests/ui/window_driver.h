@@ -53,7 +53,7 @@ class WindowDriver {
     // Drags with the mouse from the middle of `view` (a layer of `project`), five moves of (4, 2)
     // pixels, and answers how many pixels a point of the canvas is on the screen.
     double mouseDragFromMiddleOf(const editor::ProjectEditor& project, const View& view) {
-        const Point p = project.state().layerContainerView().convertPoint(view.center(), nullptr);
+        const Point p = project.state().layersView().convertPoint(view.center(), nullptr);
         const double unit = item("editorPage")->property("unit").toDouble();
         QPoint at = QPointF(p.x * unit, p.y * unit).toPoint();
         QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
@@ -81,7 +81,7 @@ class WindowDriver {
     // Where the open editor's canvas lies in the window, in the window's coordinates.
     QRectF canvasOnScreen() const {
         const editor::EditorState& s = editor()->controller()->state();
-        const View& canvas = s.layerContainerView();
+        const View& canvas = s.layersView();
         const Size size = canvas.bounds().size;
         const Point a = canvas.convertPoint({0, 0}, nullptr);
         const Point b = canvas.convertPoint({size.width, size.height}, nullptr);

@@ -8,8 +8,8 @@
 // a save; and the window's geometry
 // across a restart, with damaged or unreachable stored geometry falling back.
 #include "application.h"
-#include "bridges/device_profile.h"
-#include "bridges/gallery_model.h"
+#include "window/device_profile.h"
+#include "gallery/gallery_model.h"
 #include "catalogue/catalogue_bridge.h"
 #include "desktop_window.h"
 #include "editor/editor_bridge.h"

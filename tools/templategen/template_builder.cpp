@@ -79,7 +79,7 @@ TextBlock measureText(const std::string& text, const Font& font, double width) {
 }
 
 Color color(const std::string& hex, double alpha = 1) {
-    return getUIColorObjectFromHexString(hex, alpha);
+    return colorFromHex(hex, alpha);
 }
 
 } // namespace
@@ -144,7 +144,7 @@ DrawingCanvas TemplateBuilder::buildCanvas(const TemplateDesign& design, double 
     const Size canvasSize{format->width / scale, format->height / scale};
     DrawingCanvas canvas = DrawingCanvas::withSize(canvasSize);
     canvas.drawingTitle = design.title;
-    View& container = *canvas.layerContainerView;
+    View& container = *canvas.layersView;
     int n = 0;
     // New layers go in front, as the editor adds them.
     auto addLayer = [&](const char* kind, const std::shared_ptr<ImageView>& view) {
@@ -208,11 +208,11 @@ DrawingCanvas TemplateBuilder::buildCanvas(const TemplateDesign& design, double 
         label.strokeWidth = t.strokeColor ? t.strokeWidth : 0;
         label.underlineStyle = t.underline;
         label.alignment = t.alignment;
-        LayerShadow& shadow = sticker->layerShadow();
+        Shadow& shadow = sticker->layerShadow();
         if (t.shadowColor) {
             shadow.color = color(*t.shadowColor);
             shadow.opacity = t.shadowOpacity;
-            shadow.radius = t.shadowRadius / scale;
+            shadow.blurRadius = t.shadowRadius / scale;
             shadow.offset = {t.shadowOffsetX / scale, t.shadowOffsetY / scale};
         } else {
             // A new label's shadow: clear, at full opacity.

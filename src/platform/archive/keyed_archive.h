@@ -55,7 +55,7 @@ struct Object {
 
 struct Value {
     std::variant<Null, bool, std::int64_t, double, std::string, Bytes, Date, Array, Dictionary, Color, Font,
-                 TextShadow, Object>
+                 Shadow, Object>
         data;
 
     Value() = default;
@@ -72,7 +72,7 @@ struct Value {
     Value(Dictionary v) : data(std::move(v)) {}
     Value(Color v) : data(v) {}
     Value(Font v) : data(std::move(v)) {}
-    Value(TextShadow v) : data(std::move(v)) {}
+    Value(Shadow v) : data(std::move(v)) {}
     Value(Object v) : data(std::move(v)) {}
 
     bool isNull() const { return std::holds_alternative<Null>(data); }
@@ -88,7 +88,7 @@ struct Value {
     const Dictionary* asDictionary() const { return std::get_if<Dictionary>(&data); }
     const Color* asColor() const { return std::get_if<Color>(&data); }
     const Font* asFont() const { return std::get_if<Font>(&data); }
-    const TextShadow* asTextShadow() const { return std::get_if<TextShadow>(&data); }
+    const Shadow* asTextShadow() const { return std::get_if<Shadow>(&data); }
     const Object* asObject() const { return std::get_if<Object>(&data); }
     // The entry of that key in a dictionary, or the field of an object.
     const Value* find(std::string_view key) const;

@@ -431,7 +431,7 @@ class Decoder {
         if (auto e = number(uid, dict, "NSShadowBlurRadius", depth, blur)) return e;
         std::optional<Value> color;
         if (auto e = field(dict, "NSShadowColor", depth, color)) return e;
-        TextShadow s;
+        Shadow s;
         s.offset = Size{horizontal.value_or(0), vertical.value_or(0)};
         s.blurRadius = blur.value_or(0);
         if (color && !color->isNull()) {

@@ -101,7 +101,7 @@ class Encoder {
                     f.emplace_back("UIFontPointSize", plist::Node(font.pointSize));
                 });
             }
-            std::uint64_t operator()(const TextShadow& s) const {
+            std::uint64_t operator()(const Shadow& s) const {
                 return e.object({"NSShadow", "NSObject"}, [&](plist::Dict& f) {
                     f.emplace_back("NSShadowHoriz", plist::Node(s.offset.width));
                     f.emplace_back("NSShadowVert", plist::Node(s.offset.height));

@@ -137,16 +137,15 @@ QPointF shadowOffset(Size offset) {
     return {limits::clamped(offset.width, -m, m, 0), limits::clamped(offset.height, -m, m, 0)};
 }
 
-// The layer shadow's blur radius works like a Gaussian deviation of the same size; a text shadow's blur
-// radius covers about two deviations.
-double layerShadowSigma(const LayerShadow& s) {
-    return limits::clamped(s.radius, 0, limits::kMaxShadowRadius, 0);
+// The two uses measure the blur as their saved forms do (see platform/shadow.h).
+double layerShadowSigma(const Shadow& s) {
+    return limits::clamped(s.blurRadius, 0, limits::kMaxShadowRadius, 0);
 }
-double textShadowSigma(const TextShadow& s) {
+double textShadowSigma(const Shadow& s) {
     return limits::clamped(s.blurRadius, 0, limits::kMaxShadowRadius, 0) / 2;
 }
 
-QColor textShadowColor(const TextShadow& s) {
+QColor textShadowColor(const Shadow& s) {
     // The platform's text shadow without a colour is black at one third.
     return s.color ? toQColor(*s.color) : QColor(0, 0, 0, 85);
 }

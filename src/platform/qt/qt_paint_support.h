@@ -36,8 +36,8 @@ inline bool visible(const Color& c) {
 }
 
 inline bool hasLayerShadow(const View& v) {
-    const LayerShadow& s = v.layerShadow();
-    return s.opacity > 0 && visible(s.color);
+    const Shadow& s = v.layerShadow();
+    return s.opacity > 0 && s.color && visible(*s.color);
 }
 
 // Whole device pixels covering `r`, limited to `limit` first: a rectangle of huge or infinite
@@ -111,8 +111,8 @@ double shadowReach(QPointF offset, double sigma);
 
 // Shadow numbers as drawn: within content_limits.h, whatever the view holds.
 QPointF shadowOffset(Size offset);
-double layerShadowSigma(const LayerShadow& s);
-double textShadowSigma(const TextShadow& s);
-QColor textShadowColor(const TextShadow& s);
+double layerShadowSigma(const Shadow& s);
+double textShadowSigma(const Shadow& s);
+QColor textShadowColor(const Shadow& s);
 
 } // namespace plakio::qt::paint

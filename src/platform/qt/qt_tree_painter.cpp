@@ -63,11 +63,11 @@ class TreePainter {
             paintContents(p, v);
             return;
         }
-        const LayerShadow& s = v.layerShadow();
+        const Shadow& s = v.layerShadow();
         const QPointF offset = shadowOffset(s.offset);
         if (!mayReachBand(p, extent(v), shadow ? shadowReach(offset, layerShadowSigma(s)) : 0)) return;
         auto shadowColor = [&] {
-            QColor color = toQColor(s.color);
+            QColor color = toQColor(s.color.value_or(Color::rgb(0, 0, 0, 1)));
             color.setAlphaF(static_cast<float>(color.alphaF() * std::clamp(s.opacity, 0.0, 1.0)));
             return color;
         };
@@ -127,7 +127,7 @@ class TreePainter {
             if (child->isHidden() || child->alpha() <= 0 || !finite(child->transform())) continue;
             QRectF c = extent(*child);
             if (hasLayerShadow(*child)) {
-                const LayerShadow& s = child->layerShadow();
+                const Shadow& s = child->layerShadow();
                 const double g = shadowReach(shadowOffset(s.offset), layerShadowSigma(s));
                 c.adjust(-g, -g, g, g);
             }
@@ -246,7 +246,7 @@ class TreePainter {
         if (layout->empty()) return;
         const TextStyle style = textStyle(label);
         if (label.textShadow) {
-            const TextShadow& s = *label.textShadow;
+            const Shadow& s = *label.textShadow;
             const QColor color = textShadowColor(s);
             const double grow = style.strokeWidth / 2 + 1;
             if (color.alpha() > 0 &&

@@ -5,6 +5,7 @@
 #include "platform/geometry.h"
 #include "platform/picture/image.h"
 #include "platform/picture/lazy_picture.h"
+#include "platform/shadow.h"
 #include "platform/text_types.h"
 
 #include <memory>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace plakio {
-
-// The shadow a view's layer draws behind its contents.
-struct LayerShadow {
-    Color color = Color::rgb(0, 0, 0, 1);
-    double opacity = 0;
-    Size offset{0, -3};
-    double radius = 3;
-};
 
 class View : public std::enable_shared_from_this<View> {
 public:
@@ -61,8 +54,8 @@ public:
     void setBorderWidth(double w) { borderWidth_ = w; }
     const Color& borderColor() const { return borderColor_; }
     void setBorderColor(const Color& c) { borderColor_ = c; }
-    LayerShadow& layerShadow() { return shadow_; }
-    const LayerShadow& layerShadow() const { return shadow_; }
+    Shadow& layerShadow() { return shadow_; }
+    const Shadow& layerShadow() const { return shadow_; }
     // A repeating pattern painted over the background (the checkerboard).
     const ImageRef& patternImage() const { return pattern_; }
     void setPatternImage(ImageRef image) { pattern_ = std::move(image); }
@@ -104,7 +97,7 @@ private:
     std::optional<Color> background_;
     double borderWidth_ = 0;
     Color borderColor_ = Color::rgb(0, 0, 0, 1);
-    LayerShadow shadow_;
+    Shadow shadow_ = Shadow::layerDefault();
     ImageRef pattern_;
     View* superview_ = nullptr;
     std::vector<std::shared_ptr<View>> subviews_;
@@ -149,7 +142,7 @@ public:
     double strokeWidth = 0;
     int underlineStyle = kUnderlineNone;
     int alignment = kTextAlignLeft;
-    std::optional<TextShadow> textShadow;
+    std::optional<Shadow> textShadow;
 };
 
 // The movable text sticker: an outer view that carries the layer shadow, holding the inner text view.

@@ -197,7 +197,7 @@ void CatalogueBridge::sync() {
         if (editor_->nextTitle() != next) editor_->setNextTitle(next);
     }
 
-    const QVariantList state{serial_,     attached(),    open(),          wallpapers(), fourFormats(),
+    const QVariantList state{serial_,     attached(),    open(),          wallpapers(), showsAllFormats(),
                              title(),     frame(),       barHeight(),     along_,       cross_,
                              stripAlpha_, stripLength(), stripAnimating_, sidePanel_,   loadedCount(),
                              tabImages(), activeTab(),   titleFontSize(), whiteBar()};
@@ -216,8 +216,8 @@ bool CatalogueBridge::wallpapers() const {
     return catalogue_ && catalogue_->isWallpaperCatalogue();
 }
 
-bool CatalogueBridge::fourFormats() const {
-    return catalogue_ && catalogue_->mode() == content::CatalogueMode::FourFormats;
+bool CatalogueBridge::showsAllFormats() const {
+    return catalogue_ && catalogue_->mode() == content::CatalogueMode::AllFormats;
 }
 
 QString CatalogueBridge::title() const {

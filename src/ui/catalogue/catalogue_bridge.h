@@ -67,7 +67,8 @@ class CatalogueBridge : public QObject {
     // Counts the catalogues shown so far: a new one replaces the old at once, without fading.
     Q_PROPERTY(int serial READ serial NOTIFY changed)
     Q_PROPERTY(bool wallpapers READ wallpapers NOTIFY changed)
-    Q_PROPERTY(bool fourFormats READ fourFormats NOTIFY changed)
+    // The screens bind this name; it means every format of the formats' table.
+    Q_PROPERTY(bool fourFormats READ showsAllFormats NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(int titleFadeMilliseconds READ titleFadeMilliseconds CONSTANT)
     Q_PROPERTY(double titleFontSize READ titleFontSize NOTIFY changed)
@@ -109,7 +110,7 @@ class CatalogueBridge : public QObject {
     int serial() const { return serial_; }
     bool open() const;
     bool wallpapers() const;
-    bool fourFormats() const;
+    bool showsAllFormats() const;
     QString title() const;
     int titleFadeMilliseconds() const;
     double titleFontSize() const;

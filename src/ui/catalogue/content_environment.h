@@ -20,7 +20,7 @@
 
 class QQmlEngine;
 
-#include "bridges/keyed_images.h"
+#include "images/keyed_images.h"
 
 namespace plakio::ui {
 

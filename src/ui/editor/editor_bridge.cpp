@@ -231,15 +231,15 @@ QColor EditorBridge::panelColor() const {
 QColor EditorBridge::canvasColor() const {
     // An empty canvas is white, as a new project's is.
     if (!loaded()) return qt::toQColor(Color::defaultWhite());
-    const auto& colour = controller_->canvasColor();
-    return qt::toQColor(colour ? *colour : Color::defaultWhite());
+    const auto& color = controller_->canvasColor();
+    return qt::toQColor(color ? *color : Color::defaultWhite());
 }
 
 QColor EditorBridge::surroundColor() const {
     // The surround is dark grey until a preference says otherwise.
     if (!loaded()) return qt::toQColor(Color::darkGrey());
-    const auto& colour = controller_->surroundColor();
-    return qt::toQColor(colour ? *colour : Color::darkGrey());
+    const auto& color = controller_->surroundColor();
+    return qt::toQColor(color ? *color : Color::darkGrey());
 }
 
 double EditorBridge::zoomScale() const {
@@ -420,13 +420,13 @@ void EditorBridge::save() {
 
 void EditorBridge::undo() {
     if (!loaded()) return;
-    controller_->undoNew();
+    controller_->undo();
     afterCoreWork();
 }
 
 void EditorBridge::redo() {
     if (!loaded()) return;
-    controller_->redoNew();
+    controller_->redo();
     afterCoreWork();
 }
 
@@ -448,7 +448,7 @@ void EditorBridge::pressToolButton() {
 
 void EditorBridge::confirmLayer() {
     if (!loaded()) return;
-    controller_->resizeOKButtonPressed();
+    controller_->resizeOkButtonPressed();
     afterCoreWork();
 }
 
@@ -476,7 +476,7 @@ void EditorBridge::zoomRelease() {
 
 void EditorBridge::chooseSurroundColor() {
     if (!loaded()) return;
-    controller_->projectBackgroundColorPopUpChanger();
+    controller_->showSurroundColorChooser();
     afterCoreWork();
 }
 
@@ -610,15 +610,15 @@ void EditorBridge::refresh() {
 
 // --- Delegate -------------------------------------------------------------------------------------------
 
-void EditorBridge::viewControllerDidSaveDrawing(editor::ProjectEditor&) {
+void EditorBridge::editorDidSave(editor::ProjectEditor&) {
     emit saved();
 }
 
-void EditorBridge::viewControllerDidCancelDrawing(editor::ProjectEditor&) {
+void EditorBridge::editorDidCancel(editor::ProjectEditor&) {
     emit cancelled();
 }
 
-void EditorBridge::viewControllerDidDeleteDrawing(editor::ProjectEditor&) {
+void EditorBridge::editorDidDelete(editor::ProjectEditor&) {
     emit deleted();
 }
 

@@ -235,9 +235,9 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate, publi
     void afterCoreWork();
 
     // --- ProjectEditorDelegate -------------------------------------------------------------
-    void viewControllerDidSaveDrawing(editor::ProjectEditor& editor) override;
-    void viewControllerDidCancelDrawing(editor::ProjectEditor& editor) override;
-    void viewControllerDidDeleteDrawing(editor::ProjectEditor& editor) override;
+    void editorDidSave(editor::ProjectEditor& editor) override;
+    void editorDidCancel(editor::ProjectEditor& editor) override;
+    void editorDidDelete(editor::ProjectEditor& editor) override;
     void didPickTool(editor::ProjectEditor& editor, const std::string& tool) override;
     unsigned long projectWidthValue() const override { return width_; }
     void setProjectWidthValue(unsigned long width) override { width_ = width; }

@@ -2,7 +2,7 @@
 
 #include "editor/project_editor.h"
 #include "editor/editor_bridge.h"
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 #include "export/export_environment.h"
 #include "platform/content_limits.h"
 #include "platform/files.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The export chooser of the editor for QML: the bubbles and the ring's size, and what a choice does,
 // all decided by the export flow below. The picture is the live canvas, drawn as "flat.png" is.
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 #include "export/export_flow.h"
 
 #include <QObject>

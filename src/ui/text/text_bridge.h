@@ -77,7 +77,7 @@ class TextBridge : public QObject {
     Q_PROPERTY(int revealDelayMilliseconds READ revealDelayMilliseconds CONSTANT)
     Q_PROPERTY(int homeMilliseconds READ homeMilliseconds CONSTANT)
     Q_PROPERTY(int segmentSlideMilliseconds READ segmentSlideMilliseconds CONSTANT)
-    Q_PROPERTY(int colourFadeMilliseconds READ colourFadeMilliseconds CONSTANT)
+    Q_PROPERTY(int colourFadeMilliseconds READ colorFadeMilliseconds CONSTANT)
 
   public:
     explicit TextBridge(QObject* parent = nullptr);
@@ -102,7 +102,7 @@ class TextBridge : public QObject {
     static int revealDelayMilliseconds() { return milliseconds(text::kControlsRevealDelay); }
     static int homeMilliseconds() { return milliseconds(text::kControlsHomeDuration); }
     static int segmentSlideMilliseconds() { return milliseconds(text::kSegmentSlideDuration); }
-    static int colourFadeMilliseconds() { return milliseconds(text::kSegmentColourFade); }
+    static int colorFadeMilliseconds() { return milliseconds(text::kSegmentColorFade); }
     double stripRoomBelow() const;
     double stepperValue() const;
     double stepperMinimum() const { return text::kStepperMinimum; }

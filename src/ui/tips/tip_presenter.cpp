@@ -81,8 +81,8 @@ QVariantMap TipPresenter::elements() const {
             {QStringLiteral("visible"), !e.view->isHidden()},
             {QStringLiteral("z"), z++},
         };
-        if (const auto& colour = e.view->backgroundColor())
-            m.insert(QStringLiteral("color"), qt::toQColor(*colour));
+        if (const auto& color = e.view->backgroundColor())
+            m.insert(QStringLiteral("color"), qt::toQColor(*color));
         if (!e.picture.empty()) {
             m.insert(QStringLiteral("picture"), QString::fromStdString(e.picture));
             m.insert(QStringLiteral("mirrored"), e.mirrored);

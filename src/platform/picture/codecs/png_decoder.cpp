@@ -317,13 +317,13 @@ std::size_t pngFilteredBandBytes(const BandedPng& png) {
 }
 
 std::optional<BandedPng> pngHeaderOf(const std::uint8_t* ihdr) {
-    const std::uint8_t depth = ihdr[8], colour = ihdr[9];
-    if (depth != 8 || (colour != 2 && colour != 6) || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0)
+    const std::uint8_t depth = ihdr[8], color = ihdr[9];
+    if (depth != 8 || (color != 2 && color != 6) || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0)
         return std::nullopt;
     BandedPng png;
     png.width = readBe32(ihdr);
     png.height = readBe32(ihdr + 4);
-    png.withAlpha = colour == 6;
+    png.withAlpha = color == 6;
     return png;
 }
 
@@ -349,8 +349,8 @@ namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-bool depthAllowed(std::uint8_t colourType, std::uint8_t depth) {
-    switch (colourType) {
+bool depthAllowed(std::uint8_t colorType, std::uint8_t depth) {
+    switch (colorType) {
     case 0:
         return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     case 3:
@@ -376,10 +376,10 @@ std::optional<PngHeader> readPngHeader(std::span<const std::uint8_t> head) {
     header.width = readBe32(data);
     header.height = readBe32(data + 4);
     header.bitDepth = data[8];
-    header.colourType = data[9];
+    header.colorType = data[9];
     if (header.width == 0 || header.height == 0 || header.width > 0x7FFFFFFFu || header.height > 0x7FFFFFFFu)
         return std::nullopt;
-    if (!depthAllowed(header.colourType, header.bitDepth)) return std::nullopt;
+    if (!depthAllowed(header.colorType, header.bitDepth)) return std::nullopt;
     // Compression, filter and interlace methods.
     if (data[10] != 0 || data[11] != 0 || data[12] > 1) return std::nullopt;
     header.interlaced = data[12] == 1;

@@ -26,7 +26,7 @@ struct PngHeader {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint8_t bitDepth = 0;
-    std::uint8_t colourType = 0;
+    std::uint8_t colorType = 0;
     bool interlaced = false;
 };
 // The signature and the header chunk.

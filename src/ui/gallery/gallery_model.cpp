@@ -1,4 +1,4 @@
-#include "bridges/gallery_model.h"
+#include "gallery/gallery_model.h"
 
 #include "gallery/gallery_keys.h"
 #include "gallery/swipe_rules.h"

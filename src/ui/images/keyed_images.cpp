@@ -1,4 +1,4 @@
-#include "bridges/keyed_images.h"
+#include "images/keyed_images.h"
 
 namespace plakio::ui {
 

@@ -1,4 +1,4 @@
-#include "bridges/device_profile.h"
+#include "window/device_profile.h"
 
 #include "app/window_class.h"
 

@@ -1,4 +1,4 @@
-#include "bridges/theme.h"
+#include "window/theme.h"
 
 #include "app/theme_colors.h"
 
