@@ -6,13 +6,20 @@
 
 namespace plakio::session {
 
+namespace {
+
+// `call(part, args...)` while the part lives; nothing once it has gone.
+template <class Part, class Call> auto whileAlive(Part& part, Call call) {
+    return [token = part.lifetime(), &part, call](auto&&... args) {
+        if (!token.expired()) call(part, std::forward<decltype(args)>(args)...);
+    };
+}
+
+} // namespace
+
 void connectTextTool(editor::ProjectEditor& editor, text::TextTool& text) {
     editor::EditorHooks& hooks = editor.hooks();
-    auto alive = [token = text.lifetime(), &text](auto call) {
-        return [token, &text, call](auto&&... args) {
-            if (!token.expired()) call(text, std::forward<decltype(args)>(args)...);
-        };
-    };
+    auto alive = [&text](auto call) { return whileAlive(text, call); };
     hooks.showTextTab = alive([](text::TextTool& t) { t.showTextTab(); });
     hooks.leaveTextTab = alive([](text::TextTool& t) { t.leaveTextTab(); });
     hooks.enableTextSettingsInteraction =
@@ -28,11 +35,7 @@ void connectTextTool(editor::ProjectEditor& editor, text::TextTool& text) {
 
 void connectContent(editor::ProjectEditor& editor, content::ContentPlacement& content) {
     editor::EditorHooks& hooks = editor.hooks();
-    auto alive = [token = content.lifetime(), &content](auto call) {
-        return [token, &content, call](auto&&... args) {
-            if (!token.expired()) call(content, std::forward<decltype(args)>(args)...);
-        };
-    };
+    auto alive = [&content](auto call) { return whileAlive(content, call); };
     hooks.openContentPicker =
         alive([](content::ContentPlacement& c, const std::string& tabName) { c.showCatalogue(tabName); });
     hooks.showCameraPrompt = alive([](content::ContentPlacement& c) { c.showCameraPrompt(); });
@@ -52,12 +55,8 @@ void disconnectContent(editor::ProjectEditor& editor) {
 void useSaveStepForSaveMenu(editor::ProjectEditor& editor, content::ContentPlacement& content) {
     content.useSaveStepForSaveMenu();
     editor::SaveMenuHooks& menu = editor.saveMenu().hooks();
-    menu.changeNextTitle = [token = content.lifetime(), &content] {
-        if (!token.expired()) content.changeNextTitle();
-    };
-    menu.refreshTabImages = [token = content.lifetime(), &content] {
-        if (!token.expired()) content.refreshSaveTabImages();
-    };
+    menu.changeNextTitle = whileAlive(content, [](content::ContentPlacement& c) { c.changeNextTitle(); });
+    menu.refreshTabImages = whileAlive(content, [](content::ContentPlacement& c) { c.refreshSaveTabImages(); });
 }
 
 } // namespace plakio::session

@@ -27,6 +27,11 @@ void ExportBridge::setEditor(EditorBridge* editor) {
     emit changed();
 }
 
+exporting::RingGeometry ExportBridge::ring() const {
+    const DeviceInfo* shown = device();
+    return exporting::ringGeometryFor(shown ? *shown : DeviceInfo{});
+}
+
 exporting::ExportFlow* ExportBridge::flow() const {
     if (editor_) return editor_->session() ? editor_->session()->exportFlow() : nullptr;
     return galleryFlow_.get();
@@ -89,7 +94,7 @@ QVariantList ExportBridge::bubbles() const {
 }
 
 double ExportBridge::ringRadius() const {
-    return exporting::ringGeometryFor(device() ? *device() : DeviceInfo{}).ringRadius;
+    return ring().ringRadius;
 }
 
 namespace {
@@ -112,11 +117,11 @@ double ExportBridge::veilTop() const {
 double ExportBridge::galleryCentreY() const {
     if (!gallery_) return 0;
     return exporting::galleryChooserCentreY(gallery_->listHeight(), gallery_->bandHeight(), gallery_->visibleBands(),
-                                            exporting::ringGeometryFor(device() ? *device() : DeviceInfo{}));
+                                            ring());
 }
 
 double ExportBridge::bubbleRadius() const {
-    return exporting::ringGeometryFor(device() ? *device() : DeviceInfo{}).bubbleRadius;
+    return ring().bubbleRadius;
 }
 
 bool ExportBridge::hasSharing() const {

@@ -74,6 +74,8 @@ class ExportBridge : public QObject {
     bool hasSharing() const;
     // The application's device: the chooser takes the sizes of the class in force when it opens.
     const DeviceInfo* device() const;
+    // The ring's and bubbles' sizes for that device's class.
+    exporting::RingGeometry ring() const;
     // The editor opened its chooser: the canvas and the chooser show it.
     void chooserOpened();
 
