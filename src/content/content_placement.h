@@ -163,6 +163,10 @@ class ContentPlacement final : public ContentCatalogueDelegate, public ImagePick
     void showCameraPrompt();
     void showPhotoPrompt();
     void didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) override;
+    // A photo's file bytes (PNG or JPEG) brought in as the photo library's pick is: into the picked empty
+    // layer or a new one, fitted and trimmed, one undo step; `at`: where its centre goes (a drop), in the
+    // canvas's points, else the canvas's middle. False, with the import's alert, when it cannot be read.
+    bool importPhoto(const Bytes& data, std::optional<Point> at = std::nullopt);
     void imagePickerControllerDidCancel(ImagePicker& picker) override;
     void imagePickerControllerDidFail(ImagePicker& picker) override;
 
@@ -176,6 +180,10 @@ class ContentPlacement final : public ContentCatalogueDelegate, public ImagePick
     // Adds a layer when the stack is empty, the active layer already shows an image or is a text layer;
     // otherwise renames the empty active layer after the open tab and shows the resize frame on it.
     void chooseTargetLayer();
+    // The photo decoded within the import's budget and scaled to the canvas's pixels; nothing when the
+    // bytes are no picture.
+    std::optional<Image> fittedPhoto(const Bytes& data) const;
+    void placePhoto(const Image& fitted, std::optional<Point> at);
 
   private:
     void leaveTextTab();
