@@ -5,7 +5,7 @@
 namespace plakio::session {
 
 KeyEffect keyEffect(EditorKey key, const KeySituation& s) {
-    if (!s.pageHasKeys) return KeyEffect::None;
+    if (!s.pageHasKeys || s.exportChooserOpen) return KeyEffect::None;
     if (s.tourRunning) return key == EditorKey::Escape ? KeyEffect::SkipTour : KeyEffect::None;
     if (s.typing) return KeyEffect::None;
     switch (key) {

@@ -1,10 +1,10 @@
 #pragma once
 // Which key does what on an open editor's page, by what is in front: the rule every shortcut of the page
-// goes through. An alert, a sheet over the page or a page not in front takes every key; the first-use
-// tour takes them all but Escape, which skips it; a label being typed leaves them to its text field; the
-// layers panel has Escape and Delete before the colour panel and the menu do. The keys that edit the picked
-// layer (arrows, duplicate, forward and back) and export act only on the canvas itself: with a panel or the
-// menu open, those keys are theirs.
+// goes through. An alert, a sheet or the export chooser over the page, or a page not in front, takes every
+// key; the first-use tour takes them all but Escape, which skips it; a label being typed leaves them to
+// its text field; the layers panel has Escape and Delete before the colour panel and the menu do. The keys
+// that edit the picked layer (arrows, duplicate, forward and back, the clipboard) and export act only on
+// the canvas itself: with a panel or the menu open, those keys are theirs.
 #include <optional>
 #include <string_view>
 
@@ -59,6 +59,8 @@ struct KeySituation {
     bool layersPanelOpen = false;
     bool colorPanelOpen = false;
     bool menuOpen = false;
+    // The export chooser lies over the page and has the keys (its ring, Enter, Escape).
+    bool exportChooserOpen = false;
 };
 
 KeyEffect keyEffect(EditorKey key, const KeySituation& situation);

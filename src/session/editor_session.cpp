@@ -125,6 +125,7 @@ KeySituation EditorSession::keySituation(bool pageHasKeys) const {
     s.layersPanelOpen = editor_->layersPanel() != nullptr;
     s.colorPanelOpen = editor_->canvasBackground().panel() != nullptr;
     s.menuOpen = editor_->isMenuOpen();
+    s.exportChooserOpen = export_ && export_->isChooserOpen();
     return s;
 }
 

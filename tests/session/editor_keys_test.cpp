@@ -26,6 +26,8 @@ TEST(EditorKeys, EachKeyActsByWhatIsInFrontOfThePage) {
     KeySituation colorAndMenu = color;
     colorAndMenu.menuOpen = true;
     // An alert over a running tour: the alert has the keys, Escape included.
+    KeySituation chooser;
+    chooser.exportChooserOpen = true;
     KeySituation tourUnderAlert = tour;
     tourUnderAlert.pageHasKeys = false;
 
@@ -84,6 +86,10 @@ TEST(EditorKeys, EachKeyActsByWhatIsInFrontOfThePage) {
         {"menu", menu, K::Nudge, E::None},
         {"menu", menu, K::Export, E::None},
         {"menu", menu, K::NewProject, E::LeaveForNewProject},
+        {"export chooser", chooser, K::Nudge, E::None},
+        {"export chooser", chooser, K::Delete, E::None},
+        {"export chooser", chooser, K::Escape, E::None},
+        {"export chooser", chooser, K::Paste, E::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyEffect(c.key, c.s), c.effect) << c.situation << ", key " << static_cast<int>(c.key);

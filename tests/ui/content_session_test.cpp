@@ -150,8 +150,8 @@ TEST_P(ContentSession, AWallpaperTappedDraggedAndSavedIsListedFirstInTheGallery)
     const Point before = view.center();
     const std::size_t steps = project.undoManager()->undoCount();
     const double unit = mouseDragFromMiddleOf(project, view);
-    EXPECT_NEAR(view.center().x, before.x + 20 / unit, 1e-6);
-    EXPECT_NEAR(view.center().y, before.y + 10 / unit, 1e-6);
+    EXPECT_NEAR(view.center().x, before.x + 60 / unit, 1e-6);
+    EXPECT_NEAR(view.center().y, before.y + 40 / unit, 1e-6);
     EXPECT_EQ(project.undoManager()->undoCount(), steps + 1);
     screenshot(QStringLiteral("content-wallpaper-moved"));
 

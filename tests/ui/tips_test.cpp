@@ -134,7 +134,7 @@ TEST_P(Tips, TheTourIsWalkedByClicksAndTheSwipeHintRunsOnceBackInTheGallery) {
     ImageView& view = *controller.activeImageView();
     const Point before = view.center();
     const double unit = mouseDragFromMiddleOf(controller, view);
-    EXPECT_NEAR(view.center().x, before.x + 20 / unit, 1e-6);
+    EXPECT_NEAR(view.center().x, before.x + 60 / unit, 1e-6);
     EXPECT_FALSE(t->running()) << "clicks are not the tour's any more";
 
     // Saved: back in the gallery the swipe hint runs once, by itself.

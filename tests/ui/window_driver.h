@@ -50,15 +50,16 @@ class WindowDriver {
     }
     void clickNamed(const char* name) { clickNamed(QString::fromLatin1(name)); }
 
-    // Drags with the mouse from the middle of `view` (a layer of `project`), five moves of (4, 2)
-    // pixels, and answers how many pixels a point of the canvas is on the screen.
+    // Drags with the mouse from the middle of `view` (a layer of `project`), five moves of (12, 8)
+    // pixels (far enough from every line for the drag not to snap), and answers how many pixels a point of
+    // the canvas is on the screen.
     double mouseDragFromMiddleOf(const editor::ProjectEditor& project, const View& view) {
         const Point p = project.state().layersView().convertPoint(view.center(), nullptr);
         const double unit = item("editorPage")->property("unit").toDouble();
         QPoint at = QPointF(p.x * unit, p.y * unit).toPoint();
         QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
         for (int i = 0; i < 5; ++i) {
-            at += QPoint(4, 2);
+            at += QPoint(12, 8);
             QTest::mouseMove(window_, at);
         }
         QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
