@@ -557,34 +557,50 @@ void ContentPlacement::imagePickerControllerDidFail(ImagePicker& picker) {
 }
 
 void ContentPlacement::didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) {
-    const double k = s_.screenScale();
-    const Size canvas = s_.canvasView().bounds().size;
-    const Size canvasPixels{k * canvas.width, k * canvas.height};
-
-    // Everything that can fail happens before the project is touched.
-    std::optional<Image> fitted;
-    if (!media.originalImage.empty())
-        if (auto photo = s_.services.codec.decode(media.originalImage, photoDecodeBudget(canvasPixels)))
-            fitted = imageByScalingProportionallyToSize(*photo, canvasPixels);
+    // The picker goes in either case, before the error or the new layer shows.
+    std::optional<Image> fitted = decodePhoto(media.originalImage);
+    pickerShown_ = false;
+    if (fitted) chooseTargetLayer();
+    picker.dismiss(true);
     if (!fitted) {
-        pickerShown_ = false;
-        picker.dismiss(true);
         showContentError(kPhotoErrorTitle, kPhotoUnreadableMessage);
         return;
     }
+    placePhoto(*fitted);
+}
 
+bool ContentPlacement::importPicture(const Bytes& picture) {
+    std::optional<Image> fitted = decodePhoto(picture);
+    if (!fitted) {
+        showContentError(kPhotoErrorTitle, kPhotoUnreadableMessage);
+        return false;
+    }
     chooseTargetLayer();
-    pickerShown_ = false;
-    picker.dismiss(true);
+    placePhoto(*fitted);
+    return true;
+}
+
+std::optional<Image> ContentPlacement::decodePhoto(const Bytes& bytes) const {
+    const double k = s_.screenScale();
+    const Size canvas = s_.canvasView().bounds().size;
+    const Size canvasPixels{k * canvas.width, k * canvas.height};
+    if (bytes.empty()) return std::nullopt;
+    auto photo = s_.services.codec.decode(bytes, photoDecodeBudget(canvasPixels));
+    if (!photo || photo->isNull()) return std::nullopt;
+    return imageByScalingProportionallyToSize(*photo, canvasPixels);
+}
+
+void ContentPlacement::placePhoto(const Image& fitted) {
     ImageView* target = editor_.activeImageView();
     if (!target) return;
+    const Size canvas = s_.canvasView().bounds().size;
 
-    const Rect trim = cropRectForImage(*fitted);
+    const Rect trim = cropRectForImage(fitted);
     ImageView& view = *target;
     const double side = std::min(canvas.width, canvas.height);
     view.setFrame(Rect::make(0, 0, side, side));
     view.setFrame(Rect{{0, 0}, photoSize(canvas, trim)});
-    view.setImage(std::make_shared<const Image>(cropImage(*fitted, trim)));
+    view.setImage(std::make_shared<const Image>(cropImage(fitted, trim)));
     view.setCenter(s_.viewCenterPoint);
     editor_.updateStrokeBorder();
 

@@ -89,6 +89,8 @@ Size photoSize(Size canvasBounds, const Rect& trim);
 // The most pixels a photo is decoded at for a canvas of this many pixels: enough to fit it sharply,
 // never the whole of a photo many times larger.
 std::int64_t photoDecodeBudget(Size canvasPixels);
+// A photo's file larger than this is not read: no camera or library photo comes near it.
+inline constexpr std::uintmax_t kMaxPhotoBytes = 64u << 20;
 
 // The parts of other subsystems that the content steps reach: the save menu and the screen's bars (the
 // first-use tour is the editor's own hook). Unset hooks do nothing.
@@ -165,6 +167,10 @@ class ContentPlacement final : public ContentCatalogueDelegate, public ImagePick
     void didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) override;
     void imagePickerControllerDidCancel(ImagePicker& picker) override;
     void imagePickerControllerDidFail(ImagePicker& picker) override;
+    // A picture given without the picker (a file opened with Plakio): decoded, fitted and placed exactly
+    // as a photo from the library. False, with the import's message and nothing changed, for bytes that
+    // are no picture.
+    bool importPicture(const Bytes& picture);
 
     // --- The screen ------------------------------------------------------------------------------------
     // The editor's screen was laid out anew (the window was resized): the open catalogue takes the band's
@@ -187,6 +193,11 @@ class ContentPlacement final : public ContentCatalogueDelegate, public ImagePick
                          const std::string& catalogueName);
     // Reads and decodes the chosen artwork; on failure says so and returns nothing.
     std::optional<Image> loadChosenArtwork();
+    // A photo's bytes decoded within the canvas's budget and scaled to fit its pixels; nothing when they
+    // are no picture.
+    std::optional<Image> decodePhoto(const Bytes& bytes) const;
+    // Into the target layer: trimmed, as high as the canvas's shorter side, centred, with an undo step.
+    void placePhoto(const Image& fitted);
     void registerAdditionUndo(const std::weak_ptr<View>& imageView);
     void scheduleRefreshAfterChoice();
     void showContentError(const std::string& title, const std::string& message);

@@ -1,5 +1,6 @@
 #include "qml_image_picker.h"
 
+#include "content/content_placement.h"
 #include "content/photo_library.h"
 #include "platform/files.h"
 
@@ -8,11 +9,6 @@
 #include <utility>
 
 namespace plakio::ui {
-
-namespace {
-// A photo larger than this is not read (the logic scales what it gets anyway).
-constexpr std::uintmax_t kMaxPhotoBytes = 64u << 20;
-} // namespace
 
 QmlImagePicker::QmlImagePicker(std::unique_ptr<RememberedFolder> folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)) {}
@@ -74,7 +70,7 @@ void QmlImagePicker::choose(const QUrl& file) {
     PickedMedia media;
     if (file.isLocalFile()) {
         folder_->remember(file.toLocalFile().toStdString());
-        if (auto bytes = readFile(file.toLocalFile().toStdString(), kMaxPhotoBytes))
+        if (auto bytes = readFile(file.toLocalFile().toStdString(), content::kMaxPhotoBytes))
             media.originalImage = std::move(*bytes);
     }
     d->didFinishPickingMediaWithInfo(*this, media);
