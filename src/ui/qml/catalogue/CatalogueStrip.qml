@@ -248,6 +248,7 @@ Item {
                 width: modelData.frame.width * strip.unit
                 height: modelData.frame.height * strip.unit
                 Accessible.name: [qsTr("Background Colour"), qsTr("Transparent Background"), qsTr("Import Photo")][index]
+                FocusRing {}
                 onClicked: catalogueBridge.pressSidePanel(index)
                 background: Rectangle {
                     radius: 8 * strip.unit

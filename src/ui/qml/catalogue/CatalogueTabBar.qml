@@ -29,7 +29,10 @@ Item {
                 height: width
                 enabled: tabs.available[index]
                 opacity: enabled ? 1 : 0.35
+                Accessible.role: Accessible.PageTab
                 Accessible.name: [qsTr("Wallpapers"), qsTr("Brand Designs"), qsTr("Text"), qsTr("Save")][index]
+                Accessible.onPressAction: if (enabled) tab.clicked()
+                FocusRing { controlRadius: tab.width / 2 }
                 onClicked: tabs.bridge.showTab(index)
                 background: Rectangle {
                     radius: width / 2

@@ -103,6 +103,7 @@ Item {
                     flat: true
                     enabled: library.parentFolder.toString() !== ""
                     Accessible.name: qsTr("Folder above")
+                    FocusRing {}
                     onClicked: library.goUp()
                 }
                 Label {

@@ -77,6 +77,7 @@ Item {
                 width: 40
                 height: 40
                 Accessible.name: qsTr("Close")
+                FocusRing {}
                 onClicked: root.bridge.close()
                 background: Rectangle {
                     radius: width / 2
@@ -162,6 +163,7 @@ Item {
                         height: 32
                         visible: root.bridge !== null && root.bridge.canDelete
                         Accessible.name: qsTr("Delete") + " " + row.modelData.name
+                        FocusRing {}
                         onClicked: root.bridge.remove(row.index)
                         contentItem: Item {
                             Image {
@@ -217,6 +219,7 @@ Item {
                         height: width
                         visible: row.controls
                         Accessible.name: (row.modelData.visible ? qsTr("Hide") : qsTr("Show")) + " " + row.modelData.name
+                        FocusRing {}
                         onClicked: root.bridge.toggleVisibility(row.index)
                         background: Rectangle {
                             radius: width / 2
@@ -301,6 +304,7 @@ Item {
                 enabled: root.bridge !== null && root.bridge.editEnabled
                 opacity: enabled ? 1 : 0.35
                 Accessible.name: editLabel.text
+                FocusRing {}
                 onClicked: root.bridge.edit()
                 background: Rectangle {
                     radius: height / 2
@@ -327,6 +331,7 @@ Item {
                 enabled: root.bridge !== null && root.bridge.addEnabled
                 opacity: enabled ? 1 : 0.35
                 Accessible.name: qsTr("Add Layer")
+                FocusRing {}
                 onClicked: root.bridge.add()
                 background: Rectangle {
                     radius: width / 2

@@ -8,6 +8,7 @@ AbstractButton {
 
     property bool open: false
     Accessible.name: open ? qsTr("Close Menu") : qsTr("Menu")
+    FocusRing {}
 
     background: Rectangle {
         radius: width / 2

@@ -98,6 +98,7 @@ Item {
                 width: parent.width
                 height: 60
                 Accessible.name: qsTr("Custom size")
+                FocusRing {}
                 onClicked: picker.customChosen()
                 background: Rectangle {
                     radius: 12

@@ -35,6 +35,7 @@ Item {
         palette.button: Theme.accent
         palette.buttonText: Theme.titleText
         Accessible.name: qsTr("Add Text")
+        FocusRing {}
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Add Text")
         onClicked: panel.bridge.addLabel()
@@ -139,6 +140,7 @@ Item {
                     font.italic: currentIndex >= 0 && panel.bridge.fonts[currentIndex].italic
                     font.pixelSize: 16 * panel.unit
                     Accessible.name: qsTr("Font")
+                    FocusRing {}
                     onActivated: (i) => panel.bridge.chooseFont(panel.bridge.fonts[i].name)
                     delegate: ItemDelegate {
                         required property var modelData
@@ -177,6 +179,7 @@ Item {
                     to: panel.bridge.sizeSliderMaximum
                     value: panel.bridge.sizeSliderValue
                     Accessible.name: panel.bridge.sizeSliderTitle
+                    FocusRing {}
                     onMoved: panel.bridge.setSize(value)
                 }
                 Repeater {
@@ -218,6 +221,7 @@ Item {
                             to: panel.bridge.offsetRange
                             value: index === 0 ? panel.bridge.offsetWidth : panel.bridge.offsetHeight
                             Accessible.name: index === 0 ? qsTr("Shadow Offset X") : qsTr("Shadow Offset Y")
+                            FocusRing {}
                             onMoved: index === 0 ? panel.bridge.setOffsetWidth(value) : panel.bridge.setOffsetHeight(value)
                         }
                     }
@@ -247,6 +251,7 @@ Item {
                         font.pixelSize: 20 * panel.unit
                         autoRepeat: true
                         Accessible.name: index === 0 ? qsTr("Less Opaque") : qsTr("More Opaque")
+                        FocusRing {}
                         onClicked: panel.bridge.setStepper(panel.bridge.stepperValue
                                                            + (index === 0 ? -1 : 1) * panel.bridge.stepperStep)
                     }
@@ -271,6 +276,7 @@ Item {
                         font.pixelSize: 20 * panel.unit
                         autoRepeat: true
                         Accessible.name: index === 0 ? qsTr("Narrower") : qsTr("Wider")
+                        FocusRing {}
                         onClicked: panel.bridge.stepWidth(index === 0 ? -1 : 1)
                     }
                 }
@@ -297,6 +303,7 @@ Item {
                     border.color: Theme.ink
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Colour %1").arg(index + 1)
+                    FocusRing {}
                     TapHandler { onTapped: panel.bridge.chooseSwatch(parent.index) }
                 }
                 // A mouse wheel scrolls the strip sideways, a swatch a notch (the list itself only
