@@ -70,6 +70,8 @@ Page {
         GridView {
             id: list
             objectName: "galleryList"
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Projects")
             anchors.fill: parent
             cellWidth: Math.floor(width / page.gallery.columns)
             cellHeight: page.gallery.bandHeight

@@ -123,6 +123,8 @@ Item {
             GridView {
                 id: grid
                 objectName: "photoLibraryGrid"
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Photos")
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 readonly property size layout: library.picker.gridFor(width)

@@ -104,6 +104,8 @@ Item {
         ListView {
             id: list
             objectName: "layersList"
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Layers")
             anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: bar.top; leftMargin: 3 }
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -117,6 +119,16 @@ Item {
                 required property int index
                 required property var modelData
                 objectName: "layerRow_" + index
+                // A list row to a screen reader and to the keyboard: pressing it makes its layer active.
+                Accessible.role: Accessible.ListItem
+                Accessible.name: row.modelData.name
+                Accessible.selected: row.modelData.active === true
+                Accessible.onPressAction: root.bridge.select(row.index)
+                activeFocusOnTab: true
+                Keys.onSpacePressed: root.bridge.select(row.index)
+                Keys.onReturnPressed: root.bridge.select(row.index)
+                Keys.onEnterPressed: root.bridge.select(row.index)
+                FocusRing {}
                 width: ListView.view.width
                 height: (root.bridge ? root.bridge.rowHeight : 100) * root.unit
                 z: handleArea.drag.active || handleArea.pressed ? 2 : 1

@@ -285,6 +285,8 @@ Item {
             ListView {
                 id: strip
                 objectName: "swatchStrip"
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Colours")
                 Layout.fillWidth: true
                 Layout.preferredHeight: panel.bridge.stripHeight * panel.unit
                 orientation: ListView.Horizontal
@@ -301,8 +303,18 @@ Item {
                     color: modelData
                     border.width: index === panel.bridge.selectedSwatch ? 4 * panel.unit : 0
                     border.color: Theme.ink
+                    id: swatch
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Colour %1").arg(index + 1)
+                    Accessible.checkable: true
+                    Accessible.checked: index === panel.bridge.selectedSwatch
+                    Accessible.onPressAction: panel.bridge.chooseSwatch(index)
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: panel.bridge.chooseSwatch(index)
+                    Keys.onReturnPressed: panel.bridge.chooseSwatch(index)
+                    Keys.onEnterPressed: panel.bridge.chooseSwatch(index)
+                    // The strip follows the keyboard to the swatch it is on.
+                    onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
                     FocusRing {}
                     TapHandler { onTapped: panel.bridge.chooseSwatch(parent.index) }
                 }
