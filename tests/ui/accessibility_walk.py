@@ -154,7 +154,7 @@ def main():
         unnamed += check_screen(app, "editor's menu")
         export = find(app, pyatspi.ROLE_MENU_ITEM, "Export")
         press(app, pyatspi.ROLE_MENU_ITEM if export else pyatspi.ROLE_PUSH_BUTTON, "Export")
-        wait_for("the export chooser", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "JPG"))
+        wait_for("the export chooser", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Export as JPG"))
         time.sleep(1.0)
         unnamed += check_screen(app, "export chooser")
 

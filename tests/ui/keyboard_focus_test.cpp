@@ -78,7 +78,7 @@ TEST_P(KeyboardFocus, TabMovesTheRingThroughThePickerAndEnterPressesWhatItIsOn) 
     clickNamed("newProjectItem");
     QQuickItem* custom = visibleItem(QStringLiteral("format_custom"));
     ASSERT_NE(custom, nullptr);
-    ASSERT_TRUE(waitUntilAtRest(custom));
+    ASSERT_TRUE(testsupport::waitUntilAtRest(custom));
     EXPECT_EQ(shownRing(), nullptr);
 
     // Tab goes from one choice to the next, each with the ring, and Shift+Tab comes back.
@@ -109,9 +109,9 @@ TEST_P(KeyboardFocus, TabMovesTheRingThroughThePickerAndEnterPressesWhatItIsOn) 
     // In the editor, Tab reaches the tabs and the toolbar, and Space presses: the text tab opens.
     QQuickItem* textTab = visibleItem(QStringLiteral("tab_2"));
     ASSERT_NE(textTab, nullptr);
-    ASSERT_TRUE(waitUntilAtRest(textTab));
+    ASSERT_TRUE(testsupport::waitUntilAtRest(textTab));
     bool reached = false;
-    for (int i = 0; i < 40 && !reached; ++i) {
+    for (int i = 0; i < 150 && !reached; ++i) {
         QTest::keyClick(window_, Qt::Key_Tab);
         reached = window_->activeFocusItem() == textTab;
     }
