@@ -57,12 +57,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://plakio.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${PLAKIO_RUNTIME_DEPENDS}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "touch-first maker of advertising banners and posters
- Plakio makes social-network ad banners in the four common formats
- (1080 x 1080, 1200 x 900, 1200 x 628 and 1200 x 444) or a size of your own,
- brand posters and logos, from wallpapers, brand designs, your photos and
- styled text, with fingers, the mouse or a touchpad.
- .
- Projects are exported as JPG, PNG or PDF, printed, mailed or saved into your
- pictures; plakio-cli lists, renders and exports them without a window.")
+# The synopsis is the summary above; CPack indents these lines and marks the empty one as a paragraph break.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Plakio makes social-network ad banners in the four common formats
+(1080 x 1080, 1200 x 900, 1200 x 628 and 1200 x 444) or a size of your own,
+brand posters and logos, from wallpapers, brand designs, your photos and
+styled text, with fingers, the mouse or a touchpad.
+
+Projects are exported as JPG, PNG or PDF, printed, mailed or saved into your
+pictures; plakio-cli lists, renders and exports them without a window.")
+# What lintian reads (Debian 12's refuses zstd); the artwork is PNG already, so a stronger one gains little.
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)
