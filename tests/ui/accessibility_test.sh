@@ -33,7 +33,7 @@ set -euo pipefail
 "$launcher" --launch-immediately &
 launcher_pid=\$!
 trap 'kill \$launcher_pid 2>/dev/null || true' EXIT
-"$python" "$HERE/accessibility_walk.py" "$PLAKIO" "$work/data"
+"$python" ${PLAKIO_A11Y_SCRIPT:-$HERE/accessibility_walk.py} "$PLAKIO" "$work/data"
 SESSION
 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" QT_QUICK_BACKEND=software PLAKIO_TIPS_PACE=20 \
-    xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- bash "$work/session.sh"
+    xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1600x1200x24" dbus-run-session -- bash "$work/session.sh"

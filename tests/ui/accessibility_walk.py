@@ -105,10 +105,17 @@ def check_screen(app, screen):
     return len(unnamed)
 
 
-def find(app, role, name):
+def find(app, roles, name):
+    """The first control in view with this name and one of these roles."""
+    roles = roles if isinstance(roles, (set, frozenset, list, tuple)) else {roles}
     matches = []
-    walk(app, lambda a: matches.append(a) if a.getRole() == role and a.name == name else None)
+    walk(app, lambda a: matches.append(a) if a.getRole() in roles and a.name == name else None)
     return matches[0] if matches else None
+
+
+# A tab and a menu's item may be read as buttons or rows, depending on how Qt maps them.
+TAB = (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PUSH_BUTTON)
+MENU_ITEM = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PUSH_BUTTON)
 
 
 def press(app, role, name):
@@ -136,24 +143,22 @@ def main():
         unnamed += check_screen(app, "new-project picker")
 
         press(app, pyatspi.ROLE_PUSH_BUTTON, "Link ad")
-        wait_for("the editor's tabs", lambda: find(app, pyatspi.ROLE_PAGE_TAB, "Text"))
+        wait_for("the editor's tabs", lambda: find(app, TAB, "Text"))
         time.sleep(1.5)  # the catalogue slides in
         unnamed += check_screen(app, "editor")
 
-        press(app, pyatspi.ROLE_PAGE_TAB, "Text")
+        press(app, TAB, "Text")
         wait_for("the text tab's add button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Add Text"))
         press(app, pyatspi.ROLE_PUSH_BUTTON, "Add Text")
-        wait_for("the label's text field", lambda: find(app, pyatspi.ROLE_ENTRY, "Label Text")
-                 or find(app, pyatspi.ROLE_TEXT, "Label Text"))
+        wait_for("the label's text field", lambda: find(app, (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT), "Label Text"))
         time.sleep(1.0)
         unnamed += check_screen(app, "text tab")
 
         press(app, pyatspi.ROLE_PUSH_BUTTON, "Menu")
-        wait_for("the editor's menu", lambda: find(app, pyatspi.ROLE_MENU_ITEM, "Export")
-                 or find(app, pyatspi.ROLE_PUSH_BUTTON, "Export"))
+        wait_for("the editor's menu", lambda: find(app, MENU_ITEM, "Export"))
+        time.sleep(0.5)  # the menu folds open
         unnamed += check_screen(app, "editor's menu")
-        export = find(app, pyatspi.ROLE_MENU_ITEM, "Export")
-        press(app, pyatspi.ROLE_MENU_ITEM if export else pyatspi.ROLE_PUSH_BUTTON, "Export")
+        press(app, MENU_ITEM, "Export")
         wait_for("the export chooser", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Export as JPG"))
         time.sleep(1.0)
         unnamed += check_screen(app, "export chooser")

@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, KeyboardFocus,
                                            FocusCase{"tablet-1x", {1024, 1366}, 1},
                                            FocusCase{"desktop-1x", {1600, 1000}, 1},
                                            FocusCase{"desktop-2x", {1600, 1000}, 2}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              for (char& ch : name)
                                  if (ch == '-') ch = '_';
                              return name;

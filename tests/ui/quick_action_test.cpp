@@ -67,9 +67,10 @@ class QuickActionStarts : public ::testing::Test {
     int secondStart(const QString& type, QString* errors = nullptr) {
         return secondStartWith({QStringLiteral("--quick-action"), type}, errors);
     }
-    int secondStartWith(const QStringList& arguments, QString* errors = nullptr) {
+    int secondStartWith(const QStringList& arguments, QString* errors = nullptr, const QString& folder = {}) {
         QProcess second;
         second.setProgram(QStringLiteral(PLAKIO_APP_BINARY));
+        if (!folder.isEmpty()) second.setWorkingDirectory(folder);
         second.setArguments(QStringList{QStringLiteral("--device"), QStringLiteral("phone"),
                                         QStringLiteral("--data-dir"), QString::fromStdString(dataDir().string())} +
                             arguments);
@@ -163,15 +164,9 @@ TEST_F(QuickActionStarts, ASecondStartWithAPictureOpensItAsANewProjectInTheRunni
     picture.fill(QColor(30, 90, 200));
     const QString file = pictures.filePath(QStringLiteral("sale banner.png"));
     ASSERT_TRUE(picture.save(file));
-    // Handed over as the file manager does, from another folder, by a relative name.
-    QProcess second;
-    second.setProgram(QStringLiteral(PLAKIO_APP_BINARY));
-    second.setWorkingDirectory(pictures.path());
-    second.setArguments({QStringLiteral("--data-dir"), QString::fromStdString(dataDir().string()),
-                         QStringLiteral("sale banner.png")});
-    second.start();
-    ASSERT_TRUE(second.waitForFinished(20000));
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    // Handed over from another folder, by a name relative to it.
+    QString errors;
+    EXPECT_EQ(secondStartWith({QStringLiteral("sale banner.png")}, &errors, pictures.path()), 0) << errors.toStdString();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->layerCount() > 0; }, 8000));
     EXPECT_EQ(editor()->projectWidth(), 1200);
@@ -193,7 +188,6 @@ TEST_F(QuickActionStarts, ASecondStartWithAPictureOpensItAsANewProjectInTheRunni
         text.write("not a picture");
     }
     QPointer<EditorBridge> before = editor();
-    QString errors;
     EXPECT_NE(secondStartWith({notes}, &errors), 0);
     EXPECT_TRUE(errors.contains(notes)) << errors.toStdString();
     ASSERT_TRUE(

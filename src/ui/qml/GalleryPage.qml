@@ -9,6 +9,7 @@ import "export"
 Page {
     id: page
     objectName: "galleryPage"
+    Accessible.name: qsTr("Gallery")
 
     required property DeviceProfile device
     required property GalleryModel gallery
