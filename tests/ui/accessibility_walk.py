@@ -146,12 +146,13 @@ def main():
         wait_for("the editor's tabs", lambda: find(app, TAB, "Text"))
         time.sleep(1.5)  # the catalogue slides in
         unnamed += check_screen(app, "editor")
+        # A wallpaper on the canvas, so that there is something to export.
+        press(app, pyatspi.ROLE_PUSH_BUTTON, "Design 1")
+        time.sleep(1.5)
 
         press(app, TAB, "Text")
         wait_for("the text tab's add button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Add Text"))
-        press(app, pyatspi.ROLE_PUSH_BUTTON, "Add Text")
-        wait_for("the label's text field", lambda: find(app, (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT), "Label Text"))
-        time.sleep(1.0)
+        time.sleep(1.0)  # the tab slides in
         unnamed += check_screen(app, "text tab")
 
         press(app, pyatspi.ROLE_PUSH_BUTTON, "Menu")

@@ -46,6 +46,8 @@ Item {
                     text: modelData.title
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: modelData.title
+                    // Qt 6.4 leaves a screen reader's press of a control unanswered: it is a click here.
+                    Accessible.onPressAction: clicked()
                     FocusRing {}
                     onClicked: menu.itemChosen(modelData.id)
                     background: Rectangle {

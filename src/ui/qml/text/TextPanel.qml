@@ -35,6 +35,8 @@ Item {
         palette.button: Theme.accent
         palette.buttonText: Theme.titleText
         Accessible.name: qsTr("Add Text")
+        // Qt 6.4 leaves a screen reader's press of a control unanswered: it is a click here.
+        Accessible.onPressAction: clicked()
         FocusRing {}
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Add Text")
