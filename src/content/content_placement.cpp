@@ -458,8 +458,7 @@ void ContentPlacement::registerAdditionUndo(const std::weak_ptr<View>& imageView
     s_.post(guarded([this, imageView] {
         auto view = imageView.lock();
         if (!view) return;
-        s_.rememberGestureStart(view->center());
-        editor_.setTranslate(s_.originalImageViewCenter, *view, editor::kDeleteLocation);
+        editor_.setTranslate(view->center(), *view, editor::kDeleteLocation);
         s_.forgetParkedAddition();
         // Zoomed in since the project opened: the frame may be off screen, so show it on the new layer.
         if (s_.projectScrollView && s_.projectScrollView->zoomScale() > s_.originalZoomScale &&
@@ -556,44 +555,45 @@ void ContentPlacement::imagePickerControllerDidFail(ImagePicker& picker) {
     showContentError(kPhotoErrorTitle, kPhotoPickerFailedMessage);
 }
 
+std::optional<Image> ContentPlacement::fittedPhoto(const Bytes& data) const {
+    const double k = s_.screenScale();
+    const Size canvas = s_.canvasView().bounds().size;
+    const Size canvasPixels{k * canvas.width, k * canvas.height};
+    if (data.empty()) return std::nullopt;
+    auto photo = s_.services.codec.decode(data, photoDecodeBudget(canvasPixels));
+    if (!photo || photo->isNull()) return std::nullopt;
+    return imageByScalingProportionallyToSize(*photo, canvasPixels);
+}
+
 void ContentPlacement::didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) {
-    // The picker goes in either case, before the error or the new layer shows.
-    std::optional<Image> fitted = decodePhoto(media.originalImage);
-    pickerShown_ = false;
-    if (fitted) chooseTargetLayer();
-    picker.dismiss(true);
+    // Everything that can fail happens before the project is touched.
+    const std::optional<Image> fitted = fittedPhoto(media.originalImage);
     if (!fitted) {
         showContentError(kPhotoErrorTitle, kPhotoUnreadableMessage);
         return;
     }
-    placePhoto(*fitted);
+    chooseTargetLayer();
+    pickerShown_ = false;
+    picker.dismiss(true);
+    placePhoto(*fitted, std::nullopt);
 }
 
-bool ContentPlacement::importPicture(const Bytes& picture) {
-    std::optional<Image> fitted = decodePhoto(picture);
+bool ContentPlacement::importPhoto(const Bytes& data, std::optional<Point> at) {
+    if (!s_.view || s_.isTearingDown) return false;
+    const std::optional<Image> fitted = fittedPhoto(data);
     if (!fitted) {
         showContentError(kPhotoErrorTitle, kPhotoUnreadableMessage);
         return false;
     }
     chooseTargetLayer();
-    placePhoto(*fitted);
+    placePhoto(*fitted, at);
     return true;
 }
 
-std::optional<Image> ContentPlacement::decodePhoto(const Bytes& bytes) const {
-    const double k = s_.screenScale();
+void ContentPlacement::placePhoto(const Image& fitted, std::optional<Point> at) {
     const Size canvas = s_.canvasView().bounds().size;
-    const Size canvasPixels{k * canvas.width, k * canvas.height};
-    if (bytes.empty()) return std::nullopt;
-    auto photo = s_.services.codec.decode(bytes, photoDecodeBudget(canvasPixels));
-    if (!photo || photo->isNull()) return std::nullopt;
-    return imageByScalingProportionallyToSize(*photo, canvasPixels);
-}
-
-void ContentPlacement::placePhoto(const Image& fitted) {
     ImageView* target = editor_.activeImageView();
     if (!target) return;
-    const Size canvas = s_.canvasView().bounds().size;
 
     const Rect trim = cropRectForImage(fitted);
     ImageView& view = *target;
@@ -601,14 +601,14 @@ void ContentPlacement::placePhoto(const Image& fitted) {
     view.setFrame(Rect::make(0, 0, side, side));
     view.setFrame(Rect{{0, 0}, photoSize(canvas, trim)});
     view.setImage(std::make_shared<const Image>(cropImage(fitted, trim)));
-    view.setCenter(s_.viewCenterPoint);
+    view.setCenter(at ? *at : s_.viewCenterPoint);
     editor_.updateStrokeBorder();
 
     if (hooks_.setStatusAndNavigationBarsHidden) hooks_.setStatusAndNavigationBarsHidden(true);
     s_.markUserChanges();
-    s_.rememberGestureStart(view.center());
-    editor_.setTranslate(s_.originalImageViewCenter, view, kPhotoUndoLocation);
-    view.setCenter(s_.originalImageViewCenter);
+    const Point placed = view.center();
+    editor_.setTranslate(placed, view, kPhotoUndoLocation);
+    view.setCenter(placed);
 }
 
 } // namespace plakio::content

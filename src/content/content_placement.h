@@ -89,8 +89,6 @@ Size photoSize(Size canvasBounds, const Rect& trim);
 // The most pixels a photo is decoded at for a canvas of this many pixels: enough to fit it sharply,
 // never the whole of a photo many times larger.
 std::int64_t photoDecodeBudget(Size canvasPixels);
-// A photo's file larger than this is not read: no camera or library photo comes near it.
-inline constexpr std::uintmax_t kMaxPhotoBytes = 64u << 20;
 
 // The parts of other subsystems that the content steps reach: the save menu and the screen's bars (the
 // first-use tour is the editor's own hook). Unset hooks do nothing.
@@ -165,12 +163,12 @@ class ContentPlacement final : public ContentCatalogueDelegate, public ImagePick
     void showCameraPrompt();
     void showPhotoPrompt();
     void didFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMedia& media) override;
+    // A photo's file bytes (PNG or JPEG) brought in as the photo library's pick is: into the picked empty
+    // layer or a new one, fitted and trimmed, one undo step; `at`: where its centre goes (a drop), in the
+    // canvas's points, else the canvas's middle. False, with the import's alert, when it cannot be read.
+    bool importPhoto(const Bytes& data, std::optional<Point> at = std::nullopt);
     void imagePickerControllerDidCancel(ImagePicker& picker) override;
     void imagePickerControllerDidFail(ImagePicker& picker) override;
-    // A picture given without the picker (a file opened with Plakio): decoded, fitted and placed exactly
-    // as a photo from the library. False, with the import's message and nothing changed, for bytes that
-    // are no picture.
-    bool importPicture(const Bytes& picture);
 
     // --- The screen ------------------------------------------------------------------------------------
     // The editor's screen was laid out anew (the window was resized): the open catalogue takes the band's
@@ -182,6 +180,10 @@ class ContentPlacement final : public ContentCatalogueDelegate, public ImagePick
     // Adds a layer when the stack is empty, the active layer already shows an image or is a text layer;
     // otherwise renames the empty active layer after the open tab and shows the resize frame on it.
     void chooseTargetLayer();
+    // The photo decoded within the import's budget and scaled to the canvas's pixels; nothing when the
+    // bytes are no picture.
+    std::optional<Image> fittedPhoto(const Bytes& data) const;
+    void placePhoto(const Image& fitted, std::optional<Point> at);
 
   private:
     void leaveTextTab();
@@ -193,11 +195,6 @@ class ContentPlacement final : public ContentCatalogueDelegate, public ImagePick
                          const std::string& catalogueName);
     // Reads and decodes the chosen artwork; on failure says so and returns nothing.
     std::optional<Image> loadChosenArtwork();
-    // A photo's bytes decoded within the canvas's budget and scaled to fit its pixels; nothing when they
-    // are no picture.
-    std::optional<Image> decodePhoto(const Bytes& bytes) const;
-    // Into the target layer: trimmed, as high as the canvas's shorter side, centred, with an undo step.
-    void placePhoto(const Image& fitted);
     void registerAdditionUndo(const std::weak_ptr<View>& imageView);
     void scheduleRefreshAfterChoice();
     void showContentError(const std::string& title, const std::string& message);

@@ -129,17 +129,15 @@ void CanvasBackground::layOutPanel() {
 
 void CanvasBackground::toolSettingsAction() {
     if (!s_.view) return;
-    // Fold the drop-down menu when it is open; the menu button follows it back to its closed mode.
-    if (s_.menuButtonOpen()) s_.setMenuExpanding(false);
     // One panel at a time: a second tap replaces the first instead of stacking another view tagged 85.
     if (panel_) panel_->view()->removeFromSuperview();
 
-    const Color starting = s_.toolSettings ? s_.toolSettings->primaryColor : s_.canvas.primaryColor;
+    const Color starting = s_.canvas.canvasColor();
     panel_ = std::make_shared<BackgroundColorPanel>(
         BackgroundColorPanel::Services{s_.services.queue, s_.services.animator, s_.services.settings},
         panelGeometry(), starting);
     s_.view->addSubview(panel_->view());
-    s_.setCanvasColor(starting);
+    s_.canvas.setCanvasColor(starting);
     panel_->delegate = this;
     s_.canvas.userDidChangeBackgroundColor = true;
 
@@ -180,13 +178,13 @@ void CanvasBackground::panelHeaderDragged(Point start, Point end) {
 }
 
 void CanvasBackground::setSelectedProjectColor(const Color& color) {
-    s_.setCanvasColor(color);
+    s_.canvas.setCanvasColor(color);
     s_.markUserChanges();
 }
 
 void CanvasBackground::setTransparentBackground() {
     s_.canvas.userDidChangeBackgroundColor = false;
-    s_.setCanvasColor(Color::defaultWhite());
+    s_.canvas.setCanvasColor(Color::defaultWhite());
     s_.markUserChanges();
 }
 

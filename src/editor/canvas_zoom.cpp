@@ -18,56 +18,6 @@ void setFrameKeepingTransform(View& view, const Rect& frame) {
     setFrameOrigin(view, frame.origin);
 }
 
-void stopZoomTimer(EditorState& s) {
-    if (s.zoomTimer) s.services.queue.cancel(*s.zoomTimer);
-    s.zoomTimer.reset();
-}
-
-void startZoomTimer(EditorState& s, void (*step)(EditorState&), int direction) {
-    s.zoomRepeat = true;
-    s.zoomButtonHeld = direction;
-    s.zoomTicked = false;
-    // A second press while one is held replaces the running timer instead of adding another.
-    stopZoomTimer(s);
-    // A button held while the editor is torn down leaves a timer that must not reach the state.
-    s.zoomTimer = s.services.queue.every(kZoomTimerInterval, s.guarded([&s, step] { step(s); }));
-}
-
-// One zoom change by `delta`, animated, with the lock lifted for the animation only.
-void zoomBy(EditorState& s, double delta) {
-    if (!s.projectScrollView) return;
-    ScrollView& scroll = *s.projectScrollView;
-    if (s.checkerBoardImageView) s.checkerBoardImageView->setHidden(true);
-    // Lift the lock for this one step only; the layers get the gestures back when it is done.
-    scroll.maximumZoomScale = s.maximumZoomScale;
-    scroll.minimumZoomScale = s.minimumZoomScale;
-    const double z = scroll.zoomScale();
-    std::weak_ptr<ScrollView> weak = s.projectScrollView;
-    s.services.animator.animate(
-        kZoomStepAnimation,
-        [&scroll, z, delta] {
-            scroll.setZoomScale(z + delta);
-            centerScrollViewContents(scroll);
-        },
-        [weak](bool) {
-            if (auto locked = weak.lock()) {
-                locked->minimumZoomScale = 0;
-                locked->maximumZoomScale = 0;
-            }
-        });
-    frameCheckerboardToCanvas(s);
-    if (s.checkerBoardImageView) s.checkerBoardImageView->setHidden(false);
-}
-
-void zoomStep(EditorState& s, double delta) {
-    if (!s.zoomRepeat) {
-        stopZoomTimer(s);
-        return;
-    }
-    s.zoomTicked = true;
-    zoomBy(s, delta);
-}
-
 } // namespace
 
 std::shared_ptr<ScrollView> makeProjectScrollView(const Rect& frame) {
@@ -120,41 +70,6 @@ double canvasFitZoomScale(const EditorState& state) {
     return std::min(room.width / canvas.width, room.height / canvas.height);
 }
 
-namespace {
-
-void setUpMinimumZoomScale(EditorState& state) {
-    const Size screen = state.view ? state.view->frame().size : Size{};
-    state.minimumZoomScale = minimumZoomScaleFor(state.projectPixelSize(), screen);
-    if (const double fit = canvasFitZoomScale(state); fit > 0)
-        state.minimumZoomScale = std::min(state.minimumZoomScale, fit);
-}
-
-} // namespace
-
-void setUpZoomLimits(EditorState& state) {
-    setUpMinimumZoomScale(state);
-    if (state.projectScrollView) state.maximumZoomScale = state.projectScrollView->maximumZoomScale;
-    applyZoomLimits(state);
-}
-
-void applyZoomLimits(EditorState& state) {
-    if (!state.projectScrollView) return;
-    state.projectScrollView->minimumZoomScale = state.minimumZoomScale;
-    state.projectScrollView->maximumZoomScale = state.maximumZoomScale;
-}
-
-void lockCanvasZoom(EditorState& state) {
-    if (!state.projectScrollView) return;
-    state.projectScrollView->minimumZoomScale = 0;
-    state.projectScrollView->maximumZoomScale = 0;
-    state.projectScrollView->scrollEnabled = false;
-}
-
-void unlockCanvasZoom(EditorState& state) {
-    applyZoomLimits(state);
-    if (state.projectScrollView) state.projectScrollView->scrollEnabled = true;
-}
-
 void zoomCanvasToFit(EditorState& state) {
     state.services.animator.animate(0.01, [&state] {
         if (state.projectScrollView) {
@@ -166,19 +81,109 @@ void zoomCanvasToFit(EditorState& state) {
     });
 }
 
-void refitCanvasToScreen(EditorState& state) {
-    if (!state.projectScrollView) return;
-    ScrollView& scroll = *state.projectScrollView;
+void CanvasZoom::setUpMinimumScale() {
+    const Size screen = s_.view ? s_.view->frame().size : Size{};
+    minimum_ = minimumZoomScaleFor(s_.projectPixelSize(), screen);
+    if (const double fit = canvasFitZoomScale(s_); fit > 0) minimum_ = std::min(minimum_, fit);
+}
+
+void CanvasZoom::setUpLimits() {
+    setUpMinimumScale();
+    if (s_.projectScrollView) maximum_ = s_.projectScrollView->maximumZoomScale;
+    applyLimits();
+}
+
+void CanvasZoom::applyLimits() {
+    if (!s_.projectScrollView) return;
+    s_.projectScrollView->minimumZoomScale = minimum_;
+    s_.projectScrollView->maximumZoomScale = maximum_;
+}
+
+void CanvasZoom::lock() {
+    if (!s_.projectScrollView) return;
+    s_.projectScrollView->minimumZoomScale = 0;
+    s_.projectScrollView->maximumZoomScale = 0;
+    s_.projectScrollView->scrollEnabled = false;
+}
+
+void CanvasZoom::unlock() {
+    applyLimits();
+    if (s_.projectScrollView) s_.projectScrollView->scrollEnabled = true;
+}
+
+void CanvasZoom::refitToScreen() {
+    if (!s_.projectScrollView) return;
+    ScrollView& scroll = *s_.projectScrollView;
     const bool locked = scroll.isZoomLocked();
     const bool scrolls = scroll.scrollEnabled;
     // The largest zoom stays the one remembered at load: a locked scroll view has none to read.
-    setUpMinimumZoomScale(state);
-    applyZoomLimits(state);
-    scroll.zoomToRect(state.canvasView().bounds());
+    setUpMinimumScale();
+    applyLimits();
+    scroll.zoomToRect(s_.canvasView().bounds());
     centerScrollViewContents(scroll);
-    frameCheckerboardToCanvas(state);
-    if (locked) lockCanvasZoom(state);
+    frameCheckerboardToCanvas(s_);
+    if (locked) lock();
     scroll.scrollEnabled = scrolls;
+}
+
+void CanvasZoom::stopTimer() {
+    if (timer_) s_.services.queue.cancel(*timer_);
+    timer_.reset();
+}
+
+void CanvasZoom::startHolding(int direction) {
+    held_ = direction;
+    ticked_ = false;
+    // A second press while one is held replaces the running timer instead of adding another.
+    stopTimer();
+    // A button held while the editor is torn down leaves a timer that must not reach the state.
+    timer_ = s_.services.queue.every(kZoomTimerInterval, s_.guarded([this] { step(); }));
+}
+
+void CanvasZoom::step() {
+    ticked_ = true;
+    zoomBy(held_ * kZoomStep);
+}
+
+void CanvasZoom::release() {
+    const int clicked = ticked_ ? 0 : held_;
+    stopHolding();
+    if (clicked != 0 && s_.projectScrollView) {
+        const double z = s_.projectScrollView->zoomScale();
+        const double target = clicked > 0 ? z * kZoomClickFactor : z / kZoomClickFactor;
+        zoomBy(target - z);
+    }
+}
+
+void CanvasZoom::stopHolding() {
+    held_ = 0;
+    stopTimer();
+}
+
+// One zoom change by `delta`, animated, with the lock lifted for the animation only.
+void CanvasZoom::zoomBy(double delta) {
+    if (!s_.projectScrollView) return;
+    ScrollView& scroll = *s_.projectScrollView;
+    if (s_.checkerBoardImageView) s_.checkerBoardImageView->setHidden(true);
+    // Lift the lock for this one step only; the layers get the gestures back when it is done.
+    scroll.maximumZoomScale = maximum_;
+    scroll.minimumZoomScale = minimum_;
+    const double z = scroll.zoomScale();
+    std::weak_ptr<ScrollView> weak = s_.projectScrollView;
+    s_.services.animator.animate(
+        kZoomStepAnimation,
+        [&scroll, z, delta] {
+            scroll.setZoomScale(z + delta);
+            centerScrollViewContents(scroll);
+        },
+        [weak](bool) {
+            if (auto locked = weak.lock()) {
+                locked->minimumZoomScale = 0;
+                locked->maximumZoomScale = 0;
+            }
+        });
+    frameCheckerboardToCanvas(s_);
+    if (s_.checkerBoardImageView) s_.checkerBoardImageView->setHidden(false);
 }
 
 View* viewForZoomingInScrollView(EditorState& state) {
@@ -206,32 +211,6 @@ void setUpZoomButtons(EditorState& state) {
         if (View* parent = button->superview()) parent->bringSubviewToFront(button);
         button->setUserInteractionEnabled(true);
     }
-}
-
-void zoomPlusAction(EditorState& state) {
-    startZoomTimer(state, &zoomPlus, +1);
-}
-void zoomMinusAction(EditorState& state) {
-    startZoomTimer(state, &zoomMinus, -1);
-}
-
-void zoomActionEnd(EditorState& state) {
-    const int clicked = state.zoomTicked ? 0 : state.zoomButtonHeld;
-    state.zoomRepeat = false;
-    state.zoomButtonHeld = 0;
-    stopZoomTimer(state);
-    if (clicked != 0 && state.projectScrollView) {
-        const double z = state.projectScrollView->zoomScale();
-        const double target = clicked > 0 ? z * kZoomClickFactor : z / kZoomClickFactor;
-        zoomBy(state, target - z);
-    }
-}
-
-void zoomPlus(EditorState& state) {
-    zoomStep(state, +kZoomStep);
-}
-void zoomMinus(EditorState& state) {
-    zoomStep(state, -kZoomStep);
 }
 
 void frameCheckerboardToCanvas(EditorState& state) {

@@ -6,6 +6,7 @@
 #include "platform/geometry.h"
 
 #include <memory>
+#include <optional>
 
 namespace plakio::editor {
 
@@ -37,23 +38,60 @@ void centerScrollViewContents(EditorState& state);
 double minimumZoomScaleFor(Size projectPixels, Size screenViewSize);
 // The zoom at which the whole canvas fits the scroll view.
 double canvasFitZoomScale(const EditorState& state);
-// Computes `minimumZoomScale` and reads `maximumZoomScale` from the scroll view, then applies both to it.
-// The smallest zoom never keeps the canvas from fitting: in a window much wider than high, half its width
-// would be more than the canvas's room allows.
-void setUpZoomLimits(EditorState& state);
-// Gives the scroll view the limits remembered at load.
-void applyZoomLimits(EditorState& state);
-// Both limits 0 and scrolling off: from now on only the zoom buttons (and save and export) zoom the canvas.
-void lockCanvasZoom(EditorState& state);
-// Lifts the lock again (before a save or an export renders the canvas).
-void unlockCanvasZoom(EditorState& state);
 // Animated over 0.01 s: fits the canvas into the scroll view and centres it; shows the checkerboard at
 // the canvas frame.
 void zoomCanvasToFit(EditorState& state);
 
-// After the screen took a new size: the zoom limits for it, and the canvas fitted into the scroll view and
-// centred at once. A locked zoom stays locked.
-void refitCanvasToScreen(EditorState& state);
+// The canvas's zoom: the limits remembered at load, the lock that keeps two-finger gestures on the layers,
+// and the press-and-hold zoom buttons. Held, a button zooms step by step; a click zooms by
+// `kZoomClickFactor`.
+class CanvasZoom {
+  public:
+    explicit CanvasZoom(EditorState& state) : s_(state) {}
+    CanvasZoom(const CanvasZoom&) = delete;
+    CanvasZoom& operator=(const CanvasZoom&) = delete;
+
+    // Computes the smallest zoom and reads the largest from the scroll view, then applies both to it.
+    // The smallest zoom never keeps the canvas from fitting: in a window much wider than high, half its
+    // width would be more than the canvas's room allows.
+    void setUpLimits();
+    // Gives the scroll view the limits remembered at load.
+    void applyLimits();
+    // Both limits 0 and scrolling off: from now on only the zoom buttons (and save and export) zoom the
+    // canvas.
+    void lock();
+    // Lifts the lock again (before a save or an export renders the canvas).
+    void unlock();
+    // After the screen took a new size: the zoom limits for it, and the canvas fitted into the scroll view
+    // and centred at once. A locked zoom stays locked.
+    void refitToScreen();
+
+    // Press and release of the zoom buttons.
+    void pressPlus() { startHolding(+1); }
+    void pressMinus() { startHolding(-1); }
+    void release();
+    // The editor goes away: a held button stops without a last step.
+    void stopHolding();
+    bool isHolding() const { return timer_.has_value(); }
+
+    double minimumScale() const { return minimum_; }
+    double maximumScale() const { return maximum_; }
+
+  private:
+    void startHolding(int direction);
+    void stopTimer();
+    void step();
+    void zoomBy(double delta);
+    void setUpMinimumScale();
+
+    EditorState& s_;
+    double minimum_ = 0;
+    double maximum_ = 0;
+    std::optional<TimerId> timer_;
+    // The button held now (+1 plus, -1 minus, 0 none) and whether its timer has zoomed yet.
+    int held_ = 0;
+    bool ticked_ = false;
+};
 
 View* viewForZoomingInScrollView(EditorState& state);
 // Centres the canvas over 0.1 s.
@@ -62,14 +100,6 @@ void scrollViewDidEndZooming(EditorState& state);
 // Shows the zoom buttons and moves them, over 0.25 s, to either side of the touch view's middle,
 // near its bottom.
 void setUpZoomButtons(EditorState& state);
-// Press and release of the zoom buttons, and one step of each. Held, a button zooms step by step; a click
-// zooms by `kZoomClickFactor`.
-void zoomPlusAction(EditorState& state);
-void zoomMinusAction(EditorState& state);
-void zoomActionEnd(EditorState& state);
-void zoomPlus(EditorState& state);
-void zoomMinus(EditorState& state);
-
 // Keeps the checkerboard at the canvas view's frame (both live in the scroll view).
 void frameCheckerboardToCanvas(EditorState& state);
 

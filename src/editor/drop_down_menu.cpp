@@ -40,7 +40,7 @@ void DropDownMenu::initDefaultMenu() {
     items_ = extraMenuItems();
     layOut();
     if (s_.defaultDropDownMenu) s_.defaultDropDownMenu->setBackgroundColor(Color::clear());
-    s_.setMenuExpanding(false);
+    open_ = false;
 }
 
 void DropDownMenu::layOut() {
@@ -50,11 +50,11 @@ void DropDownMenu::layOut() {
 }
 
 void DropDownMenu::setExpanding(bool expanding) {
-    s_.setMenuExpanding(expanding);
+    open_ = expanding;
 }
 
 void DropDownMenu::fold() {
-    if (s_.extraMenuButtonMode == kMenuButtonOpen) setExpanding(false);
+    setExpanding(false);
 }
 
 bool DropDownMenu::didSelectItem(MenuItemId id) {

@@ -31,8 +31,6 @@ std::optional<MenuItemId> menuItemForKey(const std::string& key);
 // Undo and Redo are dimmed while there is nothing to undo or redo; the others never are.
 bool isMenuItemDimmed(MenuItemId id, bool canUndo, bool canRedo);
 
-// The menu button's two modes.
-
 class DropDownMenu {
   public:
     using Actions = std::map<MenuItemId, std::function<void()>>;
@@ -48,8 +46,8 @@ class DropDownMenu {
 
     // The menu opened or folded; the button follows (animated).
     void setExpanding(bool expanding);
-    // Folds the menu when the button shows it open.
     void fold();
+    bool isOpen() const { return open_; }
     // Runs the item; false for an item the menu has no action for.
     bool didSelectItem(MenuItemId id);
 
@@ -64,6 +62,7 @@ class DropDownMenu {
     std::vector<MenuItem> items_;
     Actions actions_;
     Rect frame_;
+    bool open_ = false;
 };
 
 } // namespace plakio::editor

@@ -40,6 +40,8 @@ class EditorActions {
     virtual std::optional<RemovedLayer> takeOutLayer(const storage::LayerRef& layer) = 0;
     // Puts a removed layer back where it was, made active. Not an undo step by itself either.
     virtual void putBackLayer(const RemovedLayer& removed) = 0;
+    // Moves the layer one place forward or back, picked, and registers the step that moves it back.
+    virtual bool moveLayerOneStep(const storage::LayerRef& layer, bool forward) = 0;
     virtual void updateLayerTapGestures() = 0;
     virtual ImageView* activeImageView() const = 0;
 

@@ -22,7 +22,7 @@ void EditorLoad::viewDidLoad() {
     // below are created at the canvas's bounds.
     buildEditorViews(s_, editor_.screenSize());
     gestures_.setRoot(s_.view);
-    if (!s_.canvas.setUpBackgroundColor) s_.setCanvasColor(Color::defaultWhite());
+    if (!s_.canvas.setUpBackgroundColor) s_.canvas.setCanvasColor(Color::defaultWhite());
     editor_.setUpResizeAlpha(false);
     const DeviceInfo& device = s_.services.device;
     if (device.deviceClass() == DeviceClass::TallPhone) raiseBottomToolbar(s_, bottomToolbarRaise(device));
@@ -55,7 +55,7 @@ void EditorLoad::viewDidLoad() {
     const Size pixels = s_.projectPixelSize();
     plakioLog("PROJECT SIZE: %lu %lu ", static_cast<unsigned long>(pixels.width),
               static_cast<unsigned long>(pixels.height));
-    setUpZoomLimits(s_);
+    editor_.canvasZoom().setUpLimits();
 
     SettingsStore& settings = s_.services.settings;
     if (settings.boolForKey(keys::openCameraScreen)) {
@@ -84,14 +84,14 @@ void EditorLoad::viewDidLoad() {
 
 void EditorLoad::finishLayout() {
     frameCheckerboardToCanvas(s_);
-    applyZoomLimits(s_);
+    editor_.canvasZoom().applyLimits();
     zoomCanvasToFit(s_);
     s_.after(kUnlockTapsDelay, [this] {
         if (s_.isTearingDown) return;
         frameCheckerboardToCanvas(s_);
         s_.disableTapGestures = false;
         // From now on only the zoom buttons zoom the canvas: two fingers act on the layers.
-        lockCanvasZoom(s_);
+        editor_.canvasZoom().lock();
         editor_.setUpResizeAlpha(true);
     });
 }
@@ -101,7 +101,7 @@ void EditorLoad::initializeDrawing() {
         loadDrawingFromID();
         return;
     }
-    s_.setCanvasColor(Color::defaultWhite());
+    s_.canvas.setCanvasColor(Color::defaultWhite());
     initializeNewDrawing();
 }
 
@@ -145,7 +145,11 @@ void EditorLoad::viewDidAppear() {
 
 void EditorLoad::viewWillDisappear() {
     if (s_.hooks.dismissCurrentPopover) s_.hooks.dismissCurrentPopover();
-    if (s_.toolSettings) s_.toolSettings->saveToUserDefaults(s_.services.settings);
+    if (s_.toolSettings) {
+        // The settings keep the last canvas colour as the tool's primary colour.
+        s_.toolSettings->primaryColor = s_.canvas.canvasColor();
+        s_.toolSettings->saveToUserDefaults(s_.services.settings);
+    }
     SettingsStore& settings = s_.services.settings;
     if (settings.integerForKey(keys::BrushTagValue) != 0) settings.setInteger(keys::BrushTagValue, 0);
 }

@@ -13,6 +13,10 @@ Color resizeBorderColor() {
     return colorFromHex("#2F2E2C", 1);
 }
 
+Color snapGuideColor() {
+    return colorFromHex("#FF2D8A", 1);
+}
+
 double resizeButtonTopMargin(const DeviceInfo& device) {
     return device.deviceClass() == DeviceClass::TallPhone ? 40 : 10;
 }

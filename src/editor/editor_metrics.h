@@ -12,6 +12,8 @@ namespace plakio::editor {
 double resizeBorderWidthForProjectSize(double w, double h);
 // The resize frame's border colour, #2F2E2C.
 Color resizeBorderColor();
+// The guide lines a dragged layer snaps to: a colour no banner's artwork is likely to hide.
+Color snapGuideColor();
 
 // How far below the top edge of their parent the resize frame's buttons sit while shown.
 double resizeButtonTopMargin(const DeviceInfo& device);

@@ -4,11 +4,6 @@
 
 namespace plakio::editor {
 
-void EditorState::setCanvasColor(const Color& color) {
-    canvas.setCanvasColor(color);
-    if (toolSettings) toolSettings->primaryColor = color;
-}
-
 Size EditorState::projectPixelSize() const {
     if (!delegate) return {};
     return {static_cast<double>(delegate->projectWidthValue()),

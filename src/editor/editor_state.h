@@ -88,10 +88,6 @@ inline constexpr const char* kTabWallpaper = "Wallpaper";
 inline constexpr const char* kTabBrand = "Brand";
 inline constexpr const char* kTabText = "Text";
 
-// The menu button's modes.
-inline constexpr int kMenuButtonClosed = 0;
-inline constexpr int kMenuButtonOpen = 2;
-
 // Where an undone addition is parked until the next gesture removes it.
 inline constexpr Point kDeleteLocation{4400, 4400};
 
@@ -136,8 +132,6 @@ struct EditorState {
     View& layersView() const { return *canvas.layersView; }
 
     std::size_t activeLayerIndex = 0;
-    long wallpaperInsertionIndex = 0;
-    bool areThereAnyWallpapers = false;
     std::shared_ptr<TextStickerView> currentlyEditingLabel;
 
     // --- Flags ------------------------------------------------------------------------------------
@@ -154,9 +148,6 @@ struct EditorState {
     bool showFirstTimeInfo = false;
 
     // --- Gesture bookkeeping ------------------------------------------------------------------------
-    Point originalImageViewCenter;
-    AffineTransform originalImageViewPinchTransform;
-    AffineTransform originalImageViewTransform;
     // Where the last undone addition was parked; nothing is parked before one.
     Point deletedUndoLayerCenterPoint = kDeleteLocation;
 
@@ -165,22 +156,11 @@ struct EditorState {
     ContentStep activeStep = ContentStep::None;
 
     // --- Zoom ---------------------------------------------------------------------------------------
-    double minimumZoomScale = 0;
-    double maximumZoomScale = 0;
+    // The zoom the canvas was fitted at when it loaded; new content is sized against it.
     double originalZoomScale = 1;
-    std::optional<TimerId> zoomTimer;
-    bool zoomRepeat = false;
-    // The zoom button held now (+1 plus, -1 minus, 0 none) and whether its timer has zoomed yet.
-    int zoomButtonHeld = 0;
-    bool zoomTicked = false;
 
     // The layer container's centre, remembered at load.
     Point viewCenterPoint;
-
-    // --- Drop-down menu ---------------------------------------------------------------------------
-    // The menu button's mode: 0 closed, 2 open.
-    int extraMenuButtonMode = 0;
-    bool defaultDropDownMenuExpanding = false;
 
     // --- Owned parts, created at load and dropped at teardown ---------------------------------------
     std::shared_ptr<ToolSettings> toolSettings;
@@ -196,12 +176,6 @@ struct EditorState {
     void keepProjectFolder() { isNewDrawing = false; }
     // The layer the gestures and the tools act on, by its place in the canvas's list.
     void activateLayerAt(std::size_t index) { activeLayerIndex = index; }
-    // The drop-down menu unfolds or folds; its button's mode follows.
-    void setMenuExpanding(bool expanding) {
-        defaultDropDownMenuExpanding = expanding;
-        extraMenuButtonMode = expanding ? kMenuButtonOpen : kMenuButtonClosed;
-    }
-    bool menuButtonOpen() const { return extraMenuButtonMode == kMenuButtonOpen; }
     // Pinches and turns of the active layer stop while the resize frame or a load has them held.
     void holdResizeGestures(bool held) { disableResizeGestures = held; }
     // The label the text field types into, until typing stops.
@@ -209,13 +183,9 @@ struct EditorState {
     void stopEditingLabel() { currentlyEditingLabel.reset(); }
     // The first content is in: the tour is not armed again by this editor.
     void disarmFirstUseTour() { showFirstTimeInfo = false; }
-    // Where the layer being placed or moved started, for the undo step that puts it back.
-    void rememberGestureStart(Point center) { originalImageViewCenter = center; }
     // A new addition: nothing undone is parked any more.
     void forgetParkedAddition() { deletedUndoLayerCenterPoint = kDeleteLocation; }
 
-    // The canvas colour lives on the canvas view and in the tool settings' primary colour; this sets both.
-    void setCanvasColor(const Color& color);
     // The project's size in pixels, as the delegate reports it (0 without a delegate).
     Size projectPixelSize() const;
     double screenScale() const { return services.device.scale; }

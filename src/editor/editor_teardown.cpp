@@ -48,9 +48,6 @@ void tearDown(EditorState& state, GestureRegistry& gestures) {
     state.toolSettings.reset();
     state.textOverlayView.reset();
     gestures.clear();
-    if (state.zoomTimer) state.services.queue.cancel(*state.zoomTimer);
-    state.zoomTimer.reset();
-    state.zoomRepeat = false;
 
     if (state.view) state.view->removeFromSuperview();
     state.view.reset();

@@ -66,10 +66,10 @@ bool ExitPaths::saveCurrentDrawing() {
         return false;
     }
     // The flat copy is rendered from the canvas at its own size, whatever the zoom.
-    unlockCanvasZoom(s_);
+    editor_.canvasZoom().unlock();
     const auto status = saveDrawingWithFlatCopy(s_);
     if (!status) {
-        lockCanvasZoom(s_);
+        editor_.canvasZoom().lock();
         reportSaveFailure(status.message.empty() ? "The project could not be saved." : status.message);
         return false;
     }
@@ -79,7 +79,7 @@ bool ExitPaths::saveCurrentDrawing() {
 void ExitPaths::saveAndStay() {
     if (!s_.didUserMakeChanges) return;
     if (!saveCurrentDrawing()) return;
-    lockCanvasZoom(s_);
+    editor_.canvasZoom().lock();
     s_.clearUserChanges();
     s_.keepProjectFolder();
     s_.services.progress.showSuccess(kSavedText);

@@ -42,13 +42,14 @@ void LayerStack::initializeNewLayer(const storage::LayerRef& layer) {
 void LayerStack::addNewLayer() {
     auto layer = makeLayer();
     const bool wallpaper = s_.activeTabName == kTabWallpaper;
+    // A new wallpaper goes directly in front of the front-most (smallest index) wallpaper there is.
+    std::size_t insertionIndex = 0;
     if (wallpaper) {
-        // Ends on the front-most (smallest) index of an existing wallpaper.
         auto& layers = s_.canvas.layers;
         for (std::size_t i = layers.size(); i-- > 0;) {
             if (layers[i]->layerName == storage::kLayerWallpaper) {
-                s_.wallpaperInsertionIndex = static_cast<long>(i);
-                s_.areThereAnyWallpapers = true;
+                insertionIndex = i;
+                sawWallpaper_ = true;
             }
         }
     }
@@ -56,8 +57,8 @@ void LayerStack::addNewLayer() {
     initializeNewLayer(layer);
     s_.activateLayerAt(0);
     if (wallpaper) {
-        if (s_.wallpaperInsertionIndex != 0 || s_.areThereAnyWallpapers)
-            sendLayerBackOnIndex(static_cast<std::size_t>(s_.wallpaperInsertionIndex));
+        if (insertionIndex != 0 || sawWallpaper_)
+            sendLayerBackOnIndex(insertionIndex);
         else
             sendLayerBackOnIndex(s_.canvas.layers.size() - 1);
     }
@@ -87,7 +88,6 @@ void LayerStack::sendLayerBackOnIndex(std::size_t n) {
             placeImageView(*view, static_cast<long>(layers.size()) - 1 - static_cast<long>(n));
         s_.activateLayerAt(n);
     }
-    s_.wallpaperInsertionIndex = 0;
 }
 
 void LayerStack::reinsertLabelsOfActiveLayer(int positionOffset) {

@@ -55,6 +55,9 @@ class LayerStack {
     EditorActions& actions_;
     // The empty layer the last removal left in place of the stack's last layer, while nobody used it.
     std::weak_ptr<storage::KVDrawingLayer> refill_;
+    // An addition found a wallpaper in the stack; kept for the editor's life, so that a wallpaper added
+    // after every wallpaper was removed stays in front.
+    bool sawWallpaper_ = false;
 };
 
 } // namespace plakio::editor

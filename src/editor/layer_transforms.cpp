@@ -1,5 +1,8 @@
 #include "editor/layer_transforms.h"
 
+#include "editor/editor_metrics.h"
+#include "editor/scroll_view.h"
+#include "editor/undo_steps.h"
 #include "platform/log.h"
 #include "storage/drawing_layer.h"
 
@@ -77,17 +80,79 @@ void LayerTransforms::handlePan(PanGestureRecognizer& recognizer) {
     if (!target) return;
     View& v = *target->moved;
     const GestureState state = recognizer.state();
-    if (state == GestureState::Began) s_.originalImageViewCenter = v.center();
-    if (state == GestureState::Ended) {
-        actions_.setTranslate(v.center(), v, s_.originalImageViewCenter);
+    if (state == GestureState::Began) panStartCenter_ = freeCenter_ = v.center();
+    if (state == GestureState::Ended || state == GestureState::Cancelled) {
+        showGuides({});
+        if (state == GestureState::Ended) actions_.setTranslate(v.center(), v, panStartCenter_);
         return;
     }
     const View* space = target->isText ? &s_.layersView() : s_.view.get();
     const Point d = recognizer.translationInView(space);
-    v.setCenter(v.center().translated(d.x, d.y));
+    freeCenter_ = freeCenter_.translated(d.x, d.y);
     recognizer.setTranslation({0, 0}, space);
-    followLabel(*target);
+    placeDragged(*target);
     actions_.updateStrokeBorder();
+}
+
+void LayerTransforms::placeDragged(const Target& target) {
+    View& v = *target.moved;
+    v.setCenter(freeCenter_);
+    followLabel(target);
+    const bool inCanvas = target.layerView->superview() == &s_.layersView();
+    if (!snapping_ || !inCanvas) {
+        showGuides({});
+        return;
+    }
+    const double zoom = s_.projectScrollView ? s_.projectScrollView->zoomScale() : 1;
+    const SnapResult snap = snapToGuides(target.layerView->frame(), s_.layersView().bounds().size,
+                                         otherLayerFrames(target), kSnapReachPoints / (zoom > 0 ? zoom : 1));
+    v.setCenter(freeCenter_.translated(snap.offset.x, snap.offset.y));
+    followLabel(target);
+    showGuides(snap.guides);
+}
+
+std::vector<Rect> LayerTransforms::otherLayerFrames(const Target& target) const {
+    std::vector<Rect> frames;
+    for (const storage::LayerRef& layer : s_.canvas.layers) {
+        const auto view = layer->imageView.lock();
+        if (!view || view == target.layerView || view->isHidden() || !layer->visible || isParked(*view)) continue;
+        if (view->superview() != &s_.layersView()) continue;
+        // An empty layer has nothing to line up with; a text layer's view holds its text's frame.
+        const bool text = layer->layerName == storage::kLayerText;
+        if (text ? layer->label.expired() : !view->image()) continue;
+        frames.push_back(view->frame());
+    }
+    return frames;
+}
+
+void LayerTransforms::showGuides(std::vector<SnapGuide> guides) {
+    guides_ = std::move(guides);
+    while (guideViews_.size() > guides_.size()) {
+        guideViews_.back()->removeFromSuperview();
+        guideViews_.pop_back();
+    }
+    if (guides_.empty() || !s_.canvas.canvasView) return;
+    View& canvas = s_.canvasView();
+    const Size size = canvas.bounds().size;
+    const double zoom = s_.projectScrollView ? s_.projectScrollView->zoomScale() : 1;
+    // One screen point wide at any zoom.
+    const double width = 1 / (zoom > 0 ? zoom : 1);
+    const Point origin = s_.layersView().frame().origin;
+    for (std::size_t i = 0; i < guides_.size(); ++i) {
+        if (i == guideViews_.size()) {
+            auto view = std::make_shared<View>();
+            view->setUserInteractionEnabled(false);
+            view->setBackgroundColor(snapGuideColor());
+            guideViews_.push_back(view);
+        }
+        View& line = *guideViews_[i];
+        const SnapGuide& g = guides_[i];
+        line.setFrame(g.axis == SnapGuide::Axis::Vertical
+                          ? Rect::make(origin.x + g.position - width / 2, 0, width, size.height)
+                          : Rect::make(0, origin.y + g.position - width / 2, size.width, width));
+        if (line.superview() != &canvas) canvas.addSubview(guideViews_[i]);
+        else canvas.bringSubviewToFront(&line);
+    }
 }
 
 void LayerTransforms::handlePinch(PinchGestureRecognizer& recognizer) {
@@ -96,9 +161,9 @@ void LayerTransforms::handlePinch(PinchGestureRecognizer& recognizer) {
     View& v = *target->moved;
     const double scale = recognizer.scale();
     const GestureState state = recognizer.state();
-    if (state == GestureState::Began) s_.originalImageViewPinchTransform = v.transform();
+    if (state == GestureState::Began) pinchStartTransform_ = v.transform();
     if (state == GestureState::Ended) {
-        actions_.setTransform(v.transform().scaled(scale, scale), v, s_.originalImageViewPinchTransform);
+        actions_.setTransform(v.transform().scaled(scale, scale), v, pinchStartTransform_);
         layerViewTakesLabel(*target);
         return;
     }
@@ -126,9 +191,9 @@ void LayerTransforms::handleRotate(RotationGestureRecognizer& recognizer) {
     View& v = *target->moved;
     const double angle = recognizer.rotation();
     const GestureState state = recognizer.state();
-    if (state == GestureState::Began) s_.originalImageViewTransform = v.transform();
+    if (state == GestureState::Began) rotationStartTransform_ = v.transform();
     if (state == GestureState::Ended) {
-        actions_.setTransform(v.transform().rotated(angle), v, s_.originalImageViewTransform);
+        actions_.setTransform(v.transform().rotated(angle), v, rotationStartTransform_);
         layerViewTakesLabel(*target);
         return;
     }

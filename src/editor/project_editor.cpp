@@ -16,7 +16,7 @@ namespace plakio::editor {
 
 ProjectEditor::ProjectEditor(EditorServices services)
     : s_(std::move(services)), layers_(s_, *this), selection_(s_, *this, gestures_), frame_(s_, *this),
-      transforms_(s_, *this, gestures_), undo_(s_, *this), background_(s_), menu_(s_), exits_(s_, *this),
+      transforms_(s_, *this, gestures_), undo_(s_, *this), commands_(s_, *this, layers_, undo_), zoom_(s_), background_(s_), menu_(s_), exits_(s_, *this),
       saveMenu_(s_, *this), load_(s_, *this, gestures_), panelReports_(s_, *this) {}
 
 ProjectEditor::~ProjectEditor() = default;
@@ -41,6 +41,12 @@ void ProjectEditor::toolButtonPressed() {
     toolSettingsAction();
 }
 
+void ProjectEditor::toolSettingsAction() {
+    if (!s_.view) return;
+    menu_.fold();
+    background_.toolSettingsAction();
+}
+
 void ProjectEditor::undo() {
     undo_.undo();
     postRefreshTable();
@@ -59,7 +65,7 @@ bool ProjectEditor::isLayersPanelAvailable() const {
 
 void ProjectEditor::openLayersPanel() {
     if (layersPanel_ || !isLayersPanelAvailable()) return;
-    if (s_.defaultDropDownMenuExpanding) menu_.fold();
+    menu_.fold();
     previews_ = std::make_unique<LayerPreviews>(s_.services.renderer, s_.layersView(), s_.screenScale());
     layersPanel_ = std::make_unique<LayersPanel>(s_.services.queue);
     layersPanel_->setLayers(s_.canvas.layers);
@@ -93,7 +99,7 @@ void ProjectEditor::viewWillTransitionToSize(Size size) {
     frame_.placeButtons();
     menu_.layOut();
     background_.layOutPanel();
-    refitCanvasToScreen(s_);
+    zoom_.refitToScreen();
     if (s_.hooks.screenDidResize) s_.hooks.screenDidResize();
 }
 
@@ -150,6 +156,7 @@ void ProjectEditor::setupViewBackground() {
 
 void ProjectEditor::tearDown() {
     closeLayersPanel();
+    zoom_.stopHolding();
     editor::tearDown(s_, gestures_);
     tools_.clear();
 }
@@ -223,13 +230,13 @@ void ProjectEditor::scrollViewDidEndZooming() {
     editor::scrollViewDidEndZooming(s_);
 }
 void ProjectEditor::zoomPlusAction() {
-    editor::zoomPlusAction(s_);
+    zoom_.pressPlus();
 }
 void ProjectEditor::zoomMinusAction() {
-    editor::zoomMinusAction(s_);
+    zoom_.pressMinus();
 }
 void ProjectEditor::zoomActionEnd() {
-    editor::zoomActionEnd(s_);
+    zoom_.release();
 }
 
 } // namespace plakio::editor

@@ -5,12 +5,14 @@
 // that part of the behaviour (lifecycle, layer stack, tap selection, transforms, resize frame, undo steps,
 // canvas zoom and colours, menu, exits, teardown).
 #include "editor/canvas_background.h"
+#include "editor/canvas_zoom.h"
 #include "editor/drop_down_menu.h"
 #include "editor/editor_actions.h"
 #include "editor/editor_load.h"
 #include "editor/editor_state.h"
 #include "editor/exit_paths.h"
 #include "editor/gesture_registry.h"
+#include "editor/layer_commands.h"
 #include "editor/layer_previews.h"
 #include "editor/layer_selection.h"
 #include "editor/layer_stack.h"
@@ -72,7 +74,7 @@ class ProjectEditor final : public EditorActions {
     bool isMenuButtonEnabled() const {
         return !s_.extraMenuButton || s_.extraMenuButton->isUserInteractionEnabled();
     }
-    bool isMenuOpen() const { return s_.defaultDropDownMenuExpanding; }
+    bool isMenuOpen() const { return menu_.isOpen(); }
     // The bars' frames on the screen (nothing before the load).
     std::optional<Rect> titleBarFrame() const {
         return s_.titleBar ? std::optional<Rect>(s_.titleBar->frame()) : std::nullopt;
@@ -173,6 +175,11 @@ class ProjectEditor final : public EditorActions {
         return layers_.takeOutLayer(layer);
     }
     void putBackLayer(const RemovedLayer& removed) override { layers_.putBackLayer(removed); }
+    bool moveLayerOneStep(const storage::LayerRef& layer, bool forward) override {
+        return commands_.moveOneStep(layer, forward);
+    }
+    // The keyboard's edits of the picked layer (nudge, one place forward or back, duplicate).
+    LayerCommands& layerCommands() { return commands_; }
     void checkIfAnyLayerPresent() { layers_.checkIfAnyLayerPresent(); }
     void setupLayerVisibility(storage::KVDrawingLayer& layer);
     ImageView* activeImageView() const override { return layers_.activeImageView(); }
@@ -234,11 +241,14 @@ class ProjectEditor final : public EditorActions {
     void setupViewBackground();
     void loadProjectBackgroundColor() { background_.loadProjectBackgroundColor(); }
     void showSurroundColorChooser() { background_.showSurroundColorChooser(); }
-    void toolSettingsAction() { background_.toolSettingsAction(); }
+    // Folds an open drop-down menu first.
+    void toolSettingsAction();
     void closeToolSettings() { background_.closeToolSettings(); }
     void setSelectedProjectColor(const Color& color) { background_.setSelectedProjectColor(color); }
     void setTransparentBackground() { background_.setTransparentBackground(); }
     CanvasBackground& canvasBackground() { return background_; }
+    CanvasZoom& canvasZoom() { return zoom_; }
+    const CanvasZoom& canvasZoom() const { return zoom_; }
     const CanvasBackground& canvasBackground() const { return background_; }
     View* viewForZoomingInScrollView();
     void centerScrollViewContents();
@@ -255,6 +265,8 @@ class ProjectEditor final : public EditorActions {
     ResizeFrame frame_;
     LayerTransforms transforms_;
     UndoSteps undo_;
+    LayerCommands commands_;
+    CanvasZoom zoom_;
     CanvasBackground background_;
     DropDownMenu menu_;
     ExitPaths exits_;

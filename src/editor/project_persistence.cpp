@@ -24,14 +24,12 @@ storage::StorageStatus loadDrawingFromID(EditorState& state, std::function<void(
     if (!status) return status;
     storage::DrawingFolder::loadDrawingTitle(*folder, state.canvas);
     state.activeLayerIndex = 0;
-    if (state.toolSettings) state.toolSettings->primaryColor = state.canvas.primaryColor;
     return status;
 }
 
 storage::StorageStatus saveDrawingWithFlatCopy(EditorState& state) {
     const auto folder = projectFolderFor(state);
     if (!folder) return storage::StorageStatus::failure("This project has no usable identifier.");
-    if (state.toolSettings) state.canvas.primaryColor = state.toolSettings->primaryColor;
     // Undone additions wait at the parking place until the next gesture removes them; they are no part
     // of the project. (Hidden, they are not drawn into the flat copy either.)
     const auto allLayers = state.canvas.layers;

@@ -1,7 +1,8 @@
 #pragma once
 // The tool settings record the editor keeps while its screen exists, and the editor's tool list.
-// The primary colour is the project's canvas colour; the other values are only kept and carried over
-// from one project to the next through the settings store.
+// The primary colour is the last project's canvas colour as the settings store keeps it (the open
+// project's own lives on its canvas); the other values are only kept and carried over from one project
+// to the next through the settings store.
 #include "platform/color.h"
 #include "platform/settings.h"
 

@@ -111,6 +111,19 @@ void UndoSteps::registerRemoval(RemovedLayer removed) {
     history->setGroupsByEvent(false);
 }
 
+void UndoSteps::registerLayerMove(const storage::LayerRef& layer, bool forward) {
+    UndoManager* history = s_.undoManager.get();
+    if (!history) return;
+    history->setGroupsByEvent(false);
+    history->beginUndoGrouping();
+    std::weak_ptr<storage::KVDrawingLayer> target = layer;
+    history->registerUndo([this, target, forward] {
+        if (auto record = target.lock()) actions_.moveLayerOneStep(record, forward);
+    });
+    history->endUndoGrouping();
+    history->setGroupsByEvent(false);
+}
+
 void UndoSteps::registerPutBack(const storage::LayerRef& layer) {
     UndoManager* history = s_.undoManager.get();
     if (!history) return;

@@ -24,6 +24,8 @@ class UndoSteps {
     // A layer taken out (by the delete button) or put back (by undoing that): the step that reverses it.
     void registerRemoval(RemovedLayer removed);
     void registerPutBack(const storage::LayerRef& layer);
+    // A layer moved one place: the step moves it one place the other way (`forward` says which).
+    void registerLayerMove(const storage::LayerRef& layer, bool forward);
 
     static constexpr int kLevelsOfUndo = 99;
 

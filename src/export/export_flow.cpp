@@ -14,12 +14,12 @@ namespace plakio::exporting {
 namespace fs = std::filesystem;
 
 const std::vector<Bubble>& exportBubbles() {
-    static const std::vector<Bubble> bubbles{
-        {BubbleId::Jpeg, "jpegExport", "Export as JPG"},
-        {BubbleId::Png, "pngExport", "Export as PNG"},
-        {BubbleId::Pdf, "pdfExport", "Export as PDF"},
-        {BubbleId::CustomSize, "customExport", "Export in a Custom Size"},
-    };
+    static const std::vector<Bubble> bubbles = [] {
+        std::vector<Bubble> out;
+        for (const ExportFormatRow& row : exportFormats()) out.push_back({row.bubble, row.bubbleIcon, row.bubbleTitle});
+        out.push_back({BubbleId::CustomSize, "customExport", "Export in a Custom Size"});
+        return out;
+    }();
     return bubbles;
 }
 
@@ -141,19 +141,12 @@ void ExportFlow::closeChooser() {
 
 void ExportFlow::choose(BubbleId bubble) {
     closeChooser();
+    if (const ExportFormatRow* row = rowForBubble(bubble)) {
+        plakioLog("%s", row->logLine);
+        exportAs(row->format);
+        return;
+    }
     switch (bubble) {
-    case BubbleId::Jpeg:
-        plakioLog("jpeg Export");
-        exportAs(ExportFormat::Jpeg);
-        break;
-    case BubbleId::Png:
-        plakioLog("png Export");
-        exportAs(ExportFormat::Png);
-        break;
-    case BubbleId::Pdf:
-        plakioLog("pdf Export");
-        exportAs(ExportFormat::Pdf);
-        break;
     case BubbleId::CustomSize:
         plakioLog("Custom Export");
         customSizeAction();
@@ -169,6 +162,8 @@ void ExportFlow::choose(BubbleId bubble) {
         break;
     case BubbleId::SaveDoc:
         if (share_) share_->saveToAlbum();
+        break;
+    default: // the file formats, chosen above
         break;
     }
 }
@@ -227,11 +222,9 @@ void ExportFlow::exportWithNewSize() {
     alert.tintColor = colorFromHex("#5ca4d7", 1);
     std::weak_ptr<int> alive = alive_;
     // Each choice runs on the next turn, once the alert has gone.
-    for (ExportFormat format : {ExportFormat::Jpeg, ExportFormat::Png, ExportFormat::Pdf}) {
-        std::string title = extensionFor(format);
-        std::transform(title.begin(), title.end(), title.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
-        alert.actions.push_back({title, AlertActionStyle::Default, [this, alive, format](const auto&) {
+    for (const ExportFormatRow& row : exportFormats()) {
+        const ExportFormat format = row.format;
+        alert.actions.push_back({row.shortName, AlertActionStyle::Default, [this, alive, format](const auto&) {
                                      s_.queue.post([this, alive, format] {
                                          if (!alive.expired()) exportAs(format);
                                      });

@@ -38,9 +38,6 @@ struct ExportServices {
     ShareOrigin origin = ShareOrigin::Editor;
 };
 
-// The chooser's bubbles, in the order they are shown: the social services first, then the files.
-enum class BubbleId { Facebook = 1, Twitter = 2, Instagram = 3, Jpeg = 202, Png = 203, Pdf = 204, CustomSize = 205,
-                      SaveDoc = 206 };
 struct Bubble {
     BubbleId id;
     std::string icon;

@@ -3,31 +3,8 @@
 #include "platform/view/view.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace plakio::exporting {
-
-const char* extensionFor(ExportFormat format) {
-    switch (format) {
-    case ExportFormat::Jpeg:
-        return "jpg";
-    case ExportFormat::Png:
-        return "png";
-    case ExportFormat::Pdf:
-        return "pdf";
-    }
-    return "";
-}
-
-std::optional<ExportFormat> formatNamed(const std::string& name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (lower == "jpg" || lower == "jpeg") return ExportFormat::Jpeg;
-    if (lower == "png") return ExportFormat::Png;
-    if (lower == "pdf") return ExportFormat::Pdf;
-    return std::nullopt;
-}
 
 Image resampled(const Image& image, PixelSize size, const Renderer& renderer) {
     if (image.width == static_cast<int>(size.width) && image.height == static_cast<int>(size.height))

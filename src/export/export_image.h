@@ -3,6 +3,7 @@
 // cannot leave transparent), PNG (transparency kept) or a one-page PDF whose page measures the project's
 // native pixels in points. A custom size resamples the picture with the aspect fit; for a PDF it changes
 // the picture's resolution on the page, not the page.
+#include "export/export_formats.h"
 #include "export/export_size.h"
 #include "platform/picture/image.h"
 
@@ -10,12 +11,6 @@
 #include <string>
 
 namespace plakio::exporting {
-
-enum class ExportFormat { Jpeg, Png, Pdf };
-
-// "jpg", "png", "pdf"; and back (case-insensitive, "jpeg" too).
-const char* extensionFor(ExportFormat format);
-std::optional<ExportFormat> formatNamed(const std::string& name);
 
 struct ExportedFile {
     Bytes data;

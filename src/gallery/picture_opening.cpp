@@ -60,7 +60,7 @@ std::optional<PictureToOpen> readPictureToOpen(const std::filesystem::path& file
     std::optional<PictureToOpen> picture;
     // Relative paths mean nothing to a process started elsewhere; the starting program makes them absolute.
     if (file.is_absolute()) {
-        if (std::optional<Bytes> bytes = readFile(file, content::kMaxPhotoBytes)) {
+        if (std::optional<Bytes> bytes = readFile(file, limits::kMaxPhotoFileBytes)) {
             const std::optional<Size> pixels = codec.pixelSize(*bytes);
             std::optional<exporting::PixelSize> project;
             if (pixels && pixels->width >= 1 && pixels->height >= 1)

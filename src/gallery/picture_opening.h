@@ -1,7 +1,7 @@
 #pragma once
 // A picture opened with Plakio from the desktop (the file manager's "Open with", `plakio FILE`) becomes a
 // new project with the picture as its background. The file comes from outside and is taken like a photo
-// of the library: a regular file of at most `content::kMaxPhotoBytes` that decodes, checked before
+// of the library: a regular file of at most `limits::kMaxPhotoFileBytes` that decodes, checked before
 // anything changes; otherwise the user gets the photo import's message.
 #include "export/export_size.h"
 #include "platform/files.h"

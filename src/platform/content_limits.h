@@ -27,6 +27,8 @@ inline constexpr std::uintmax_t kMaxLayerListBytes = 64u << 20;
 inline constexpr std::uintmax_t kMaxStateFileBytes = 64u << 20;
 inline constexpr std::uintmax_t kMaxLayerImageBytes = 256u << 20;
 inline constexpr std::uintmax_t kMaxFlatCopyBytes = 256u << 20;
+// A photo brought in (picked, dropped) larger than this is not read: the import scales what it gets anyway.
+inline constexpr std::uintmax_t kMaxPhotoFileBytes = 64u << 20;
 inline constexpr std::uintmax_t kMaxTitleBytes = 1u << 20;
 
 // --- Text labels (lengths in points) -----------------------------------------------------------------

@@ -169,6 +169,25 @@ class PhotoAlbum {
     virtual void writeImage(Bytes png, std::function<void(const AlbumResult&)> done) = 0;
 };
 
+// --- Clipboard ------------------------------------------------------------------------------------
+// What the system's clipboard holds, as far as the editor writes and reads it: Plakio's own layer data
+// (for a paste in Plakio), a picture as PNG (for other programs, and from them) and plain text.
+inline constexpr const char* kLayerClipboardType = "application/x-plakio-layer";
+
+struct ClipboardContent {
+    std::optional<Bytes> layer;
+    std::optional<Bytes> imagePng;
+    std::optional<std::string> text;
+};
+
+class Clipboard {
+  public:
+    virtual ~Clipboard() = default;
+    // Replaces what the clipboard holds.
+    virtual void put(const ClipboardContent& content) = 0;
+    virtual ClipboardContent contents() const = 0;
+};
+
 // --- Image picker -------------------------------------------------------------------------------
 enum class ImagePickerSource { PhotoLibrary, Camera };
 

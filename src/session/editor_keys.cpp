@@ -1,5 +1,7 @@
 #include "session/editor_keys.h"
 
+#include <iterator>
+
 namespace plakio::session {
 
 KeyEffect keyEffect(EditorKey key, const KeySituation& s) {
@@ -18,17 +20,55 @@ KeyEffect keyEffect(EditorKey key, const KeySituation& s) {
     case EditorKey::Undo: return KeyEffect::Undo;
     case EditorKey::Redo: return KeyEffect::Redo;
     case EditorKey::ToggleLayers: return KeyEffect::ToggleLayersPanel;
+    case EditorKey::NewProject: return KeyEffect::LeaveForNewProject;
+    case EditorKey::Nudge:
+    case EditorKey::Duplicate:
+    case EditorKey::BringForward:
+    case EditorKey::SendBackward:
+    case EditorKey::Export:
+    case EditorKey::Copy:
+    case EditorKey::Cut:
+    case EditorKey::Paste:
+        if (s.layersPanelOpen || s.colorPanelOpen || s.menuOpen) return KeyEffect::None;
+        switch (key) {
+        case EditorKey::Nudge: return KeyEffect::NudgeLayer;
+        case EditorKey::Duplicate: return KeyEffect::DuplicateLayer;
+        case EditorKey::BringForward: return KeyEffect::BringLayerForward;
+        case EditorKey::SendBackward: return KeyEffect::SendLayerBackward;
+        case EditorKey::Copy: return KeyEffect::CopyToClipboard;
+        case EditorKey::Cut: return KeyEffect::CutToClipboard;
+        case EditorKey::Paste: return KeyEffect::PasteFromClipboard;
+        default: return KeyEffect::OpenExportChooser;
+        }
     }
     return KeyEffect::None;
 }
 
+namespace {
+
+constexpr NamedKey kNamedKeys[] = {
+    {EditorKey::Escape, "Escape"},         {EditorKey::Delete, "Delete"},
+    {EditorKey::Save, "Save"},             {EditorKey::Undo, "Undo"},
+    {EditorKey::Redo, "Redo"},             {EditorKey::ToggleLayers, "Layers"},
+    {EditorKey::Nudge, "Nudge"},           {EditorKey::Duplicate, "Duplicate"},
+    {EditorKey::BringForward, "Forward"},  {EditorKey::SendBackward, "Backward"},
+    {EditorKey::Export, "Export"},         {EditorKey::NewProject, "New"},
+    {EditorKey::Copy, "Copy"},             {EditorKey::Cut, "Cut"},
+    {EditorKey::Paste, "Paste"},
+};
+
+} // namespace
+
+const NamedKey* namedKeysBegin() {
+    return std::begin(kNamedKeys);
+}
+const NamedKey* namedKeysEnd() {
+    return std::end(kNamedKeys);
+}
+
 std::optional<EditorKey> editorKeyNamed(std::string_view name) {
-    if (name == "Escape") return EditorKey::Escape;
-    if (name == "Delete") return EditorKey::Delete;
-    if (name == "Save") return EditorKey::Save;
-    if (name == "Undo") return EditorKey::Undo;
-    if (name == "Redo") return EditorKey::Redo;
-    if (name == "Layers") return EditorKey::ToggleLayers;
+    for (const NamedKey& k : kNamedKeys)
+        if (name == k.name) return k.key;
     return std::nullopt;
 }
 

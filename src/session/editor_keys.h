@@ -2,13 +2,31 @@
 // Which key does what on an open editor's page, by what is in front: the rule every shortcut of the page
 // goes through. An alert, a sheet over the page or a page not in front takes every key; the first-use
 // tour takes them all but Escape, which skips it; a label being typed leaves them to its text field; the
-// layers panel has Escape and Delete before the colour panel and the menu do.
+// layers panel has Escape and Delete before the colour panel and the menu do. The keys that edit the picked
+// layer (arrows, duplicate, forward and back) and export act only on the canvas itself: with a panel or the
+// menu open, those keys are theirs.
 #include <optional>
 #include <string_view>
 
 namespace plakio::session {
 
-enum class EditorKey { Escape, Delete, Save, Undo, Redo, ToggleLayers };
+enum class EditorKey {
+    Escape,
+    Delete,
+    Save,
+    Undo,
+    Redo,
+    ToggleLayers,
+    Nudge, // an arrow key, with Shift a long step
+    Duplicate,
+    BringForward,
+    SendBackward,
+    Export,
+    NewProject,
+    Copy,
+    Cut,
+    Paste,
+};
 
 enum class KeyEffect {
     None,
@@ -22,6 +40,15 @@ enum class KeyEffect {
     Undo,
     Redo,
     ToggleLayersPanel,
+    NudgeLayer,
+    DuplicateLayer,
+    BringLayerForward,
+    SendLayerBackward,
+    OpenExportChooser,
+    LeaveForNewProject,
+    CopyToClipboard,
+    CutToClipboard,
+    PasteFromClipboard,
 };
 
 struct KeySituation {
@@ -36,7 +63,19 @@ struct KeySituation {
 
 KeyEffect keyEffect(EditorKey key, const KeySituation& situation);
 
-// The keys by the names the page's shortcuts use ("Escape", "Delete", "Save", "Undo", "Redo", "Layers").
+// The keys by the names the page's shortcuts use ("Escape", "Delete", "Save", "Undo", "Redo", "Layers",
+// "Nudge", "Duplicate", "Forward", "Backward", "Export", "New", "Copy", "Cut", "Paste").
 std::optional<EditorKey> editorKeyNamed(std::string_view name);
+// Every key, in the order above, with its name.
+struct NamedKey {
+    EditorKey key;
+    const char* name;
+};
+const NamedKey* namedKeysBegin();
+const NamedKey* namedKeysEnd();
+
+// An arrow key moves the picked layer by this many project pixels, with Shift by the long step.
+inline constexpr double kNudgePixels = 1;
+inline constexpr double kLongNudgePixels = 10;
 
 } // namespace plakio::session

@@ -5,6 +5,7 @@
 #include "content/content_catalogue.h"
 #include "editor/canvas_background.h"
 #include "editor/editor_teardown.h"
+#include "editor/layer_clipboard.h"
 #include "editor/layers_panel.h"
 #include "editor/save_menu.h"
 #include "platform/content_limits.h"
@@ -74,7 +75,7 @@ void EditorSession::startContent(content::ContentServices services) {
     useSaveStepForSaveMenu(*editor_, *content_);
     content_->resumeOnLoadedEditor();
     // After the step's catalogue: the picture goes into the empty layer the wallpapers' step offers.
-    if (waitingPicture_) content_->importPicture(*std::exchange(waitingPicture_, std::nullopt));
+    if (waitingPicture_) content_->importPhoto(*std::exchange(waitingPicture_, std::nullopt));
 }
 
 bool EditorSession::importPicture(Bytes picture) {
@@ -82,7 +83,7 @@ bool EditorSession::importPicture(Bytes picture) {
         waitingPicture_ = std::move(picture);
         return true;
     }
-    return content_->importPicture(picture);
+    return content_->importPhoto(picture);
 }
 
 void EditorSession::stopContent() {
@@ -138,7 +139,7 @@ KeySituation EditorSession::keySituation(bool pageHasKeys) const {
     return s;
 }
 
-bool EditorSession::pressKey(EditorKey key, bool pageHasKeys) {
+bool EditorSession::pressKey(EditorKey key, bool pageHasKeys, Point nudgePixels) {
     if (!editor_->isLoaded()) return false;
     editor::ProjectEditor& editor = *editor_;
     switch (keyEffect(key, keySituation(pageHasKeys))) {
@@ -162,8 +163,103 @@ bool EditorSession::pressKey(EditorKey key, bool pageHasKeys) {
         else
             editor.openLayersPanel();
         break;
+    case KeyEffect::NudgeLayer: return editor.layerCommands().nudge(nudgePixels.x, nudgePixels.y);
+    case KeyEffect::DuplicateLayer: return editor.layerCommands().duplicate();
+    case KeyEffect::BringLayerForward: return editor.layerCommands().moveOneStep(true);
+    case KeyEffect::SendLayerBackward: return editor.layerCommands().moveOneStep(false);
+    case KeyEffect::OpenExportChooser:
+        if (!openExportChooser()) return false;
+        screen_.exportChooserDidOpen();
+        break;
+    case KeyEffect::CopyToClipboard: return copyToClipboard(false);
+    case KeyEffect::CutToClipboard: return copyToClipboard(true);
+    case KeyEffect::PasteFromClipboard: return pasteFromClipboard();
+    case KeyEffect::LeaveForNewProject: {
+        editor.setMenuExpanding(false);
+        // Gone with the editor: an answer given after it was closed some other way does nothing.
+        Task wanted = editor.state().guarded([&screen = screen_] { screen.newProjectWanted(); });
+        if (editor.state().didUserMakeChanges) {
+            // As Exit: unsaved work is never thrown away unasked.
+            editor.cancelConfirmation(std::move(wanted));
+        } else {
+            editor.leaveForQuickAction();
+            wanted();
+        }
+        break;
+    }
     }
     return true;
+}
+
+bool EditorSession::copyToClipboard(bool cut) {
+    if (!services_.clipboard || !editor_->isLoaded()) return false;
+    editor::ProjectEditor& editor = *editor_;
+    const ImageCodec& codec = services_.editor.codec;
+    const auto snapshot =
+        editor.resizeFrame().isVisible() ? editor.layerCommands().snapshotOfPicked() : std::nullopt;
+    ClipboardContent content;
+    if (snapshot) {
+        content.layer = editor::encodeLayerSnapshot(*snapshot, codec);
+        if (snapshot->image) {
+            content.imagePng = codec.encodePng(*snapshot->image);
+        } else if (const auto label = editor.activeLayer()->label.lock()) {
+            RenderOptions options;
+            options.scale = editor.screenScale();
+            options.opaque = false;
+            content.imagePng = codec.encodePng(services_.editor.renderer.render(*label, options));
+            content.text = label->label().text;
+        }
+    } else {
+        if (cut) return false;
+        const Size pixels = editor.state().projectPixelSize();
+        const Image banner =
+            editor.renderCanvas(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+        if (banner.isNull()) return false;
+        content.imagePng = codec.encodePng(banner);
+    }
+    services_.clipboard->put(content);
+    if (cut) editor.removeActiveLayer();
+    return true;
+}
+
+bool EditorSession::pasteFromClipboard() {
+    if (!services_.clipboard || !editor_->isLoaded()) return false;
+    editor::ProjectEditor& editor = *editor_;
+    const ClipboardContent content = services_.clipboard->contents();
+    if (content.layer) {
+        if (auto snapshot = editor::decodeLayerSnapshot(*content.layer, services_.editor.codec, nullptr)) {
+            // Pasted where it was copied, unless its twin still stands there: then a little aside, as a
+            // duplicate.
+            bool twin = false;
+            const double factor = snapshot->screenScale / (editor.screenScale() > 0 ? editor.screenScale() : 1);
+            for (const auto& layer : editor.layers())
+                if (const auto view = layer->imageView.lock())
+                    twin = twin || (view->center() == snapshot->geometry.center.scaledBy(factor) &&
+                                    view->bounds() == snapshot->geometry.bounds.scaledBy(factor));
+            const double shift = twin ? editor::LayerCommands::kDuplicateOffsetPixels : 0;
+            return editor.layerCommands().place(*snapshot, {shift, shift});
+        }
+    }
+    if (content.imagePng && content_) return content_->importPhoto(*content.imagePng);
+    if (content.text && !content.text->empty()) {
+        std::string text = *content.text;
+        text = limits::truncatedUtf8(text, limits::kMaxLabelTextBytes);
+        text_->addLabel();
+        text_->typeText(text);
+        text_->finishTyping();
+        return true;
+    }
+    return false;
+}
+
+int EditorSession::dropPhotos(const std::vector<Bytes>& files, Point screenPoint) {
+    if (!content_ || !editor_->isLoaded()) return 0;
+    const editor::EditorState& s = editor_->state();
+    const Point at = s.layersView().convertPointFrom(screenPoint, s.view.get());
+    int placed = 0;
+    for (const Bytes& file : files)
+        if (content_->importPhoto(file, at)) ++placed;
+    return placed;
 }
 
 tips::TourLayout EditorSession::tourLayout() const {

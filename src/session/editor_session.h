@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plakio::session {
 
@@ -30,6 +31,9 @@ class SessionScreen {
     virtual void exportChooserDidOpen() = 0;
     // The tour's scene changed on its own (it started or ended): whoever shows it looks again.
     virtual void tourDidChange() = 0;
+    // The editor has been left (after asking about unsaved changes) for a new project: the window offers
+    // the new project's formats.
+    virtual void newProjectWanted() = 0;
 };
 
 struct SessionServices {
@@ -41,6 +45,8 @@ struct SessionServices {
     // The export's services, asked for when the chooser first opens; nothing: this editor exports
     // nothing.
     std::function<std::optional<exporting::ExportServices>()> exportServices;
+    // The system's clipboard; without one, copy and paste do nothing.
+    Clipboard* clipboard = nullptr;
 };
 
 class EditorSession {
@@ -80,8 +86,22 @@ class EditorSession {
     // What is in front of the page's keys now; `pageHasKeys`: the page is in front and nothing of the
     // window lies over it.
     KeySituation keySituation(bool pageHasKeys) const;
-    // A key of the page's shortcuts, acted on by `keyEffect`; false when it did nothing.
-    bool pressKey(EditorKey key, bool pageHasKeys);
+    // A key of the page's shortcuts, acted on by `keyEffect`; false when it did nothing. `nudgePixels`:
+    // how far an arrow key moves the picked layer.
+    bool pressKey(EditorKey key, bool pageHasKeys, Point nudgePixels = {});
+
+    // Ctrl+C / Ctrl+X: the picked layer (the one the frame shows) as Plakio's own data, as a picture and,
+    // for a label, as its text; without one, the whole banner as a picture (nothing to cut then). A cut
+    // takes the layer out as the delete button does, one undo step.
+    bool copyToClipboard(bool cut);
+    // Ctrl+V: a layer of Plakio's made again (in front, shifted when its twin is still right there), a
+    // picture brought in as the photo import does, or text as a new label. False when there was nothing
+    // to paste.
+    bool pasteFromClipboard();
+    // Picture files dropped on the canvas at `screenPoint` (the editor's screen view's points): each one
+    // brought in as the photo import does, centred there; one that cannot be read gets the import's alert
+    // and changes nothing. The number brought in.
+    int dropPhotos(const std::vector<Bytes>& files, Point screenPoint);
 
     // The window's layout the tour places its hand and texts by, from the editor's screen.
     tips::TourLayout tourLayout() const;

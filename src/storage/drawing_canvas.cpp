@@ -13,7 +13,7 @@ DrawingCanvas DrawingCanvas::withSize(Size points) {
 }
 
 void DrawingCanvas::setCanvasColor(const Color& color) {
-    primaryColor = color;
+    canvasColor_ = color;
     canvasView->setBackgroundColor(color);
 }
 

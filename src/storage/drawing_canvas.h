@@ -23,15 +23,15 @@ struct DrawingCanvas {
     // Element 0 is the front-most layer.
     std::vector<LayerRef> layers;
     std::vector<std::shared_ptr<TextStickerView>> labels;
-    // The tool settings' primary colour, which is the canvas colour. Its identity matters: only the shared
-    // default white counts as "white" when saving.
-    Color primaryColor = Color::defaultWhite();
     bool setUpBackgroundColor = false;
     bool userDidChangeBackgroundColor = false;
     std::optional<std::string> drawingTitle;
 
     // A canvas of the given size in points, with the container filling it.
     static DrawingCanvas withSize(Size points);
+    // The canvas colour, kept here and nowhere else; the canvas view shows it. Its identity matters: only
+    // the shared default white counts as "white" when saving.
+    const Color& canvasColor() const { return canvasColor_; }
     void setCanvasColor(const Color& color);
 
     // The canvas as it is saved ("flat.png") and exported: the layers over the canvas colour, without the
@@ -48,6 +48,9 @@ struct DrawingCanvas {
 
 private:
     SavedLayerFiles savedLayerFiles_;
+
+  private:
+    Color canvasColor_ = Color::defaultWhite();
 };
 
 } // namespace plakio::storage

@@ -156,7 +156,7 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
 
 bool DrawingFolder::writeImageStateView(const View* imageView, const fs::path& file, const DrawingCanvas& canvas) {
     ImageState state = ImageState::fromView(imageView);
-    state.recordCanvasColor(canvas.primaryColor, canvas.userDidChangeBackgroundColor);
+    state.recordCanvasColor(canvas.canvasColor(), canvas.userDidChangeBackgroundColor);
     return writeFile(file, archiveStateDictionary(state.entries()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/content_placement.h"
 #include "content/photo_library.h"
+#include "platform/content_limits.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ void QmlImagePicker::choose(const QUrl& file) {
     PickedMedia media;
     if (file.isLocalFile()) {
         folder_->remember(file.toLocalFile().toStdString());
-        if (auto bytes = readFile(file.toLocalFile().toStdString(), content::kMaxPhotoBytes))
+        if (auto bytes = readFile(file.toLocalFile().toStdString(), limits::kMaxPhotoFileBytes))
             media.originalImage = std::move(*bytes);
     }
     d->didFinishPickingMediaWithInfo(*this, media);

@@ -181,7 +181,6 @@ TEST_F(PlacementTest, AWallpaperFillsTheEmptyLayerAndUndoParksIt) {
     EXPECT_EQ(world.editor->undoManager()->undoCount(), stepsBefore);
     world.clock.runPending();
     EXPECT_EQ(world.editor->undoManager()->undoCount(), stepsBefore + 1);
-    EXPECT_EQ(s().originalImageViewCenter, (Point{300, 157}));
     EXPECT_EQ(s().deletedUndoLayerCenterPoint, editor::kDeleteLocation);
 
     world.editor->undo();
@@ -308,7 +307,6 @@ TEST_F(PlacementTest, TheTargetLayerByStackAndTab) {
         // Build the stack front to back through the editor's own layer creation.
         s().layersView().removeAllSubviews();
         s().canvas.layers.clear();
-        s().areThereAnyWallpapers = false;
         for (auto it = c.stack.rbegin(); it != c.stack.rend(); ++it) {
             std::string kind = *it;
             const bool filled = !kind.empty() && kind.back() == '+';
@@ -686,13 +684,14 @@ TEST_F(PlacementTest, APhotoIsFittedTrimmedAndUndoneToItsOwnPlace) {
     EXPECT_EQ(active().center(), s().viewCenterPoint);
     EXPECT_TRUE(barsHidden);
     EXPECT_TRUE(s().didUserMakeChanges);
-    EXPECT_EQ(s().originalImageViewCenter, s().viewCenterPoint);
     // The drawing tool is not touched by a photo.
     EXPECT_EQ(s().toolSettings->drawingTool, "Pen");
 
     world.editor->undo();
     EXPECT_EQ(active().center(), kPhotoUndoLocation);
     EXPECT_EQ(s().deletedUndoLayerCenterPoint, editor::kDeleteLocation) << "a photo's undo leaves the parking place as it was";
+    world.editor->redo();
+    EXPECT_EQ(active().center(), s().viewCenterPoint);
 }
 
 TEST_F(PlacementTest, AnUnreadablePhotoIsReportedAndChangesNothing) {
@@ -717,7 +716,7 @@ TEST_F(PlacementTest, APictureGivenWithoutThePickerIsPlacedAsAPhotoOrRefusedLike
     // No picture at all: the photo import's message, and the project as it was.
     for (const Bytes& bad : {Bytes{'n', 'o', 'p', 'e'}, Bytes{}}) {
         world.alerts.shown.clear();
-        EXPECT_FALSE(world.placement->importPicture(bad));
+        EXPECT_FALSE(world.placement->importPhoto(bad));
         ASSERT_EQ(world.alerts.shown.size(), 1u);
         EXPECT_EQ(world.alerts.shown[0].title, kPhotoErrorTitle);
         EXPECT_EQ(world.alerts.shown[0].message, kPhotoUnreadableMessage);
@@ -728,7 +727,7 @@ TEST_F(PlacementTest, APictureGivenWithoutThePickerIsPlacedAsAPhotoOrRefusedLike
 
     world.alerts.shown.clear();
     // A picture of the canvas's own proportions fills it, in the wallpapers' layer, with its undo step.
-    ASSERT_TRUE(world.placement->importPicture(*codec.encodePng(Image::filled(600, 314, 0xFF996633))));
+    ASSERT_TRUE(world.placement->importPhoto(*codec.encodePng(Image::filled(600, 314, 0xFF996633))));
     EXPECT_TRUE(world.alerts.shown.empty());
     EXPECT_TRUE(world.picker.dismissals.empty()) << "no picker was there to dismiss";
     EXPECT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Wallpaper"}));

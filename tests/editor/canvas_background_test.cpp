@@ -21,10 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The canvas colour lives in three places that must always agree.
+// The canvas colour, as kept and as shown.
 void expectCanvasColor(CanvasHarness& h, const Color& color, const std::string& what = {}) {
-    EXPECT_EQ(h.state->toolSettings->primaryColor, color) << what;
-    EXPECT_EQ(h.state->canvas.primaryColor, color) << what;
+    EXPECT_EQ(h.state->canvas.canvasColor(), color) << what;
     EXPECT_EQ(h.canvasView().backgroundColor(), std::optional<Color>(color)) << what;
 }
 
@@ -159,7 +158,7 @@ TEST(SurroundColorTest, BlackCarriesOverToTheNextEditorAndLeavesTheProjectFilesA
     ScratchDir dir;
     CanvasHarness h;
     addLayer(*h, "L1");
-    h.state->setCanvasColor(Color::rgb(0, 0.5, 0));
+    h.state->canvas.setCanvasColor(Color::rgb(0, 0.5, 0));
     const fs::path folder = saveProject(h, dir.path);
     const auto before = snapshot(dir.path);
 
@@ -231,13 +230,11 @@ TEST(SurroundColorTest, AtLoadTheSurroundComesFromThePreference) {
 
 // --- The background colour panel -----------------------------------------------------------------------
 
-TEST(BackgroundColorPanelTest, OpensAcrossTheBottomStartingFromThePrimaryColor) {
+TEST(BackgroundColorPanelTest, OpensAcrossTheBottomStartingFromTheCanvasColor) {
     CanvasHarness h;
     CanvasBackground background(*h);
     const Color primary = Color::rgb(0.9, 0.8, 0.1);
-    h.state->toolSettings->primaryColor = primary; // e.g. carried over from the last editor
-    h.state->extraMenuButtonMode = 2;
-    h.state->defaultDropDownMenuExpanding = true;
+    h.state->canvas.setCanvasColor(primary);
 
     background.toolSettingsAction();
     ASSERT_TRUE(background.panel());
@@ -250,21 +247,10 @@ TEST(BackgroundColorPanelTest, OpensAcrossTheBottomStartingFromThePrimaryColor) 
     expectCanvasColor(h, primary);
     EXPECT_TRUE(h.state->canvas.userDidChangeBackgroundColor);
     EXPECT_FALSE(h.state->didUserMakeChanges) << "opening the panel is no change yet";
-    // The open drop-down menu was folded.
-    EXPECT_FALSE(h.state->defaultDropDownMenuExpanding);
-    EXPECT_EQ(h.state->extraMenuButtonMode, 0);
 
     EXPECT_FALSE(background.panel()->pickerColor());
     h.clock.advance(0.1);
     EXPECT_EQ(background.panel()->pickerColor(), std::optional<Color>(primary));
-}
-
-TEST(BackgroundColorPanelTest, AClosedMenuIsLeftAlone) {
-    CanvasHarness h;
-    h.state->extraMenuButtonMode = 0;
-    h.state->defaultDropDownMenuExpanding = true; // as the menu itself may report while it animates
-    CanvasBackground(*h).toolSettingsAction();
-    EXPECT_TRUE(h.state->defaultDropDownMenuExpanding);
 }
 
 TEST(BackgroundColorPanelTest, AnimateViewSequenceAndSlideTimings) {
@@ -408,7 +394,7 @@ TEST(TransparentBackgroundTest, AfterAColorTheCanvasIsTheDefaultWhiteAndSavesNoC
             EXPECT_FALSE(h.state->canvas.userDidChangeBackgroundColor) << c.what;
             EXPECT_TRUE(h.state->didUserMakeChanges) << c.what;
             expectCanvasColor(h, Color::defaultWhite(), c.what);
-            EXPECT_TRUE(h.state->canvas.primaryColor.isSharedDefaultWhite()) << c.what;
+            EXPECT_TRUE(h.state->canvas.canvasColor().isSharedDefaultWhite()) << c.what;
         }
 
         const fs::path folder = saveProject(h, dir.path);
@@ -426,7 +412,7 @@ TEST(TransparentBackgroundTest, AfterAColorTheCanvasIsTheDefaultWhiteAndSavesNoC
         storage::DrawingCanvas reopened = storage::DrawingCanvas::withSize({540, 540});
         storage::DrawingFolder format({h.codec, h.renderer, h.clock, 2});
         ASSERT_TRUE(format.loadDrawingLayers(folder, reopened)) << c.what;
-        EXPECT_EQ(stringFromColor(reopened.primaryColor), c.transparent ? "#FFFFFF" : "#0000FF") << c.what;
+        EXPECT_EQ(stringFromColor(reopened.canvasColor()), c.transparent ? "#FFFFFF" : "#0000FF") << c.what;
     }
 }
 

@@ -108,6 +108,7 @@ struct CanvasHarness {
     plakio::testing::FakeRenderer renderer;
     SizeOnlyDelegate delegate;
     std::unique_ptr<EditorState> state;
+    std::unique_ptr<CanvasZoom> zoom;
 
     explicit CanvasHarness(Size projectPixels = {1080, 1080}, DeviceInfo info = {}) : device(info) {
         delegate.width = static_cast<unsigned long>(projectPixels.width);
@@ -141,7 +142,8 @@ struct CanvasHarness {
         s.toolSettings = std::make_shared<ToolSettings>();
         s.toolSettings->loadFromUserDefaults(settings);
         // As the load does for a new project: the canvas starts white.
-        s.setCanvasColor(Color::defaultWhite());
+        s.canvas.setCanvasColor(Color::defaultWhite());
+        zoom = std::make_unique<CanvasZoom>(s);
     }
 
     EditorState& operator*() { return *state; }
@@ -151,13 +153,13 @@ struct CanvasHarness {
     // The zoom part of the editor's load: canvas geometry, limits, fit, then the lock 0.1 s later.
     void loadCanvas() {
         setUpCanvasFrame(*state);
-        setUpZoomLimits(*state);
+        zoom->setUpLimits();
         frameCheckerboardToCanvas(*state);
-        applyZoomLimits(*state);
+        zoom->applyLimits();
         zoomCanvasToFit(*state);
         clock.after(0.1, [this] {
             frameCheckerboardToCanvas(*state);
-            lockCanvasZoom(*state);
+            zoom->lock();
         });
         clock.advance(0.1);
     }

@@ -179,9 +179,9 @@ TEST(CanvasZoomTest, MinimumZoomScaleByTheLongerSideOfTheProject) {
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(minimumZoomScaleFor(c.project, c.screen), c.expected) << c.what;
         CanvasHarness h(c.project, phone(c.screen.width, c.screen.height));
-        setUpZoomLimits(*h);
-        EXPECT_DOUBLE_EQ(h.state->minimumZoomScale, c.expected) << c.what;
-        EXPECT_DOUBLE_EQ(h.state->maximumZoomScale, kLayoutMaximumZoomScale) << c.what;
+        h.zoom->setUpLimits();
+        EXPECT_DOUBLE_EQ(h.zoom->minimumScale(), c.expected) << c.what;
+        EXPECT_DOUBLE_EQ(h.zoom->maximumScale(), kLayoutMaximumZoomScale) << c.what;
         EXPECT_DOUBLE_EQ(h.scroll().minimumZoomScale, c.expected) << c.what;
         EXPECT_DOUBLE_EQ(h.scroll().maximumZoomScale, kLayoutMaximumZoomScale) << c.what;
     }
@@ -202,7 +202,7 @@ TEST(CanvasZoomTest, AtLoadTheCanvasIsFittedCentredAndThenLocked) {
     h.scroll().setZoomScale(2);
     EXPECT_DOUBLE_EQ(h.scroll().zoomScale(), 0.625);
 
-    unlockCanvasZoom(*h);
+    h.zoom->unlock();
     EXPECT_TRUE(h.scroll().scrollEnabled);
     EXPECT_DOUBLE_EQ(h.scroll().minimumZoomScale, 0.15625);
     EXPECT_DOUBLE_EQ(h.scroll().maximumZoomScale, 3);
@@ -229,17 +229,17 @@ TEST(CanvasZoomTest, HoldingAButtonZoomsByARateOfTwoTenthsPerSecondUntilTheLimit
     for (const auto& c : cases) {
         CanvasHarness h({1200, 628});
         h.loadCanvas();
-        applyZoomLimits(*h);
+        h.zoom->applyLimits();
         h.scroll().setZoomScale(c.start);
-        lockCanvasZoom(*h);
+        h.zoom->lock();
 
-        c.plus ? zoomPlusAction(*h) : zoomMinusAction(*h);
-        EXPECT_TRUE(h.state->zoomRepeat);
+        c.plus ? h.zoom->pressPlus() : h.zoom->pressMinus();
+        EXPECT_TRUE(h.zoom->isHolding());
         h.clock.advance(c.held);
-        zoomActionEnd(*h);
+        h.zoom->release();
         EXPECT_NEAR(h.scroll().zoomScale(), c.expected, 1e-9) << c.what;
-        EXPECT_FALSE(h.state->zoomRepeat);
-        EXPECT_FALSE(h.state->zoomTimer.has_value());
+        EXPECT_FALSE(h.zoom->isHolding());
+        EXPECT_FALSE(h.zoom->isHolding());
 
         // After release the canvas stays where it is, locked, and centred.
         h.clock.advance(1.0);
@@ -269,12 +269,12 @@ TEST(CanvasZoomTest, AClickZoomsByATenthWithinTheLimits) {
     for (const auto& c : cases) {
         CanvasHarness h({1200, 628});
         h.loadCanvas();
-        applyZoomLimits(*h);
+        h.zoom->applyLimits();
         h.scroll().setZoomScale(c.start);
-        lockCanvasZoom(*h);
-        c.plus ? zoomPlusAction(*h) : zoomMinusAction(*h);
+        h.zoom->lock();
+        c.plus ? h.zoom->pressPlus() : h.zoom->pressMinus();
         h.clock.advance(0.02); // released before the hold's first step
-        zoomActionEnd(*h);
+        h.zoom->release();
         EXPECT_NEAR(h.scroll().zoomScale(), c.expected, 1e-9) << c.what;
         h.clock.advance(1.0);
         EXPECT_NEAR(h.scroll().zoomScale(), c.expected, 1e-9) << c.what << ": one step only";
@@ -289,18 +289,18 @@ TEST(CanvasZoomTest, EachStepLiftsTheLockOnlyForItsAnimation) {
     h.animator.setPresentationHook([&](double d) { durations.push_back(d); });
     h.state->checkerBoardImageView->setFrame(Rect::make(1, 2, 3, 4));
 
-    zoomPlusAction(*h);
+    h.zoom->pressPlus();
     h.clock.advance(0.05); // first tick
     EXPECT_NEAR(h.scroll().zoomScale(), 0.635, 1e-12);
-    EXPECT_DOUBLE_EQ(h.scroll().minimumZoomScale, h.state->minimumZoomScale);
-    EXPECT_DOUBLE_EQ(h.scroll().maximumZoomScale, h.state->maximumZoomScale);
+    EXPECT_DOUBLE_EQ(h.scroll().minimumZoomScale, h.zoom->minimumScale());
+    EXPECT_DOUBLE_EQ(h.scroll().maximumZoomScale, h.zoom->maximumScale());
     EXPECT_EQ(durations, std::vector<double>{kZoomStepAnimation});
     // Re-framed and shown again after the step.
     const Rect f = h.canvasView().frame();
     expectRect(h.state->checkerBoardImageView->frame(), f.origin.x, f.origin.y, f.size.width, f.size.height);
     EXPECT_FALSE(h.state->checkerBoardImageView->isHidden());
 
-    zoomActionEnd(*h);
+    h.zoom->release();
     h.clock.advance(0.049);
     EXPECT_FALSE(h.scroll().isZoomLocked()) << "the step's animation is still running";
     h.clock.advance(0.001);
@@ -309,27 +309,37 @@ TEST(CanvasZoomTest, EachStepLiftsTheLockOnlyForItsAnimation) {
     EXPECT_NEAR(h.scroll().zoomScale(), 0.635, 1e-12);
 }
 
-TEST(CanvasZoomTest, ATickAfterTheReleaseStopsTheTimerAndDoesNothing) {
-    CanvasHarness h({1200, 628});
-    h.loadCanvas();
-    zoomMinusAction(*h);
-    h.clock.advance(0.1);
-    const double z = h.scroll().zoomScale();
-    h.state->zoomRepeat = false; // released without the timer being stopped
-    const size_t pendingBefore = h.clock.pendingCount();
-    h.clock.advance(0.05);
-    EXPECT_DOUBLE_EQ(h.scroll().zoomScale(), z);
-    EXPECT_FALSE(h.state->zoomTimer.has_value());
-    EXPECT_LT(h.clock.pendingCount(), pendingBefore);
+TEST(CanvasZoomTest, NeitherAReleaseNorATeardownLeavesATickBehind) {
+    for (const bool tornDown : {false, true}) {
+        CanvasHarness h({1200, 628});
+        h.loadCanvas();
+        h.zoom->pressMinus();
+        if (tornDown) {
+            // Pressed, and the editor goes away before the first step: no click step either.
+            const double z = h.scroll().zoomScale();
+            h.zoom->stopHolding();
+            h.clock.advance(1.0);
+            EXPECT_DOUBLE_EQ(h.scroll().zoomScale(), z);
+        } else {
+            h.clock.advance(0.1);
+            h.zoom->release();
+            h.clock.advance(0.05); // the last step's animation
+            const double z = h.scroll().zoomScale();
+            h.clock.advance(1.0);
+            EXPECT_DOUBLE_EQ(h.scroll().zoomScale(), z);
+        }
+        EXPECT_FALSE(h.zoom->isHolding()) << tornDown;
+        EXPECT_EQ(h.clock.pendingCount(), 0u) << tornDown;
+    }
 }
 
 TEST(CanvasZoomTest, PressingAgainWhileHeldKeepsOneTimer) {
     CanvasHarness h({1200, 628});
     h.loadCanvas();
-    zoomPlusAction(*h);
-    zoomPlusAction(*h);
+    h.zoom->pressPlus();
+    h.zoom->pressPlus();
     h.clock.advance(1.0);
-    zoomActionEnd(*h);
+    h.zoom->release();
     EXPECT_NEAR(h.scroll().zoomScale(), 0.825, 1e-9);
     h.clock.advance(1.0);
     EXPECT_NEAR(h.scroll().zoomScale(), 0.825, 1e-9);
@@ -371,7 +381,7 @@ TEST(CanvasZoomTest, TheEndOfAZoomCentresTheCanvasOverATenthOfASecond) {
 TEST(CanvasZoomTest, AButtonHeldWhileTheEditorGoesAwayZoomsNothing) {
     CanvasHarness h({1200, 628});
     h.loadCanvas();
-    zoomPlusAction(*h);
+    h.zoom->pressPlus();
     h.clock.advance(0.1);
     auto scroll = h.state->projectScrollView;
     const double z = scroll->zoomScale();

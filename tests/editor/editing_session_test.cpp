@@ -69,6 +69,8 @@ TEST(EditingSession, GeometryMadeWithFingersSurvivesSaveAndReopen) {
     RecordingDelegate gallery{world.clock, 1080, 1080};
     auto editor = world.open(gallery);
     EditorState& s = editor->state();
+    // The drags' arithmetic is checked here; where a drag snaps is the snapping's own test.
+    editor->transforms().setSnapping(false);
 
     // Content arrives the way the catalogue puts it in.
     ImageView& wallpaper = harness::placeContent(*editor, kTabWallpaper, Rect::make(0, 0, 540, 540));

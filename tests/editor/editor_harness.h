@@ -255,8 +255,6 @@ inline void setStack(ProjectEditor& editor, const std::vector<std::string>& kind
     s.canvas.layers.clear();
     s.canvas.labels.clear();
     s.currentlyEditingLabel.reset();
-    s.areThereAnyWallpapers = false;
-    s.wallpaperInsertionIndex = 0;
     for (size_t i = kinds.size(); i-- > 0;) {
         auto layer = std::make_shared<storage::KVDrawingLayer>();
         s.activeTabName = tabForKind(kinds[i]);

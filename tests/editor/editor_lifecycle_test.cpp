@@ -60,11 +60,10 @@ TEST_F(EditorLifecycleTest, ANewProjectHasOneEmptyLayerAndNoFolderUntilSaved) {
     EXPECT_EQ(harness::layerNames(*editor), (std::vector<std::string>{"Extra"}));
     EXPECT_FALSE(fs::exists(world.drawings() / *editor->drawingID()));
     EXPECT_EQ(world.logCount("PROJECT SIZE: 1200 628 "), 1u);
-    // The canvas is the project's size in points, white, and its colour is the tool settings' colour.
+    // The canvas is the project's size in points and white.
     EXPECT_EQ(s.layersView().bounds().size, (Size{600, 314}));
-    EXPECT_TRUE(s.canvas.primaryColor.isSharedDefaultWhite());
-    EXPECT_EQ(s.toolSettings->primaryColor, s.canvas.primaryColor);
-    EXPECT_EQ(s.canvasView().backgroundColor(), s.canvas.primaryColor);
+    EXPECT_TRUE(s.canvas.canvasColor().isSharedDefaultWhite());
+    EXPECT_EQ(s.canvasView().backgroundColor(), s.canvas.canvasColor());
     EXPECT_EQ(s.activeTabName, kTabWallpaper);
     EXPECT_EQ(s.activeStep, ContentStep::Wallpapers);
     EXPECT_FALSE(editor->resizeFrame().isVisible());
@@ -115,12 +114,16 @@ TEST_F(EditorLifecycleTest, DisappearingSavesTheToolSettingsAndResetsTheBrushTag
     auto editor = world.open(delegate);
     world.settings.setInteger(keys::BrushTagValue, 3);
     editor->state().toolSettings->lineWidth = 12;
+    editor->setSelectedProjectColor(Color::rgb(0, 0, 1));
     int popovers = 0;
     editor->hooks().dismissCurrentPopover = [&] { ++popovers; };
     editor->viewWillDisappear();
     EXPECT_EQ(world.settings.integerForKey(keys::BrushTagValue), 0);
     EXPECT_EQ(world.settings.integerForKey(keys::DRAWING_LINE_WIDTH), 12);
     EXPECT_EQ(world.settings.stringForKey(keys::DRAWING_TOOL), "Brush");
+    // The canvas colour is what the settings keep as the primary colour.
+    EXPECT_EQ(world.settings.floatForKey(keys::DRAWING_COLOR1_BLUE), 1.0f);
+    EXPECT_EQ(world.settings.floatForKey(keys::DRAWING_COLOR1_RED), 0.0f);
     EXPECT_EQ(popovers, 1);
 }
 
@@ -458,22 +461,28 @@ TEST_F(EditorLifecycleTest, TheMenuHasNineItemsAndActsById) {
     int shares = 0;
     editor->hooks().showShareBubbles = [&] { ++shares; };
     editor->setMenuExpanding(true);
-    EXPECT_EQ(editor->state().extraMenuButtonMode, 2);
+    EXPECT_TRUE(editor->isMenuOpen());
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Export));
     EXPECT_EQ(shares, 1);
-    EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
-    EXPECT_FALSE(editor->state().defaultDropDownMenuExpanding);
+    EXPECT_FALSE(editor->isMenuOpen());
 
     editor->setMenuExpanding(true);
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::ViewColor));
     EXPECT_EQ(world.alerts.shown.back().title, "View Color");
-    EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
+    EXPECT_FALSE(editor->isMenuOpen());
+
+    // The background colour panel opens over a folded menu.
+    editor->setMenuExpanding(true);
+    editor->toolSettingsAction();
+    EXPECT_TRUE(editor->canvasBackground().panel());
+    EXPECT_FALSE(editor->isMenuOpen());
+    editor->closeToolSettings();
 
     // Our own last item reaches the delete path, which asks first.
     editor->setMenuExpanding(true);
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Delete));
     EXPECT_EQ(world.alerts.shown.back().title, "Deleting Drawing");
-    EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
+    EXPECT_FALSE(editor->isMenuOpen());
     EXPECT_TRUE(delegate.names().empty());
 
     harness::setStack(*editor, {"Brand", "Wallpaper"});

@@ -206,10 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerMoveTest,
 
 TEST_F(LayerStackTest, SendLayerBackOnIndexIgnoresAnIndexPastTheEnd) {
     setStack(*editor, {"Brand", "Wallpaper"});
-    editor->state().wallpaperInsertionIndex = 5;
     editor->sendLayerBackOnIndex(2);
     EXPECT_EQ(layerIDs(*editor), (std::vector<std::string>{"Brand0", "Wallpaper1"}));
-    EXPECT_EQ(editor->state().wallpaperInsertionIndex, 0);
     editor->sendLayerBackOnIndex(1);
     EXPECT_EQ(layerIDs(*editor), (std::vector<std::string>{"Wallpaper1", "Brand0"}));
     EXPECT_EQ(editor->state().activeLayerIndex, 1u);

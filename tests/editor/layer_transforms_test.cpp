@@ -30,6 +30,8 @@ void expectTransformNear(const AffineTransform& actual, const AffineTransform& e
 class LayerTransformsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The drags here check the gestures' arithmetic; where a drag snaps is the snapping's own test.
+        editor->transforms().setSnapping(false);
         layer = &harness::placeContent(*editor, kTabBrand, Rect::make(100, 100, 200, 100));
         undoBefore = editor->undoManager()->undoCount();
     }
@@ -194,6 +196,8 @@ TEST_F(LayerTransformsTest, TwoFingersSpreadingAndTurningScaleAndRotateTogether)
 class TextLayerTransformTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The drags here check the gestures' arithmetic; where a drag snaps is the snapping's own test.
+        editor->transforms().setSnapping(false);
         harness::setStack(*editor, {"Text", "Brand"});
         EditorState& s = editor->state();
         label = editor->labels()[0];

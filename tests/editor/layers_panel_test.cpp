@@ -376,7 +376,7 @@ TEST_F(PanelInTheEditor, OpensOnTheEditorsOwnListAtItsActiveLayer) {
     editor->state().activeLayerIndex = 2;
     editor->setMenuExpanding(true);
     LayersPanel& panel = openPanel();
-    EXPECT_FALSE(editor->state().defaultDropDownMenuExpanding) << "the menu folds";
+    EXPECT_FALSE(editor->isMenuOpen()) << "the menu folds";
     EXPECT_EQ(panel.activeLayerIndex(), 2u);
     EXPECT_EQ(panel.numberOfRows(), 3u);
     // The same list: a change of the editor's shows in the rows.

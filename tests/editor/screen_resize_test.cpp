@@ -117,7 +117,7 @@ TEST(ScreenSize, BarsKeepTheirSizeAndTheCanvasTakesTheRoomThatIsLeft) {
             // window).
             EXPECT_TRUE(std::abs(canvas.size.width - room.size.width) < 1e-6 ||
                         std::abs(canvas.size.height - room.size.height) < 1e-6 ||
-                        std::abs(s.projectScrollView->zoomScale() - s.maximumZoomScale) < 1e-9)
+                        std::abs(s.projectScrollView->zoomScale() - editor->canvasZoom().maximumScale()) < 1e-9)
                 << "fitted: " << toString(canvas) << " in " << toString(room);
             EXPECT_NEAR(canvas.size.width / canvas.size.height, project.width / project.height, 1e-9);
         }

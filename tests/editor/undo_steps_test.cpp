@@ -16,6 +16,10 @@ using harness::RecordingDelegate;
 
 class UndoStepsTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        // The drags here check the gestures' arithmetic; where a drag snaps is the snapping's own test.
+        editor->transforms().setSnapping(false);
+    }
     Point onScreen() const { return {150, 300}; }
     EditorState& s() const { return editor->state(); }
 

@@ -4,6 +4,7 @@
 #include "gallery_test_support.h"
 
 #include "content/content_placement.h"
+#include "platform/content_limits.h"
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/fakes.h"
 
@@ -83,7 +84,7 @@ TEST_F(PictureFiles, WhatIsNoPictureIsRefusedWithThePhotoImportsMessage) {
     {
         // The header of a picture in front of more bytes than a photo may have (a sparse file).
         writeBytes(huge, picture(10, 10));
-        fs::resize_file(huge, content::kMaxPhotoBytes + 1);
+        fs::resize_file(huge, limits::kMaxPhotoFileBytes + 1);
     }
     fs::create_directories(dir_.path / "folder.png");
     const fs::path good = write("good.png", picture(120, 90));

@@ -66,6 +66,24 @@ TEST(EditorKeys, EachKeyActsByWhatIsInFrontOfThePage) {
         {"everything open", everything, K::Escape, E::LayersPanelEscape},
         {"everything open", everything, K::Delete, E::DeleteSelectedRow},
         {"colour panel and menu", colorAndMenu, K::Escape, E::CloseColorPanel},
+        // The keys that edit the picked layer act on the canvas alone; a label being typed keeps them.
+        {"plain", plain, K::Nudge, E::NudgeLayer},
+        {"plain", plain, K::Duplicate, E::DuplicateLayer},
+        {"plain", plain, K::BringForward, E::BringLayerForward},
+        {"plain", plain, K::SendBackward, E::SendLayerBackward},
+        {"plain", plain, K::Export, E::OpenExportChooser},
+        {"plain", plain, K::NewProject, E::LeaveForNewProject},
+        {"typing", typing, K::Nudge, E::None},
+        {"typing", typing, K::Duplicate, E::None},
+        {"typing", typing, K::NewProject, E::None},
+        {"tour", tour, K::Nudge, E::None},
+        {"covered", covered, K::NewProject, E::None},
+        {"layers", layers, K::Nudge, E::None},
+        {"layers", layers, K::BringForward, E::None},
+        {"colour panel", color, K::Duplicate, E::None},
+        {"menu", menu, K::Nudge, E::None},
+        {"menu", menu, K::Export, E::None},
+        {"menu", menu, K::NewProject, E::LeaveForNewProject},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyEffect(c.key, c.s), c.effect) << c.situation << ", key " << static_cast<int>(c.key);
@@ -75,6 +93,9 @@ TEST(EditorKeys, TheShortcutsNamesAreTheKeys) {
     EXPECT_EQ(editorKeyNamed("Escape"), EditorKey::Escape);
     EXPECT_EQ(editorKeyNamed("Layers"), EditorKey::ToggleLayers);
     EXPECT_EQ(editorKeyNamed("Ctrl+Z"), std::nullopt);
+    // Every key has a name of its own that leads back to it.
+    for (const NamedKey* k = namedKeysBegin(); k != namedKeysEnd(); ++k)
+        EXPECT_EQ(editorKeyNamed(k->name), k->key) << k->name;
 }
 
 } // namespace

@@ -29,7 +29,9 @@ class RecordingScreen final : public SessionScreen {
   public:
     void exportChooserDidOpen() override { ++choosersOpened; }
     void tourDidChange() override { ++tourChanges; }
+    void newProjectWanted() override { ++newProjects; }
     int choosersOpened = 0;
+    int newProjects = 0;
     int tourChanges = 0;
 };
 
@@ -52,7 +54,8 @@ class SessionWorld {
                 ++exportServicesAsked;
                 return exporting::ExportServices{clock,       background,  alerts, overlay, urls, destination,
                                                  exportCodec, exportRenderer, device, documents.path};
-            }};
+            },
+            &clipboard};
     }
 
     EditorSession& open() {
@@ -87,6 +90,7 @@ class SessionWorld {
     RecordingResources resources;
     SizeDelegate delegate{1200, 628};
     RecordingScreen screen;
+    testing::MemoryClipboard clipboard;
     int exportServicesAsked = 0;
     std::unique_ptr<EditorSession> session;
 };
@@ -267,6 +271,143 @@ TEST(EditorSession, ClosesFromAnyStateWithoutReachingAPartThatWent) {
         if (std::string(c.what) == "the photo library open") {
             EXPECT_GT(w.picker.dismissals.size(), dismissals) << "the library stays open over nothing";
         }
+    }
+}
+
+// --- The clipboard, drops and Ctrl+N ---------------------------------------------------------------------
+
+Bytes photoFile(const testing::FakeCodec& codec, std::uint32_t argb = 0xFF20A040) {
+    return *codec.encodePng(Image::filled(300, 200, argb));
+}
+
+TEST(EditorSession, APickedLayerCopiedInOneProjectIsPastedWithItsPictureInAnother) {
+    SessionWorld from;
+    EditorSession& source = from.open();
+    ASSERT_TRUE(source.content()->importPhoto(photoFile(from.codec)));
+    ASSERT_TRUE(source.editor().resizeFrame().isVisible());
+    ASSERT_TRUE(source.pressKey(EditorKey::Copy, true));
+    ASSERT_TRUE(from.clipboard.held.layer);
+    ASSERT_TRUE(from.clipboard.held.imagePng) << "other programs get a picture";
+
+    SessionWorld to;
+    EditorSession& target = to.open();
+    to.clipboard.held = from.clipboard.held;
+    const size_t before = target.editor().layers().size();
+    ASSERT_TRUE(target.pressKey(EditorKey::Paste, true));
+    EXPECT_EQ(target.editor().layers().size(), before + 1);
+    const auto pasted = target.editor().layers()[0]->imageView.lock();
+    const auto original = source.editor().activeLayer()->imageView.lock();
+    EXPECT_EQ(pasted->center(), original->center()) << "in place in another project";
+    EXPECT_EQ(pasted->image()->pixels, original->image()->pixels);
+
+    // Pasted again where its twin stands: a little aside.
+    ASSERT_TRUE(target.pressKey(EditorKey::Paste, true));
+    const auto again = target.editor().layers()[0]->imageView.lock();
+    EXPECT_NE(again->center(), pasted->center());
+    target.editor().undo();
+    target.editor().undo();
+    EXPECT_EQ(target.editor().layers().size(), before);
+}
+
+TEST(EditorSession, CutTakesThePickedLayerOutAsOneStepAndNothingPickedCopiesTheBanner) {
+    SessionWorld w;
+    EditorSession& session = w.open();
+    editor::ProjectEditor& editor = session.editor();
+    ASSERT_TRUE(session.content()->importPhoto(photoFile(w.codec)));
+    const auto layer = editor.activeLayer();
+    ASSERT_TRUE(session.pressKey(EditorKey::Cut, true));
+    EXPECT_TRUE(std::find(editor.layers().begin(), editor.layers().end(), layer) == editor.layers().end());
+    EXPECT_TRUE(w.clipboard.held.layer);
+    editor.undo();
+    EXPECT_TRUE(std::find(editor.layers().begin(), editor.layers().end(), layer) != editor.layers().end());
+
+    // No frame on a layer: the whole banner goes to the clipboard as a picture, and nothing is cut.
+    editor.hideResizeBorder();
+    w.clipboard.held = {};
+    EXPECT_FALSE(session.pressKey(EditorKey::Cut, true));
+    EXPECT_FALSE(w.clipboard.held.imagePng);
+    ASSERT_TRUE(session.pressKey(EditorKey::Copy, true));
+    EXPECT_FALSE(w.clipboard.held.layer);
+    ASSERT_TRUE(w.clipboard.held.imagePng);
+    const auto banner = w.codec.decode(*w.clipboard.held.imagePng);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->width, 1200);
+    EXPECT_EQ(banner->height, 628);
+}
+
+TEST(EditorSession, APastedPictureOrTextBecomesALayerAndForeignDataIsLeftAlone) {
+    SessionWorld w;
+    EditorSession& session = w.open();
+    editor::ProjectEditor& editor = session.editor();
+    const size_t before = editor.layers().size();
+
+    w.clipboard.held = {};
+    w.clipboard.held.imagePng = photoFile(w.codec);
+    ASSERT_TRUE(session.pressKey(EditorKey::Paste, true));
+    ASSERT_TRUE(editor.activeImageView()->image());
+
+    // Layer data that is not ours is passed over for the text that comes with it.
+    w.clipboard.held = {};
+    w.clipboard.held.layer = Bytes{'n', 'o', 'p', 'e'};
+    w.clipboard.held.text = "Summer sale";
+    ASSERT_TRUE(session.pressKey(EditorKey::Paste, true));
+    ASSERT_FALSE(editor.labels().empty());
+    EXPECT_EQ(editor.labels().front()->label().text, "Summer sale");
+    EXPECT_EQ(editor.activeLayer()->layerName, "Text");
+
+    w.clipboard.held = {};
+    EXPECT_FALSE(session.pressKey(EditorKey::Paste, true)) << "an empty clipboard pastes nothing";
+    w.clipboard.held.imagePng = Bytes{1, 2, 3};
+    const size_t alerts = w.alerts.shown.size();
+    const size_t layers = editor.layers().size();
+    EXPECT_FALSE(session.pressKey(EditorKey::Paste, true));
+    EXPECT_EQ(w.alerts.shown.size(), alerts + 1) << "the import's alert";
+    EXPECT_EQ(editor.layers().size(), layers);
+    EXPECT_GT(editor.layers().size(), before);
+}
+
+TEST(EditorSession, DroppedPicturesLandWhereTheyAreDroppedAndABadOneOnlyAlerts) {
+    SessionWorld w;
+    EditorSession& session = w.open();
+    editor::ProjectEditor& editor = session.editor();
+    const editor::EditorState& s = editor.state();
+    const Point screenPoint{120, 200};
+    const Point expected = s.layersView().convertPointFrom(screenPoint, s.view.get());
+    const size_t alerts = w.alerts.shown.size();
+    EXPECT_EQ(session.dropPhotos({photoFile(w.codec), Bytes{}, photoFile(w.codec, 0xFF0000FF)}, screenPoint), 2);
+    EXPECT_EQ(w.alerts.shown.size(), alerts + 1);
+    int atDrop = 0;
+    for (const auto& layer : editor.layers())
+        if (const auto view = layer->imageView.lock(); view && view->image() && view->center() == expected) ++atDrop;
+    EXPECT_EQ(atDrop, 2);
+    editor.undo();
+    editor.undo();
+    for (const auto& layer : editor.layers()) {
+        if (const auto view = layer->imageView.lock()) {
+            EXPECT_FALSE(view->image() && view->center() == expected && !view->isHidden());
+        }
+    }
+}
+
+TEST(EditorSession, CtrlNLeavesForANewProjectAskingFirstOnlyWhenThereAreChanges) {
+    {
+        SessionWorld w;
+        EditorSession& session = w.open();
+        session.editor().state().clearUserChanges();
+        ASSERT_TRUE(session.pressKey(EditorKey::NewProject, true));
+        EXPECT_EQ(w.screen.newProjects, 1);
+    }
+    {
+        SessionWorld w;
+        EditorSession& session = w.open();
+        ASSERT_TRUE(session.content()->importPhoto(photoFile(w.codec)));
+        ASSERT_TRUE(session.pressKey(EditorKey::NewProject, true));
+        EXPECT_EQ(w.screen.newProjects, 0) << "unsaved work: asked first";
+        ASSERT_TRUE(w.alerts.press("Cancel"));
+        EXPECT_EQ(w.screen.newProjects, 0);
+        ASSERT_TRUE(session.pressKey(EditorKey::NewProject, true));
+        ASSERT_TRUE(w.alerts.press("Cancel Changes & Exit"));
+        EXPECT_EQ(w.screen.newProjects, 1);
     }
 }
 

@@ -206,9 +206,9 @@ TEST(DrawingFolderTest, CanvasColorComesFromTheBackMostImageState) {
         ASSERT_TRUE(f.format().loadDrawingLayers(f.folder(), loaded));
         EXPECT_TRUE(loaded.setUpBackgroundColor) << c.what;
         EXPECT_EQ(loaded.userDidChangeBackgroundColor, c.expectWritten) << c.what;
-        EXPECT_EQ(loaded.primaryColor.isSharedDefaultWhite(), !c.expectWritten) << c.what;
-        EXPECT_EQ(stringFromColor(loaded.primaryColor), stringFromColor(c.color)) << c.what;
-        EXPECT_EQ(loaded.canvasView->backgroundColor(), loaded.primaryColor) << c.what;
+        EXPECT_EQ(loaded.canvasColor().isSharedDefaultWhite(), !c.expectWritten) << c.what;
+        EXPECT_EQ(stringFromColor(loaded.canvasColor()), stringFromColor(c.color)) << c.what;
+        EXPECT_EQ(loaded.canvasView->backgroundColor(), loaded.canvasColor()) << c.what;
     }
 }
 

@@ -108,7 +108,7 @@ TEST(InteropTest, AFolderWrittenInThePlatformsLayoutLoadsHere) {
     EXPECT_EQ(brandView->center(), (Point{100, 80}));
     EXPECT_EQ(brandView->transform(), (AffineTransform{1.5, 0, 0, 1.5, 0, 0}));
     // The back-most layer's state decides the canvas colour.
-    EXPECT_EQ(stringFromColor(canvas.primaryColor), "#5CA4D7");
+    EXPECT_EQ(stringFromColor(canvas.canvasColor()), "#5CA4D7");
     EXPECT_TRUE(canvas.userDidChangeBackgroundColor);
 
     ASSERT_EQ(canvas.labels.size(), 1u);

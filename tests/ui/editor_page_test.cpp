@@ -17,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QJSValue>
 #include <QLinearGradient>
 #include <QPainter>
@@ -89,6 +94,8 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
         QJSValue props = js.newObject();
         props.setProperty(QStringLiteral("projectWidth"), 1080);
         props.setProperty(QStringLiteral("projectHeight"), 1080);
+        // As the window pushes it: with the catalogue, the tabs and "Next" (and the photo import).
+        props.setProperty(QStringLiteral("contentSteps"), contentSteps_);
         const QJSValue pushed =
             stackValue.property(QStringLiteral("push"))
                 .callWithInstance(stackValue,
@@ -112,6 +119,7 @@ class EditorPage : public ::testing::TestWithParam<std::string> {
     }
 
     QQuickItem* item(const QString& name) const { return findItem(window_->contentItem(), name); }
+    bool contentSteps_ = false;
 
     // Gives the active (empty) layer a picture in the middle of the canvas and shows the resize frame
     // on it, the way the catalogue does.
@@ -481,7 +489,7 @@ TEST_P(EditorPage, HoldingZoomPlusZoomsInAndEscapeClosesThePanel) {
     QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
     const double held = bridge_->zoomScale();
     EXPECT_GT(held, before + 0.03);
-    EXPECT_FALSE(editor_->state().zoomTimer.has_value()) << "the zoom goes on after the release";
+    EXPECT_FALSE(editor_->canvasZoom().isHolding()) << "the zoom goes on after the release";
     EXPECT_NEAR(bridge_->zoomScale(), held, 1e-9);
 
     // The background colour panel slides in; a pick colours the canvas; Escape closes it.
@@ -504,6 +512,167 @@ TEST_P(EditorPage, HoldingZoomPlusZoomsInAndEscapeClosesThePanel) {
     QTest::keyClick(window_, Qt::Key_Escape);
     EXPECT_FALSE(bridge_->panelOpen());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 3000));
+}
+
+// --- Editing like a desktop application -----------------------------------------------------------------
+
+TEST_P(EditorPage, ADraggedLayerSnapsToTheCanvasCentreWithAGuideAndAltDragsFreely) {
+    open();
+    ImageView& badge = placeBadge();
+    const Size canvas = editor_->state().layersView().bounds().size;
+    const double middle = canvas.width / 2;
+    // Off the centre line first, so that the drag has somewhere to snap back to.
+    badge.setCenter({middle + 40, canvas.height / 2 + 60});
+    editor_->updateStrokeBorder();
+    const size_t stepsBefore = undoSteps();
+
+    // Dragged to two points right of the centre line: it lands on it, and the guide shows while held.
+    QPoint at = windowPoint(badge.center());
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+    for (int i = 0; i < 4; ++i) {
+        at += QPoint(-10, 0);
+        QTest::mouseMove(window_, at);
+    }
+    at += QPoint(2, 0);
+    QTest::mouseMove(window_, at);
+    EXPECT_NEAR(badge.center().x, middle, 1e-9);
+    const auto& guides = editor_->transforms().shownGuides();
+    ASSERT_FALSE(guides.empty());
+    EXPECT_EQ(guides.front(), (editor::SnapGuide{editor::SnapGuide::Axis::Vertical, middle}));
+    screenshot(QStringLiteral("snap-guide"));
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_NEAR(badge.center().x, middle, 1e-9) << "where it was shown, exactly";
+    EXPECT_TRUE(editor_->transforms().shownGuides().empty()) << "the guide goes with the drag";
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+
+    // With Alt held it follows the pointer: a drag that ends two points off the line stays there.
+    at = windowPoint(badge.center());
+    QTest::mousePress(window_, Qt::LeftButton, Qt::AltModifier, at);
+    for (const QPoint step : {QPoint(10, 0), QPoint(10, 0), QPoint(-18, 0)}) {
+        at += step;
+        QTest::mouseEvent(QTest::MouseMove, window_, Qt::NoButton, Qt::AltModifier, at);
+    }
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::AltModifier, at);
+    EXPECT_GT(badge.center().x, middle + 0.5);
+    EXPECT_TRUE(editor_->transforms().shownGuides().empty());
+}
+
+TEST_P(EditorPage, ArrowKeysDuplicateAndOrderKeysEachMakeOneUndoStep) {
+    open();
+    ImageView& badge = placeBadge();
+    const Point start = badge.center();
+    const double k = editor_->screenScale();
+    const size_t layers = editor_->layers().size();
+    const size_t stepsBefore = undoSteps();
+
+    QTest::keyClick(window_, Qt::Key_Right);
+    QTest::keyClick(window_, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_NEAR(badge.center().x, start.x + 1 / k, 1e-9);
+    EXPECT_NEAR(badge.center().y, start.y + 10 / k, 1e-9);
+
+    QTest::keyClick(window_, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(editor_->layers().size(), layers + 1);
+    ImageView* copy = editor_->activeImageView();
+    ASSERT_NE(copy, &badge);
+    EXPECT_EQ(copy->image(), badge.image());
+    const std::string copyID = editor_->activeLayer()->layerID;
+    EXPECT_EQ(editor_->layers().front()->layerID, copyID) << "in front of its source";
+    QTest::keyClick(window_, Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(editor_->layers()[1]->layerID, copyID) << "Ctrl+[ sends it back one place";
+    QTest::keyClick(window_, Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(editor_->layers().front()->layerID, copyID) << "Ctrl+] brings it forward again";
+    EXPECT_EQ(undoSteps(), stepsBefore + 5);
+    screenshot(QStringLiteral("duplicated"));
+
+    for (int i = 0; i < 5; ++i) QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor_->layers().size(), layers);
+    EXPECT_EQ(badge.center(), start);
+}
+
+TEST_P(EditorPage, CopiedLayersPicturesAndTextPasteIntoAnotherProject) {
+    contentSteps_ = true;
+    open();
+    ImageView& badge = placeBadge();
+    const ImageRef picture = badge.image();
+    QTest::keyClick(window_, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage()) << "other programs get a picture";
+
+    // Another project: the layer comes back with its picture, where it was.
+    QQuickItem* stack = item(QStringLiteral("navigationStack"));
+    QJSEngine& js = app_->engine();
+    QJSValue stackValue = js.toScriptValue(static_cast<QObject*>(stack));
+    const QPointer<EditorBridge> closing = bridge_;
+    ASSERT_FALSE(stackValue.property(QStringLiteral("pop")).callWithInstance(stackValue).isError());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(pushPage());
+    const size_t layers = editor_->layers().size();
+    QTest::keyClick(window_, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(editor_->layers().size(), layers + 1);
+    ImageView* pasted = editor_->activeImageView();
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_TRUE(pasted->image());
+    EXPECT_EQ(pasted->image()->pixels, picture->pixels);
+
+    // Text from another program becomes a label.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Summer sale"));
+    QTest::keyClick(window_, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_FALSE(editor_->labels().empty());
+    EXPECT_EQ(editor_->labels().front()->label().text, "Summer sale");
+    ASSERT_TRUE(settled());
+    screenshot(QStringLiteral("pasted"));
+
+    // A picture from another program becomes a photo layer; Ctrl+Z takes it away again.
+    QImage screenshotLike(320, 200, QImage::Format_RGB32);
+    screenshotLike.fill(QColor(0x2e, 0x86, 0xde));
+    QGuiApplication::clipboard()->setImage(screenshotLike);
+    const size_t before = editor_->layers().size();
+    QTest::keyClick(window_, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(editor_->activeImageView() && editor_->activeImageView()->image());
+    EXPECT_GE(editor_->layers().size(), before);
+    const ImageView* photo = editor_->activeImageView();
+    const Point placed = photo->center();
+    QTest::keyClick(window_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(photo->center(), placed) << "the paste is undone as the photo import is";
+}
+
+TEST_P(EditorPage, AFileDroppedOnTheCanvasBecomesAPhotoWhereItIsDropped) {
+    contentSteps_ = true;
+    open();
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString good = files.filePath(QStringLiteral("dropped photo.png"));
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(QColor(0x27, 0xae, 0x60));
+    ASSERT_TRUE(photo.save(good));
+    const QString bad = files.filePath(QStringLiteral("notes.png"));
+    QFile text(bad);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    auto drop = [&](const QString& file, QPoint at) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_, &move);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_, &dropped);
+    };
+    const Rect canvas = editor_->state().layersView().bounds();
+    const Point target{canvas.size.width * 0.3, canvas.size.height * 0.4};
+    drop(good, windowPoint(target));
+    ImageView* view = editor_->activeImageView();
+    ASSERT_TRUE(view && view->image());
+    EXPECT_NEAR(view->center().x, target.x, 1.0);
+    EXPECT_NEAR(view->center().y, target.y, 1.0);
+    EXPECT_TRUE(editor_->state().didUserMakeChanges);
+
+    const size_t layers = editor_->layers().size();
+    drop(bad, windowPoint(target));
+    EXPECT_EQ(editor_->layers().size(), layers) << "nothing changes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app_->alerts().active(); }, 3000)) << "the import's alert";
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceClasses, EditorPage,

@@ -2,7 +2,12 @@
 
 #include "platform/files.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -185,6 +190,50 @@ TrashResult QtTrash::deletePermanently(const std::filesystem::path& path) {
         return {true, {}};
     return {false, "\"" + path.filename().string() + "\" could not be deleted: " +
                        (ec ? ec.message() : std::string("it is still there")) + "."};
+}
+
+namespace {
+
+QByteArray toByteArray(const Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+Bytes toBytes(const QByteArray& data) {
+    return Bytes(data.begin(), data.end());
+}
+
+} // namespace
+
+void QtClipboard::put(const ClipboardContent& content) {
+    auto* mime = new QMimeData;
+    if (content.layer) mime->setData(QString::fromLatin1(kLayerClipboardType), toByteArray(*content.layer));
+    if (content.imagePng) {
+        // Both ways: programs that ask for PNG bytes and programs that ask for an image.
+        const QByteArray png = toByteArray(*content.imagePng);
+        mime->setData(QStringLiteral("image/png"), png);
+        mime->setImageData(QImage::fromData(png, "PNG"));
+    }
+    if (content.text) mime->setText(QString::fromStdString(*content.text));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+ClipboardContent QtClipboard::contents() const {
+    ClipboardContent content;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) return content;
+    const QString layerType = QString::fromLatin1(kLayerClipboardType);
+    if (mime->hasFormat(layerType)) content.layer = toBytes(mime->data(layerType));
+    if (mime->hasFormat(QStringLiteral("image/png"))) {
+        content.imagePng = toBytes(mime->data(QStringLiteral("image/png")));
+    } else if (mime->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
+            content.imagePng = toBytes(png);
+    }
+    if (mime->hasText()) content.text = mime->text().toStdString();
+    return content;
 }
 
 } // namespace plakio::qt

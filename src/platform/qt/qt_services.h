@@ -50,6 +50,13 @@ class QtTrash final : public Trash {
     TrashResult deletePermanently(const std::filesystem::path& path) override;
 };
 
+// The desktop's clipboard (QGuiApplication's), which must exist while this is used.
+class QtClipboard final : public Clipboard {
+  public:
+    void put(const ClipboardContent& content) override;
+    ClipboardContent contents() const override;
+};
+
 // Desktops have no store review prompt.
 class NoReviewRequester final : public ReviewRequester {
   public:

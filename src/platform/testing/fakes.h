@@ -155,4 +155,12 @@ class RecordingImagePicker final : public ImagePicker {
     ImagePickerDelegate* delegate_ = nullptr;
 };
 
+// A clipboard in memory: what was put is what comes back.
+class MemoryClipboard final : public Clipboard {
+  public:
+    void put(const ClipboardContent& content) override { held = content; }
+    ClipboardContent contents() const override { return held; }
+    ClipboardContent held;
+};
+
 } // namespace plakio::testing

@@ -115,6 +115,7 @@ void CanvasItem::touchEvent(QTouchEvent* event) {
             }
             frame.push_back({point.id(), phase, toPoint(toScreenView(point.position())), time, nullptr});
         }
+        editor_->setFreeDrag(false);
         if (!frame.empty()) dispatcher->handleTouches(frame);
     }
     event->accept();
@@ -136,6 +137,7 @@ void CanvasItem::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    editor_->setFreeDrag(event->modifiers().testFlag(Qt::AltModifier));
     input->mousePress({toPoint(toScreenView(event->position())), MouseButton::Left});
     event->accept();
     editor_->afterCoreWork();
@@ -147,6 +149,7 @@ void CanvasItem::mouseMoveEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    editor_->setFreeDrag(event->modifiers().testFlag(Qt::AltModifier));
     input->mouseMove({toPoint(toScreenView(event->position())), MouseButton::Left});
     event->accept();
     editor_->afterCoreWork();

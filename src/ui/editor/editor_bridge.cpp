@@ -7,6 +7,8 @@
 #include "editor/editor_views.h"
 #include "editor/scroll_view.h"
 #include "editor/undo_manager.h"
+#include "platform/content_limits.h"
+#include "platform/files.h"
 #include "platform/view/animator.h"
 #include "platform/view/desktop_input.h"
 #include "platform/qt/qt_codec.h"
@@ -128,7 +130,8 @@ bool EditorBridge::load() {
                 ExportEnvironment* exports = ExportEnvironment::of(engine);
                 if (!exports) return std::nullopt;
                 return exports->exportServices();
-            }},
+            },
+            &clipboard_},
         *this, *this);
     controller_ = &session_->editor();
     tourPresenter_->setScene(
@@ -528,9 +531,8 @@ QStringList EditorBridge::keysTaken() const {
     QStringList names;
     if (!loaded()) return names;
     const session::KeySituation situation = session_->keySituation(pageHasKeys_);
-    for (const char* name : {"Escape", "Delete", "Save", "Undo", "Redo", "Layers"})
-        if (session::keyEffect(*session::editorKeyNamed(name), situation) != session::KeyEffect::None)
-            names << QString::fromLatin1(name);
+    for (const session::NamedKey* k = session::namedKeysBegin(); k != session::namedKeysEnd(); ++k)
+        if (session::keyEffect(k->key, situation) != session::KeyEffect::None) names << QString::fromLatin1(k->name);
     return names;
 }
 
@@ -538,6 +540,28 @@ void EditorBridge::pressKey(const QString& name) {
     const auto key = session::editorKeyNamed(name.toStdString());
     if (!loaded() || !key) return;
     session_->pressKey(*key, pageHasKeys_);
+    afterCoreWork();
+}
+
+int EditorBridge::dropFiles(const QList<QUrl>& urls, double x, double y) {
+    if (!loaded() || !pageHasKeys_) return 0;
+    std::vector<Bytes> files;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) continue;
+        // A file too large for the import is handed on empty, and the import says it cannot be read.
+        auto bytes = readFile(url.toLocalFile().toStdString(), limits::kMaxPhotoFileBytes);
+        files.push_back(bytes ? std::move(*bytes) : Bytes{});
+    }
+    if (files.empty()) return 0;
+    const int placed = session_->dropPhotos(files, {x, y});
+    afterCoreWork();
+    return placed;
+}
+
+void EditorBridge::nudge(int dx, int dy, bool longStep) {
+    if (!loaded()) return;
+    const double step = longStep ? session::kLongNudgePixels : session::kNudgePixels;
+    session_->pressKey(session::EditorKey::Nudge, pageHasKeys_, {dx * step, dy * step});
     afterCoreWork();
 }
 
@@ -557,6 +581,10 @@ bool EditorBridge::escape() {
 
 TouchDispatcher* EditorBridge::dispatcher() const {
     return controller_ ? controller_->gestures().dispatcher() : nullptr;
+}
+
+void EditorBridge::setFreeDrag(bool free) {
+    if (controller_) controller_->transforms().setSnapping(!free);
 }
 
 DesktopInput* EditorBridge::desktopInput() {

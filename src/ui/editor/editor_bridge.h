@@ -11,6 +11,7 @@
 // emitted and let go of it on `controllerDestroying()`.
 #include "editor/presentation.h"
 #include "editor/project_editor.h"
+#include "platform/qt/qt_services.h"
 #include "session/editor_session.h"
 
 #include <QColor>
@@ -153,6 +154,11 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate, publi
     QStringList keysTaken() const;
     // A shortcut of the page, by its name in `keysTaken`.
     Q_INVOKABLE void pressKey(const QString& name);
+    // An arrow key: the picked layer moves by (dx, dy) steps, long ones with Shift.
+    Q_INVOKABLE void nudge(int dx, int dy, bool longStep);
+    // Picture files dropped at (x, y) of the editor's screen view: each brought in as the photo import
+    // does. The number brought in.
+    Q_INVOKABLE int dropFiles(const QList<QUrl>& urls, double x, double y);
     QVariantList saveMenuButtons() const;
     int saveMenuSlideMilliseconds() const;
     double screenWidth() const;
@@ -228,6 +234,8 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate, publi
     // after teardown).
     TouchDispatcher* dispatcher() const;
     DesktopInput* desktopInput();
+    // A drag with Alt held follows the pointer freely instead of snapping to the guides.
+    void setFreeDrag(bool free);
     // Seconds on the clock the controller's queue runs on.
     double now() const;
     // The controller may have changed something: animations start, properties update, the canvas
@@ -262,11 +270,14 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate, publi
     void exportChooserOpened();
     // The tour started or ended.
     void tourChanged();
+    // The editor was left with Ctrl+N: the window offers a new project.
+    void newProjectRequested();
 
   private:
     // --- SessionScreen ---------------------------------------------------------------------------
     void exportChooserDidOpen() override { emit exportChooserOpened(); }
     void tourDidChange() override;
+    void newProjectWanted() override { emit newProjectRequested(); }
     bool select(editor::MenuItemId id);
     QVariantMap floating(const std::shared_ptr<View>& view) const;
     void tickPresentation();
@@ -287,6 +298,7 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate, publi
     std::unique_ptr<qt::QtImageCodec> codec_;
     std::unique_ptr<qt::QtRenderer> renderer_;
     std::unique_ptr<qt::QtTextMeasurer> measurer_;
+    qt::QtClipboard clipboard_;
     std::mt19937 random_{std::random_device{}()};
     std::unique_ptr<TipPresenter> tourPresenter_;
     std::unique_ptr<session::EditorSession> session_;

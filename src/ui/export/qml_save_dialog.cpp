@@ -10,15 +10,9 @@ namespace plakio::ui {
 namespace {
 
 QStringList filtersFor(exporting::ExportFormat format) {
-    switch (format) {
-    case exporting::ExportFormat::Jpeg:
-        return {QStringLiteral("JPEG image (*.jpg *.jpeg)")};
-    case exporting::ExportFormat::Png:
-        return {QStringLiteral("PNG image (*.png)")};
-    case exporting::ExportFormat::Pdf:
-        return {QStringLiteral("PDF document (*.pdf)")};
-    }
-    return {};
+    const auto& row = exporting::rowFor(format);
+    return {QStringLiteral("%1 (%2)").arg(QString::fromUtf8(row.typeName),
+                                          QString::fromStdString(exporting::filePatternFor(format)))};
 }
 
 QString localPath(const std::filesystem::path& path) {

@@ -90,6 +90,8 @@ class GalleryModel : public QAbstractListModel {
     Q_INVOKABLE void reload();
     // What selecting item `index` does (the picker, the editor, or a message).
     Q_INVOKABLE void activate(int index);
+    // Ctrl+N, in the gallery or from an editor just left: the new project's formats.
+    Q_INVOKABLE void newProject() { activate(0); }
     // A choice of the picker or a quick action, by its operation name ("createNewLinkProject").
     Q_INVOKABLE bool chooseFormat(const QString& operation);
     Q_INVOKABLE void closePicker();

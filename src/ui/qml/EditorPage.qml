@@ -47,6 +47,8 @@ Item {
     signal saved()
     signal cancelled()
     signal deleted()
+    // Left with Ctrl+N: the window offers the new project's formats.
+    signal newProjectRequested()
 
     focus: true
 
@@ -61,6 +63,7 @@ Item {
         onSaved: page.saved()
         onCancelled: page.cancelled()
         onDeleted: page.deleted()
+        onNewProjectRequested: page.newProjectRequested()
     }
 
     Component.onCompleted: {
@@ -90,6 +93,16 @@ Item {
         objectName: "editorCanvas"
         anchors.fill: parent
         editor: bridge
+    }
+    // Pictures dragged in from the file manager or a browser land where they are dropped.
+    DropArea {
+        objectName: "editorDropArea"
+        anchors.fill: canvas
+        keys: ["text/uri-list"]
+        onDropped: (drop) => {
+            if (bridge.dropFiles(drop.urls, drop.x / page.unit, drop.y / page.unit) > 0)
+                drop.accept(Qt.CopyAction)
+        }
     }
 
     // A tap outside the open menu folds it (and goes nowhere else).
@@ -261,6 +274,63 @@ Item {
         sequences: ["Escape"]
         enabled: bridge.keysTaken.indexOf("Escape") >= 0
         onActivated: bridge.pressKey("Escape")
+    }
+    Shortcut {
+        sequences: ["Ctrl+D"]
+        enabled: bridge.keysTaken.indexOf("Duplicate") >= 0
+        onActivated: bridge.pressKey("Duplicate")
+    }
+    Shortcut {
+        sequences: ["Ctrl+]"]
+        enabled: bridge.keysTaken.indexOf("Forward") >= 0
+        onActivated: bridge.pressKey("Forward")
+    }
+    Shortcut {
+        sequences: ["Ctrl+["]
+        enabled: bridge.keysTaken.indexOf("Backward") >= 0
+        onActivated: bridge.pressKey("Backward")
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+E"]
+        enabled: bridge.keysTaken.indexOf("Export") >= 0
+        onActivated: bridge.pressKey("Export")
+    }
+    Shortcut {
+        sequences: ["Ctrl+N"]
+        enabled: bridge.keysTaken.indexOf("New") >= 0
+        onActivated: bridge.pressKey("New")
+    }
+    Shortcut {
+        sequences: [StandardKey.Copy]
+        enabled: bridge.keysTaken.indexOf("Copy") >= 0
+        onActivated: bridge.pressKey("Copy")
+    }
+    Shortcut {
+        sequences: [StandardKey.Cut]
+        enabled: bridge.keysTaken.indexOf("Cut") >= 0
+        onActivated: bridge.pressKey("Cut")
+    }
+    Shortcut {
+        sequences: [StandardKey.Paste]
+        enabled: bridge.keysTaken.indexOf("Paste") >= 0
+        onActivated: bridge.pressKey("Paste")
+    }
+    // The arrow keys nudge the picked layer a pixel, with Shift ten.
+    Instantiator {
+        model: [[-1, 0, "Left"], [1, 0, "Right"], [0, -1, "Up"], [0, 1, "Down"]]
+        delegate: QtObject {
+            required property var modelData
+            property Shortcut near: Shortcut {
+                sequences: [modelData[2]]
+                enabled: bridge.keysTaken.indexOf("Nudge") >= 0
+                onActivated: bridge.nudge(modelData[0], modelData[1], false)
+            }
+            property Shortcut far: Shortcut {
+                sequences: ["Shift+" + modelData[2]]
+                enabled: bridge.keysTaken.indexOf("Nudge") >= 0
+                onActivated: bridge.nudge(modelData[0], modelData[1], true)
+            }
+        }
     }
     TextBridge {
         id: texts

@@ -232,6 +232,11 @@ Page {
         namePrefix: "gallery"
     }
     Shortcut {
+        sequences: ["Ctrl+N"]
+        enabled: page.StackView.status === StackView.Active
+        onActivated: page.gallery.newProject()
+    }
+    Shortcut {
         sequences: ["Ctrl+E"]
         enabled: page.StackView.status === StackView.Active && list.currentIndex >= 1
         onActivated: page.gallery.swipeRight(list.currentIndex)

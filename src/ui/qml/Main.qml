@@ -66,6 +66,7 @@ ApplicationWindow {
             page.saved.connect(window.gallery.editorSaved)
             page.cancelled.connect(window.gallery.editorCancelled)
             page.deleted.connect(window.gallery.editorDeleted)
+            page.newProjectRequested.connect(window.gallery.newProject)
         }
         function onEditorDismissRequested() {
             if (stack.depth > 1)
