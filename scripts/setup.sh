@@ -41,6 +41,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
   # the installed desktop file and AppStream metadata are checked with their validators
   desktop-file-utils appstream
+  # the Debian package (scripts/package.sh: CPack's DEB generator with dpkg-shlibdeps) and its checks
+  dpkg-dev lintian
+  # the accessibility test reads the window's controls as a screen reader does: the AT-SPI bus on a
+  # session bus of its own, walked from Python, with the window on a virtual X server
+  at-spi2-core dbus python3-pyatspi
   # sharing: printing through CUPS (the tests start their own daemon with a PDF printer), mail and the
   # desktop's URL opener through xdg-utils
   cups printer-driver-cups-pdf xdg-utils

@@ -54,6 +54,12 @@ inline constexpr Argb kMarkerRing = withAlpha(kBlack, 0.35);
 inline constexpr Argb kCardShadowTint = 0xFF0D2138u;
 // A held row of a menu or list, a chosen size: the accent, faintly.
 inline constexpr Argb kAccentWash = withAlpha(kAccent, 0.18);
+// The ring around the control the keyboard is on (Tab, Shift+Tab): strong on the accent, on the ground and
+// over pictures alike, with a white halo inside it that parts it from a control of a like colour.
+inline constexpr Argb kFocusRing = 0xFFFF8C00u;
+inline constexpr Argb kFocusHalo = kWhite;
+// Its width in points.
+inline constexpr double kFocusRingWidth = 3;
 // The frosted controls laid over a project's picture in the gallery.
 inline constexpr Argb kGlassFill = withAlpha(kWhite, 0.22);
 inline constexpr Argb kGlassEdge = withAlpha(kWhite, 0.85);

@@ -561,7 +561,7 @@ std::optional<Image> ContentPlacement::fittedPhoto(const Bytes& data) const {
     const Size canvasPixels{k * canvas.width, k * canvas.height};
     if (data.empty()) return std::nullopt;
     auto photo = s_.services.codec.decode(data, photoDecodeBudget(canvasPixels));
-    if (!photo) return std::nullopt;
+    if (!photo || photo->isNull()) return std::nullopt;
     return imageByScalingProportionallyToSize(*photo, canvasPixels);
 }
 
@@ -569,8 +569,6 @@ void ContentPlacement::didFinishPickingMediaWithInfo(ImagePicker& picker, const 
     // Everything that can fail happens before the project is touched.
     const std::optional<Image> fitted = fittedPhoto(media.originalImage);
     if (!fitted) {
-        pickerShown_ = false;
-        picker.dismiss(true);
         showContentError(kPhotoErrorTitle, kPhotoUnreadableMessage);
         return;
     }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plakio::gallery {
 
@@ -207,6 +208,7 @@ void ProjectGallery::didSelectItemAtIndex(std::size_t index) {
     }
     projectWidthValue_ = static_cast<unsigned long>(item.pixelSize->width);
     projectHeightValue_ = static_cast<unsigned long>(item.pixelSize->height);
+    pendingPicture_.reset();
     const auto id = prepareForSegue(static_cast<long>(index));
     if (hooks_.openEditor)
         hooks_.openEditor(useNavigationController() ? kShowDrawingInNavSegue : kShowDrawingModalSegue, id);
@@ -323,7 +325,24 @@ void ProjectGallery::customProjectSizePicker() {
     setPreview(Size{side, side});
 }
 
+void ProjectGallery::createNewProjectWithPicture(PictureToOpen picture) {
+    plakioLog("New Project With Picture");
+    closeProjectSizePicker();
+    projectWidthValue_ = static_cast<unsigned long>(picture.projectSize.width);
+    projectHeightValue_ = static_cast<unsigned long>(picture.projectSize.height);
+    pendingPicture_ = std::move(picture.bytes);
+    const auto id = prepareForSegue(0);
+    if (hooks_.openEditor)
+        hooks_.openEditor(useNavigationController() ? kShowDrawingInNavSegue : kShowDrawingModalSegue, id);
+}
+
+std::optional<Bytes> ProjectGallery::takePendingPicture() {
+    return std::exchange(pendingPicture_, std::nullopt);
+}
+
 void ProjectGallery::createProjectWithNewSize() {
+    // Any other new project starts empty, even when a picture's editor never came to take its picture.
+    pendingPicture_.reset();
     const auto id = prepareForSegue(0);
     if (hooks_.openEditor)
         hooks_.openEditor(useNavigationController() ? kShowDrawingInNavSegue : kShowDrawingModalSegue, id);

@@ -9,6 +9,7 @@
 // hooks below and reads what to show from here, so every rule of the home screen lives in this class.
 #include "editor/editor_state.h"
 #include "formats/ad_format_table.h"
+#include "gallery/picture_opening.h"
 #include "platform/color.h"
 #include "platform/device.h"
 #include "platform/geometry.h"
@@ -233,6 +234,12 @@ class ProjectGallery final : public editor::ProjectEditorDelegate {
     bool createNewProjectNamed(const std::string& operation);
     // Opens the editor on a new project of `projectWidthValue` x `projectHeightValue`.
     void createProjectWithNewSize();
+    // A picture opened with Plakio: a new project of the picture's project size, whose editor takes the
+    // picture as its background once it is open (`takePendingPicture`).
+    void createNewProjectWithPicture(PictureToOpen picture);
+    // The picture the editor opened last is to place; nothing when it was opened for anything else. Taken
+    // once: the next editor opened starts empty again.
+    std::optional<Bytes> takePendingPicture();
     // The new-project size dialog: two free fields (capped at 4800), a proportion preview, and a new
     // project of the typed size (empty fields are 600) or an error below 200.
     void customProjectSizePicker();
@@ -310,6 +317,7 @@ class ProjectGallery final : public editor::ProjectEditorDelegate {
     std::int64_t defaultProjectSize_ = 0;
     std::int64_t customPreviewSize_ = 0;
     std::optional<Size> customPreview_;
+    std::optional<Bytes> pendingPicture_;
     std::size_t sharedProjectIndex_ = 0;
     std::optional<std::size_t> deleteButtonIndex_;
     bool triggerOnlyOneTime_ = false;

@@ -26,7 +26,15 @@ void QuickActionRouter::performActionForShortcutItem(const std::string& type,
         if (completion) completion(false);
         return;
     }
-    waiting_.push_back({*action, std::move(completion)});
+    enqueue({*action, nullptr, std::move(completion)});
+}
+
+void QuickActionRouter::openPicture(PictureToOpen picture, std::function<void(bool)> completion) {
+    enqueue({std::nullopt, std::make_shared<PictureToOpen>(std::move(picture)), std::move(completion)});
+}
+
+void QuickActionRouter::enqueue(Request request) {
+    waiting_.push_back(std::move(request));
     if (!busy_) runNext();
 }
 
@@ -63,7 +71,14 @@ void QuickActionRouter::runNext() {
 }
 
 void QuickActionRouter::open(Request request) {
-    handleShortCutItem(quickActionType(request.action, bundleIdentifier_));
+    if (request.action) {
+        handleShortCutItem(quickActionType(*request.action, bundleIdentifier_));
+    } else if (request.picture) {
+        queue_.after(kQuickActionEntryDelay, guarded([this, picture = request.picture] {
+                         gallery_.createNewProjectWithPicture(std::move(*picture));
+                     }));
+        if (hooks_.showWindow) hooks_.showWindow();
+    }
     // The next action waits until this one's editor has opened, so that it finds and closes that editor.
     queue_.after(kQuickActionEntryDelay, guarded([this, request] {
                      finish(request, true);

@@ -11,6 +11,7 @@
 #include "platform/content_limits.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plakio::session {
 
@@ -73,6 +74,16 @@ void EditorSession::startContent(content::ContentServices services) {
     connectContent(*editor_, *content_);
     useSaveStepForSaveMenu(*editor_, *content_);
     content_->resumeOnLoadedEditor();
+    // After the step's catalogue: the picture goes into the empty layer the wallpapers' step offers.
+    if (waitingPicture_) content_->importPhoto(*std::exchange(waitingPicture_, std::nullopt));
+}
+
+bool EditorSession::importPicture(Bytes picture) {
+    if (!content_) {
+        waitingPicture_ = std::move(picture);
+        return true;
+    }
+    return content_->importPhoto(picture);
 }
 
 void EditorSession::stopContent() {

@@ -69,6 +69,10 @@ class EditorSession {
     // loaded already resumes its step (its catalogue opens as it would have at load).
     void startContent(content::ContentServices services);
     void stopContent();
+    // A picture to place as a photo from the library would be (a file opened with Plakio): at once when
+    // the content steps are there, else as soon as they start. False when it was no picture (the user was
+    // told, and nothing changed).
+    bool importPicture(Bytes picture);
 
     // "Next": the content steps' next step while they are there, otherwise the project is saved and the
     // editor stays.
@@ -116,6 +120,8 @@ class EditorSession {
     std::unique_ptr<tips::GuidedTour> tour_;
     std::unique_ptr<content::ContentPlacement> content_;
     std::unique_ptr<exporting::ExportFlow> export_;
+    // Given before the content steps started.
+    std::optional<Bytes> waitingPicture_;
 };
 
 } // namespace plakio::session

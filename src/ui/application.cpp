@@ -122,14 +122,23 @@ Application::Application(LaunchOptions options, QObject* parent)
     swipeHint_ = new SwipeHintBridge(*mainQueue_, *settings_, device_->info(), this);
     quickActionServer_ = new QuickActionServer(quickActionServerName(locations_),
                                                [this](const QString& type) { return performQuickAction(type); }, this);
+    // A later start with nothing to do shows this window; one with a picture opens it here.
+    quickActionServer_->setRaise([this] { raiseWindow(); });
+    quickActionServer_->setOpen([this](const QString& file) { return openPicture(file); });
     // A quick action brings the window to the front ("make key and visible").
-    connect(gallery_, &GalleryModel::windowRaiseRequested, this, [this] {
-        if (QQuickWindow* w = window()) {
-            if (w->visibility() == QWindow::Minimized) w->showNormal();
-            w->raise();
-            w->requestActivate();
-        }
-    });
+    connect(gallery_, &GalleryModel::windowRaiseRequested, this, &Application::raiseWindow);
+}
+
+void Application::raiseWindow() {
+    if (QQuickWindow* w = window()) {
+        if (w->visibility() == QWindow::Minimized) w->showNormal();
+        w->raise();
+        w->requestActivate();
+    }
+}
+
+bool Application::openPicture(const QString& file) {
+    return gallery_ && gallery_->openPicture(file);
 }
 
 SettingsStore& Application::settings() const {

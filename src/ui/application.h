@@ -82,6 +82,11 @@ class Application : public QObject {
     QuickActionServer& quickActionServer() const { return *quickActionServer_; }
     // A quick action by its type: false, with nothing changed, for a type that is not one of the four.
     bool performQuickAction(const QString& type);
+    // A picture opened with Plakio (an absolute path): a new project with it as its background; false,
+    // with the photo import's message and nothing changed, when it is no picture Plakio can take.
+    bool openPicture(const QString& file);
+    // The window comes to the front, from under others or out of the task bar.
+    void raiseWindow();
     // The artwork written by the build; nothing when it could not be found.
     const std::optional<ResourceBundle>& resources() const { return resources_; }
 

@@ -2,7 +2,12 @@
 
 #include "app/quick_action_types.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace plakio::ui {
@@ -23,6 +28,18 @@ QString deviceNames() {
     for (const auto& d : namedDevices())
         names << QString::fromStdString(d.name);
     return names.join(QStringLiteral(", "));
+}
+
+// A file as the desktop hands it over: a path, or a "file:" address of one; made absolute, since the
+// running application that may open it works in another folder.
+std::filesystem::path pictureArgument(const std::string& argument) {
+    const QString text = QString::fromStdString(argument);
+    QString path = text;
+    if (text.startsWith(QLatin1String("file:"))) {
+        const QUrl url(text);
+        if (url.isLocalFile()) path = url.toLocalFile();
+    }
+    return std::filesystem::path(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
 }
 
 } // namespace
@@ -80,6 +97,20 @@ LaunchOptionsResult parseLaunchOptions(const QStringList& arguments) {
                 return result;
             }
             o.quickAction = *value;
+        } else if (name == "--" || (!name.empty() && name[0] != '-')) {
+            // A picture; after "--" every argument is one, even one whose name starts with a dash.
+            const size_t first = name == "--" ? i + 1 : i;
+            const size_t last = name == "--" ? rest.size() : i + 1;
+            for (size_t f = first; f < last; ++f) {
+                const std::filesystem::path file = pictureArgument(rest[f]);
+                std::error_code ec;
+                if (!std::filesystem::exists(file, ec)) {
+                    result.error = QStringLiteral("no such file: %1").arg(QString::fromStdString(rest[f]));
+                    return result;
+                }
+                o.files.push_back(file);
+            }
+            i = last - 1;
         } else {
             result.error = QStringLiteral("unknown option %1").arg(QString::fromStdString(rest[i]));
             return result;
@@ -90,7 +121,7 @@ LaunchOptionsResult parseLaunchOptions(const QStringList& arguments) {
 
 QString launchUsage(const QString& program) {
     return QStringLiteral(
-               "Usage: %1 [options]\n"
+               "Usage: %1 [options] [FILE...]\n"
                "Plakio: make ad banners, brand posters and logos.\n\n"
                "  --device NAME          imitate a device, its screens scaled to fit the window:\n"
                "                         %2\n"
@@ -105,7 +136,9 @@ QString launchUsage(const QString& program) {
                "  --screenshot FILE      save the gallery into FILE (PNG) once it is shown, and quit\n"
                "  --quick-action TYPE    start a new project of an ad format, in the Plakio already\n"
                "                         running if there is one: %3\n"
-               "  --help                 show this text\n")
+               "  --help                 show this text\n"
+               "  FILE...                open each picture (PNG or JPEG) as a new project, in the\n"
+               "                         Plakio already running if there is one\n")
         .arg(program, deviceNames(), quickActionTypes());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of the application: the options every Plakio program shares (--device, --scale,
-// --data-dir) plus the unattended demo run and help.
+// --data-dir) plus the unattended demo run, help and the pictures to open.
 #include "platform/device.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_device.h"
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plakio::ui {
 
@@ -23,6 +24,9 @@ struct LaunchOptions {
     // `--quick-action TYPE`: a new project of the action's format, in the running application when there
     // is one (this start then ends), else in this one. Only the four types are accepted.
     std::optional<std::string> quickAction;
+    // `plakio FILE...`: pictures to open, each as a new project with the picture as its background, in
+    // the running application when there is one. Absolute by the time they are handed on.
+    std::vector<std::filesystem::path> files;
     // Saves the window into this PNG file once the gallery has come to rest, and quits: a check that an
     // installed copy starts and finds its artwork, and a picture for documentation.
     std::optional<std::filesystem::path> screenshot;

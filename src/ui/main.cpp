@@ -4,6 +4,7 @@
 
 #include "app/quick_action_types.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QtQml/qqmlextensionplugin.h>
@@ -11,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(PlakioPlugin)
 
@@ -44,6 +48,44 @@ bool hasDisplay() {
         return v && *v;
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+enum class HandOver { Taken, Refused, NoApplication };
+
+// Hands the quick action, the pictures, or (with neither) the wish to see the window, to the Plakio
+// running on the same data. Nobody answering the first message means there is none.
+HandOver handOver(const plakio::ui::LaunchOptions& options) {
+    using plakio::ui::QuickActionServer;
+    const QString server = plakio::ui::quickActionServerName(plakio::ui::locationsForOptions(options));
+    std::vector<std::pair<QByteArray, QString>> messages;
+    if (options.quickAction) {
+        const QString type = QString::fromStdString(*options.quickAction);
+        messages.emplace_back(QuickActionServer::message(type), QStringLiteral("the quick action ") + type);
+    }
+    for (const std::filesystem::path& file : options.files) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(file.string()));
+        messages.emplace_back(QuickActionServer::openMessage(path), path);
+    }
+    if (messages.empty()) messages.emplace_back(QuickActionServer::raiseMessage(), QString());
+    bool refused = false;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        switch (QuickActionServer::forwardMessage(server, messages[i].first)) {
+        case QuickActionServer::Forwarded::Taken:
+            break;
+        case QuickActionServer::Forwarded::Refused:
+            // The running window has said why (a picture it cannot open); the terminal hears it too.
+            std::fprintf(stderr, "plakio: the running Plakio did not take %s\n", qPrintable(messages[i].second));
+            refused = true;
+            break;
+        case QuickActionServer::Forwarded::NoApplication:
+            if (i == 0) return HandOver::NoApplication;
+            std::fprintf(stderr, "plakio: the running Plakio stopped answering before %s\n",
+                         qPrintable(messages[i].second));
+            refused = true;
+            break;
+        }
+    }
+    return refused ? HandOver::Refused : HandOver::Taken;
 }
 
 } // namespace
@@ -93,23 +135,23 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (parsed.options.quickAction) {
-        // A Plakio already running on the same data takes the action, and this start ends.
-        const QString type = QString::fromStdString(*parsed.options.quickAction);
-        switch (QuickActionServer::forward(quickActionServerName(locationsForOptions(parsed.options)), type)) {
-        case QuickActionServer::Forwarded::Taken:
+    // A Plakio already running on the same data takes whatever this start was asked to do, and this start
+    // ends. (The demo and a screenshot are runs of their own.)
+    if (!parsed.options.demo && !parsed.options.screenshot) {
+        switch (handOver(parsed.options)) {
+        case HandOver::Taken:
             return 0;
-        case QuickActionServer::Forwarded::Refused:
-            std::fprintf(stderr, "plakio: the running Plakio did not take the quick action %s\n", qPrintable(type));
+        case HandOver::Refused:
             return 2;
-        case QuickActionServer::Forwarded::NoApplication:
+        case HandOver::NoApplication:
             break;
         }
     }
-
     Application plakio(parsed.options);
     if (!plakio.start()) return 1;
     if (parsed.options.quickAction) plakio.performQuickAction(QString::fromStdString(*parsed.options.quickAction));
+    for (const std::filesystem::path& file : parsed.options.files)
+        plakio.openPicture(QFile::decodeName(QByteArray::fromStdString(file.string())));
     if (parsed.options.screenshot) {
         plakio.saveScreenshotWhenSettled(*parsed.options.screenshot, [](int status) { QCoreApplication::exit(status); });
     } else if (parsed.options.demo) {

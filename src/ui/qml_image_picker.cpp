@@ -1,5 +1,6 @@
 #include "qml_image_picker.h"
 
+#include "content/content_placement.h"
 #include "content/photo_library.h"
 #include "platform/content_limits.h"
 #include "platform/files.h"

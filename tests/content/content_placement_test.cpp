@@ -711,6 +711,35 @@ TEST_F(PlacementTest, AnUnreadablePhotoIsReportedAndChangesNothing) {
     EXPECT_EQ(world.alerts.shown.size(), 2u);
 }
 
+TEST_F(PlacementTest, APictureGivenWithoutThePickerIsPlacedAsAPhotoOrRefusedLikeOne) {
+    testing::FakeCodec codec;
+    // No picture at all: the photo import's message, and the project as it was.
+    for (const Bytes& bad : {Bytes{'n', 'o', 'p', 'e'}, Bytes{}}) {
+        world.alerts.shown.clear();
+        EXPECT_FALSE(world.placement->importPhoto(bad));
+        ASSERT_EQ(world.alerts.shown.size(), 1u);
+        EXPECT_EQ(world.alerts.shown[0].title, kPhotoErrorTitle);
+        EXPECT_EQ(world.alerts.shown[0].message, kPhotoUnreadableMessage);
+        EXPECT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Extra"}));
+        EXPECT_EQ(active().image(), nullptr);
+        EXPECT_FALSE(s().didUserMakeChanges);
+    }
+
+    world.alerts.shown.clear();
+    // A picture of the canvas's own proportions fills it, in the wallpapers' layer, with its undo step.
+    ASSERT_TRUE(world.placement->importPhoto(*codec.encodePng(Image::filled(600, 314, 0xFF996633))));
+    EXPECT_TRUE(world.alerts.shown.empty());
+    EXPECT_TRUE(world.picker.dismissals.empty()) << "no picker was there to dismiss";
+    EXPECT_EQ(layerNames(*world.editor), (std::vector<std::string>{"Wallpaper"}));
+    ASSERT_NE(active().image(), nullptr);
+    EXPECT_EQ(active().image()->width, 1200);
+    EXPECT_EQ(active().image()->height, 628);
+    EXPECT_EQ(active().center(), s().viewCenterPoint);
+    EXPECT_TRUE(s().didUserMakeChanges);
+    world.editor->undo();
+    EXPECT_EQ(active().center(), kPhotoUndoLocation);
+}
+
 TEST_F(PlacementTest, AHugePhotoIsDecodedAtABoundedSize) {
     world.placement->showPhotoPrompt();
     testing::FakeCodec codec;

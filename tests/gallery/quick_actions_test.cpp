@@ -245,6 +245,44 @@ TEST_F(QuickActions, TwoInARowRunOneAfterTheOther) {
     EXPECT_FALSE(router.isBusy());
 }
 
+TEST_F(QuickActions, APictureOpensItsProjectInTurnAndOnlyThatEditorGetsIt) {
+    const Bytes bytes = *codec.encodePng(Image::filled(120, 90, 0xFF3366CCu));
+    perform(kLink);
+    router.openPicture(PictureToOpen{bytes, {1200, 900}}, [this](bool handled) { answers.push_back(handled); });
+    EXPECT_EQ(router.waitingCount(), 1u);
+    clock.advance(0.1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(gallery.takePendingPicture(), std::nullopt) << "the link project opened without a picture";
+    // The picture finds the link's editor, closes it and opens its own project a second later.
+    clock.advance(1.1);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].width, 1200u);
+    EXPECT_EQ(opened[1].height, 900u);
+    EXPECT_EQ(gallery.takePendingPicture(), bytes);
+    EXPECT_EQ(gallery.takePendingPicture(), std::nullopt) << "taken once";
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(windowShown, 2);
+
+    // With changes in that editor, Exit's question comes first; keeping the editor keeps the picture out.
+    live()->state().didUserMakeChanges = true;
+    router.openPicture(PictureToOpen{bytes, {1080, 1080}}, [this](bool handled) { answers.push_back(handled); });
+    ASSERT_TRUE(alerts.press("Cancel"));
+    clock.advance(5);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(gallery.takePendingPicture(), std::nullopt);
+    EXPECT_EQ(answers.back(), false);
+}
+
+TEST_F(QuickActions, APictureLeftUntakenIsNotGivenToTheNextNewProject) {
+    router.openPicture(PictureToOpen{*codec.encodePng(Image::filled(10, 10, 0xFF000000u)), {1080, 1080}});
+    clock.advance(0.1);
+    ASSERT_EQ(opened.size(), 1u);
+    // Its editor never took it (a page that failed to load); the next project starts empty.
+    editors.back()->leaveForQuickAction();
+    gallery.createNewLinkProject();
+    EXPECT_EQ(gallery.takePendingPicture(), std::nullopt);
+}
+
 TEST_F(QuickActions, ASecondActionWaitsForTheAnswerToTheFirstOnesQuestion) {
     editor::ProjectEditor& open = openedEditor();
     open.state().didUserMakeChanges = true;

@@ -43,6 +43,9 @@ desktop-file-validate "$desktop" || fail "the desktop file is not valid"
 appstreamcli validate --no-net "$prefix/share/metainfo/$ID.metainfo.xml" || fail "the AppStream metadata is not valid"
 grep -qx "Icon=$ID" "$desktop" || fail "the desktop file does not name the icon"
 grep -qx 'Actions=Carousel;Image;Link;Event;' "$desktop" || fail "the desktop file lacks the quick actions"
+# "Open with Plakio" for pictures: the file manager hands the files over on the command line.
+grep -qx 'MimeType=image/png;image/jpeg;' "$desktop" || fail "the desktop file does not offer to open PNG and JPEG pictures"
+grep -qx 'Exec=plakio %F' "$desktop" || fail "the desktop file does not hand the files over"
 for action in Carousel Image Link Event; do
     # Each action's Exec line is the one right under its group.
     exec_line="$(awk -v group="[Desktop Action $action]" '$0 == group { found = 1; next } found && /^Exec=/ { print; exit }' "$desktop")"

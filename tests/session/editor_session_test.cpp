@@ -169,6 +169,30 @@ TEST(EditorSession, NextWalksTheContentStepsWhileTheyAreThereAndSavesWithoutThem
     EXPECT_TRUE(w.delegate.calls.empty());
 }
 
+TEST(EditorSession, APictureGivenBeforeTheContentStepsWaitsForThemAndBecomesTheBackground) {
+    SessionWorld w;
+    w.session = std::make_unique<EditorSession>(w.services(), w.delegate, w.screen);
+    editor::ProjectEditor& editor = w.session->editor();
+    editor.viewDidLoad();
+    editor.viewWillAppear();
+    editor.viewDidAppear();
+    ASSERT_TRUE(w.session->importPicture(*w.codec.encodePng(Image::filled(600, 314, 0xFF996633u))));
+    EXPECT_EQ(editor.activeImageView()->image(), nullptr) << "waits for the content steps";
+
+    w.session->startContent(content::ContentServices{w.background, w.resources, w.picker});
+    ASSERT_NE(editor.activeImageView()->image(), nullptr);
+    EXPECT_EQ(editor.activeImageView()->image()->width, 1200);
+    EXPECT_EQ(editor.layers().front()->layerName, "Wallpaper");
+    EXPECT_TRUE(editor.state().didUserMakeChanges);
+    EXPECT_NE(w.session->content()->catalogue(), nullptr) << "the wallpapers stay offered over the picture";
+
+    // Once they are there, a picture that is none is refused at once, and the first stays.
+    EXPECT_FALSE(w.session->importPicture(Bytes{'n', 'o'}));
+    ASSERT_FALSE(w.alerts.shown.empty());
+    EXPECT_EQ(w.alerts.shown.back().title, content::kPhotoErrorTitle);
+    EXPECT_EQ(editor.activeImageView()->image()->width, 1200);
+}
+
 TEST(EditorSession, TheExportIsMadeWhenTheChooserFirstOpensWithTheProjectsTitleThen) {
     SessionWorld w;
     EditorSession& session = w.open();

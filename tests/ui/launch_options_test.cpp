@@ -37,7 +37,7 @@ TEST(LaunchOptions, RefusesWhatItCannotUse) {
         {"--screenshot-dir"},    // missing directory
         {"--screenshot"},        // missing file
         {"--frobnicate"},        // unknown
-        {"stray"},               // not an option
+        {"stray"},               // neither an option nor a file
     };
     for (const auto& c : cases) {
         QStringList list{QStringLiteral("plakio")};

@@ -1,7 +1,9 @@
 // The quick actions of the desktop file in the real window: a second start of the real program with
 // `--quick-action` hands the action to the running window and ends, the window opens the new project (or,
 // with unsaved changes, asks Exit's question first), and a type that is not one of the four ends with an
-// error and changes nothing.
+// error and changes nothing. A plain second start brings the running window to the front instead of
+// opening another one, and `plakio FILE` hands a picture over ("Open with Plakio"). The socket lives in
+// the user's own runtime directory.
 #include "application.h"
 #include "editor/editor_bridge.h"
 #include "qml_alert_service.h"
@@ -15,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
@@ -25,6 +32,8 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace plakio::ui {
 namespace {
@@ -56,11 +65,15 @@ class QuickActionStarts : public ::testing::Test {
     // Starts the real program as the desktop's action would, on the same data, and waits for it to end
     // (this window keeps answering meanwhile). Its exit status, or -1 if it did not end.
     int secondStart(const QString& type, QString* errors = nullptr) {
+        return secondStartWith({QStringLiteral("--quick-action"), type}, errors);
+    }
+    int secondStartWith(const QStringList& arguments, QString* errors = nullptr, const QString& folder = {}) {
         QProcess second;
         second.setProgram(QStringLiteral(PLAKIO_APP_BINARY));
-        second.setArguments({QStringLiteral("--device"), QStringLiteral("phone"),
-                             QStringLiteral("--data-dir"), QString::fromStdString(dataDir().string()),
-                             QStringLiteral("--quick-action"), type});
+        if (!folder.isEmpty()) second.setWorkingDirectory(folder);
+        second.setArguments(QStringList{QStringLiteral("--device"), QStringLiteral("phone"),
+                                        QStringLiteral("--data-dir"), QString::fromStdString(dataDir().string())} +
+                            arguments);
         second.start();
         if (!second.waitForStarted(10000)) return -1;
         const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
@@ -132,6 +145,105 @@ TEST_F(QuickActionStarts, AnUnknownTypeEndsWithAnErrorAndChangesNothing) {
     EXPECT_FALSE(app_->performQuickAction(QStringLiteral("Link")));
     QCoreApplication::processEvents();
     EXPECT_EQ(depth(), 1);
+}
+
+TEST_F(QuickActionStarts, APlainSecondStartBringsTheRunningWindowForwardAndEnds) {
+    window_->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->visibility() == QWindow::Minimized; }, 3000));
+    EXPECT_EQ(secondStartWith({}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->visibility() != QWindow::Minimized; }, 3000));
+    EXPECT_EQ(depth(), 1) << "no project opened, no second window";
+    EXPECT_EQ(QGuiApplication::topLevelWindows().size(), 1);
+}
+
+TEST_F(QuickActionStarts, ASecondStartWithAPictureOpensItAsANewProjectInTheRunningWindow) {
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    // A link ad's proportions at twice its size.
+    QImage picture(2400, 1256, QImage::Format_RGB32);
+    picture.fill(QColor(30, 90, 200));
+    const QString file = pictures.filePath(QStringLiteral("sale banner.png"));
+    ASSERT_TRUE(picture.save(file));
+    // Handed over from another folder, by a name relative to it.
+    QString errors;
+    EXPECT_EQ(secondStartWith({QStringLiteral("sale banner.png")}, &errors, pictures.path()), 0) << errors.toStdString();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->layerCount() > 0; }, 8000));
+    EXPECT_EQ(editor()->projectWidth(), 1200);
+    EXPECT_EQ(editor()->projectHeight(), 628);
+    const editor::ProjectEditor& opened = *editor()->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.activeImageView() && opened.activeImageView()->image(); }, 5000));
+    EXPECT_EQ(opened.activeImageView()->image()->width, 1200);
+    EXPECT_EQ(opened.activeImageView()->image()->height, 628);
+    EXPECT_EQ(opened.layers().front()->layerName, "Wallpaper");
+    EXPECT_EQ(QGuiApplication::topLevelWindows().size(), 1);
+    QCoreApplication::processEvents();
+    window_->grabWindow().save(QStringLiteral(PLAKIO_SCREENSHOT_DIR "/phone-opened-picture.png"));
+
+    // What is no picture gets the photo import's message in the running window, and nothing changes.
+    const QString notes = pictures.filePath(QStringLiteral("notes.png"));
+    {
+        QFile text(notes);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a picture");
+    }
+    QPointer<EditorBridge> before = editor();
+    EXPECT_NE(secondStartWith({notes}, &errors), 0);
+    EXPECT_TRUE(errors.contains(notes)) << errors.toStdString();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Photo Not Imported"); }, 3000));
+    EXPECT_EQ(editor(), before.data());
+    EXPECT_EQ(depth(), 2);
+}
+
+TEST(QuickActionServerPlace, TheSocketLivesInTheUsersOwnRuntimeDirectory) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    DataLocations locations;
+    locations.settingsFile = fs::path(base.path().toStdString()) / "data" / "settings.json";
+
+    // A runtime directory of the user's own: the socket goes there, reachable by the user alone.
+    const QString runtime = base.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    const QString name = quickActionServerName(locations);
+    EXPECT_TRUE(name.startsWith(runtime + QLatin1Char('/'))) << name.toStdString();
+    {
+        QuickActionServer server(name, [](const QString&) { return true; });
+        ASSERT_TRUE(server.listen());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 077, 0u) << "the socket is the user's alone";
+    }
+    EXPECT_NE(quickActionServerName(locations), [&] {
+        DataLocations other = locations;
+        other.settingsFile = fs::path(base.path().toStdString()) / "other" / "settings.json";
+        return quickActionServerName(other);
+    }()) << "another data directory, another socket";
+
+    // A runtime directory others may enter is never used as it is: either made private first, or not at
+    // all (then no socket, and each start runs on its own).
+    const QString open = base.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    qputenv("XDG_RUNTIME_DIR", open.toLocal8Bit());
+    const QString inOpen = quickActionServerName(locations);
+    if (!inOpen.isEmpty()) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(inOpen).path()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << inOpen.toStdString();
+    }
+    EXPECT_FALSE(inOpen.startsWith(QDir::tempPath() + QStringLiteral("/plakio"))) << "never loose in the shared folder";
+
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(QuickActionServerTest, RefusesWhatIsNotAQuickActionAndOverlongLines) {

@@ -4,9 +4,11 @@
 #include "gallery/swipe_rules.h"
 
 #include "editor/editor_bridge.h"
+#include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_image.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -28,7 +30,8 @@ QString fromStd(const std::string& s) {
 } // namespace
 
 GalleryModel::GalleryModel(gallery::GalleryServices services, QUrl newProjectImage, QObject* parent)
-    : QAbstractListModel(parent), newProjectImage_(std::move(newProjectImage)) {
+    : QAbstractListModel(parent), codec_(std::make_unique<qt::QtImageCodec>()), alerts_(services.alerts),
+      newProjectImage_(std::move(newProjectImage)) {
     MainQueue& queue = services.queue;
     SettingsStore& settings = services.settings;
     gallery_ = std::make_unique<gallery::ProjectGallery>(std::move(services));
@@ -228,6 +231,9 @@ void GalleryModel::editorOpened(EditorBridge* editor) {
     if (openEditor_) disconnect(openEditor_, nullptr, this, nullptr);
     openEditor_ = editor;
     gallery_->editorDidOpen(*editor->controller());
+    // A picture opened with Plakio belongs to the editor opened for it.
+    if (std::optional<Bytes> picture = gallery_->takePendingPicture())
+        if (session::EditorSession* session = editor->session()) session->importPicture(std::move(*picture));
     // Direct: the gallery forgets the controller before it is destroyed.
     connect(
         editor, &EditorBridge::controllerDestroying, this,
@@ -235,6 +241,14 @@ void GalleryModel::editorOpened(EditorBridge* editor) {
             if (editor->controller()) gallery_->editorDidClose(*editor->controller());
         },
         Qt::DirectConnection);
+}
+
+bool GalleryModel::openPicture(const QString& file) {
+    std::optional<gallery::PictureToOpen> picture =
+        gallery::readPictureToOpen(fs::path(QFile::encodeName(file).toStdString()), *codec_, alerts_);
+    if (!picture) return false;
+    quickActions_->openPicture(std::move(*picture));
+    return true;
 }
 
 bool GalleryModel::performQuickAction(const QString& type) {

@@ -104,6 +104,10 @@ class GalleryModel : public QAbstractListModel {
     // A quick action by its type ("org.plakio.Plakio.Link"); false, with nothing changed, for a type that
     // is not one of the four. The action itself may wait for an answer or for the one before it.
     Q_INVOKABLE bool performQuickAction(const QString& type);
+    // A picture opened with Plakio (an absolute path): a new project with it as its background, in turn
+    // with the quick actions. False, with the photo import's message and nothing changed, when the file
+    // is no picture Plakio can take.
+    Q_INVOKABLE bool openPicture(const QString& file);
     // The editor's outcomes.
     Q_INVOKABLE void editorSaved();
     Q_INVOKABLE void editorCancelled();
@@ -169,6 +173,9 @@ class GalleryModel : public QAbstractListModel {
 
     std::unique_ptr<gallery::ProjectGallery> gallery_;
     std::unique_ptr<gallery::QuickActionRouter> quickActions_;
+    // Pictures opened with Plakio are checked with it before anything changes.
+    std::unique_ptr<ImageCodec> codec_;
+    AlertService& alerts_;
     QPointer<EditorBridge> openEditor_;
     QUrl newProjectImage_;
     std::vector<gallery::CarouselItem> items_;

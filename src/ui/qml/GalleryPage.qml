@@ -9,6 +9,7 @@ import "export"
 Page {
     id: page
     objectName: "galleryPage"
+    Accessible.name: qsTr("Gallery")
 
     required property DeviceProfile device
     required property GalleryModel gallery
@@ -70,6 +71,8 @@ Page {
         GridView {
             id: list
             objectName: "galleryList"
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Projects")
             anchors.fill: parent
             cellWidth: Math.floor(width / page.gallery.columns)
             cellHeight: page.gallery.bandHeight

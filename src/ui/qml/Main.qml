@@ -102,6 +102,17 @@ ApplicationWindow {
         }
     }
 
+    // Enter presses the button the keyboard is on, as Space does (Tab and Shift+Tab go from one to the
+    // next); a button focused by a click leaves Enter to the screen's own keys.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        context: Qt.WindowShortcut
+        readonly property Item target: window.activeFocusItem
+        enabled: target !== null && target.visualFocus === true && typeof target.clicked === "function"
+                 && target.enabled
+        onActivated: target.clicked()
+    }
+
     Shortcut {
         sequences: ["F11"]
         context: Qt.ApplicationShortcut

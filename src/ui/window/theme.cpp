@@ -28,6 +28,9 @@ QColor Theme::tabPressed() const { return q(t::kTabPressed); }
 QColor Theme::hairline() const { return q(t::kHairline); }
 QColor Theme::buttonShadow() const { return q(t::kButtonShadow); }
 QColor Theme::markerRing() const { return q(t::kMarkerRing); }
+QColor Theme::focusRing() const { return q(t::kFocusRing); }
+QColor Theme::focusHalo() const { return q(t::kFocusHalo); }
+double Theme::focusRingWidth() const { return t::kFocusRingWidth; }
 QColor Theme::cardShadowTint() const { return q(t::kCardShadowTint); }
 QColor Theme::accentWash() const { return q(t::kAccentWash); }
 QColor Theme::glassFill() const { return q(t::kGlassFill); }

@@ -34,6 +34,9 @@ class Theme : public QObject {
     Q_PROPERTY(QColor glassFill READ glassFill CONSTANT)
     Q_PROPERTY(QColor glassEdge READ glassEdge CONSTANT)
     Q_PROPERTY(QColor glassText READ glassText CONSTANT)
+    Q_PROPERTY(QColor focusRing READ focusRing CONSTANT)
+    Q_PROPERTY(QColor focusHalo READ focusHalo CONSTANT)
+    Q_PROPERTY(double focusRingWidth READ focusRingWidth CONSTANT)
     Q_PROPERTY(QColor white READ white CONSTANT)
     Q_PROPERTY(QColor black READ black CONSTANT)
     Q_PROPERTY(QVariantList hueBand READ hueBand CONSTANT)
@@ -63,6 +66,9 @@ public:
     QColor glassFill() const;
     QColor glassEdge() const;
     QColor glassText() const;
+    QColor focusRing() const;
+    QColor focusHalo() const;
+    double focusRingWidth() const;
     // Pure white and black, for what is defined by them (the colour map's ends), not for the look.
     QColor white() const;
     QColor black() const;

@@ -143,12 +143,22 @@ Item {
                     model: catalogueBridge.thumbnails
                     delegate: Item {
                         id: cell
+                        required property int index
                         required property int tag
                         required property rect box
                         required property rect frame
                         required property bool ready
                         required property url source
                         objectName: "thumbnail_" + tag
+                        // A button to the keyboard and to a screen reader, as to a finger.
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("Design %1").arg(index + 1)
+                        Accessible.onPressAction: catalogueBridge.press(cell.tag)
+                        activeFocusOnTab: cell.opacity > 0
+                        Keys.onSpacePressed: catalogueBridge.press(cell.tag)
+                        Keys.onReturnPressed: catalogueBridge.press(cell.tag)
+                        Keys.onEnterPressed: catalogueBridge.press(cell.tag)
+                        FocusRing { controlRadius: 5 * strip.unit }
                         x: frame.x * strip.unit
                         y: frame.y * strip.unit
                         width: frame.width * strip.unit
@@ -248,6 +258,7 @@ Item {
                 width: modelData.frame.width * strip.unit
                 height: modelData.frame.height * strip.unit
                 Accessible.name: [qsTr("Background Colour"), qsTr("Transparent Background"), qsTr("Import Photo")][index]
+                FocusRing {}
                 onClicked: catalogueBridge.pressSidePanel(index)
                 background: Rectangle {
                     radius: 8 * strip.unit

@@ -29,7 +29,11 @@ Item {
                 height: width
                 enabled: tabs.available[index]
                 opacity: enabled ? 1 : 0.35
+                Accessible.role: Accessible.PageTab
                 Accessible.name: [qsTr("Wallpapers"), qsTr("Brand Designs"), qsTr("Text"), qsTr("Save")][index]
+                // Qt 6.4 leaves a screen reader's press of a control unanswered: it is a click here.
+                Accessible.onPressAction: if (enabled) tab.clicked()
+                FocusRing { controlRadius: tab.width / 2 }
                 onClicked: tabs.bridge.showTab(index)
                 background: Rectangle {
                     radius: width / 2

@@ -103,6 +103,7 @@ Item {
                     flat: true
                     enabled: library.parentFolder.toString() !== ""
                     Accessible.name: qsTr("Folder above")
+                    FocusRing {}
                     onClicked: library.goUp()
                 }
                 Label {
@@ -122,6 +123,8 @@ Item {
             GridView {
                 id: grid
                 objectName: "photoLibraryGrid"
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Photos")
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 readonly property size layout: library.picker.gridFor(width)

@@ -69,6 +69,7 @@ Rectangle {
                 width: transparentRow.implicitWidth + 20
                 onClicked: panel.transparentClicked()
                 Accessible.name: qsTr("Transparent")
+                FocusRing {}
                 background: Rectangle {
                     radius: height / 2
                     color: transparent.pressed ? Qt.darker(Theme.background, 1.08) : Theme.background
@@ -101,6 +102,7 @@ Rectangle {
                 height: 32
                 onClicked: panel.closeClicked()
                 Accessible.name: qsTr("Close")
+                FocusRing {}
                 background: Rectangle {
                     radius: width / 2
                     color: close.pressed ? Qt.darker(Theme.accent, 1.15) : Theme.accent

@@ -42,6 +42,13 @@ Item {
                     height: menu.rowHeight
                     leftPadding: 5 + 10
                     readonly property bool dimmed: menu.dimmed[index] === true
+                    // Read out by a screen reader; the row draws the title itself.
+                    text: modelData.title
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: modelData.title
+                    // Qt 6.4 leaves a screen reader's press of a control unanswered: it is a click here.
+                    Accessible.onPressAction: clicked()
+                    FocusRing {}
                     onClicked: menu.itemChosen(modelData.id)
                     background: Rectangle {
                         color: row.pressed ? Theme.accentWash : "transparent"

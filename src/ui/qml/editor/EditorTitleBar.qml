@@ -48,6 +48,7 @@ Rectangle {
             width: 32
             height: 32
             Accessible.name: bar.toolTitle
+            FocusRing {}
             onClicked: bar.toolClicked()
             background: Rectangle {
                 radius: width / 2

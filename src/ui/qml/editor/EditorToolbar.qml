@@ -48,6 +48,7 @@ Rectangle {
         opacity: enabled ? 1 : 0.2
         onClicked: toolbar.layersClicked()
         Accessible.name: qsTr("Layers")
+        FocusRing {}
         background: Rectangle {
             radius: width / 2
             color: toolbar.layersOpen ? Theme.accent : (layers.pressed ? Theme.background : "transparent")
@@ -73,6 +74,7 @@ Rectangle {
         opacity: enabled ? 1 : 0.2
         onClicked: toolbar.nextClicked()
         Accessible.name: toolbar.nextTitle
+        FocusRing {}
 
         background: Rectangle {
             radius: height / 2

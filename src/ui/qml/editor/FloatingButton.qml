@@ -21,6 +21,7 @@ AbstractButton {
     opacity: geometry.opacity === undefined ? 1 : geometry.opacity
     visible: geometry.visible === true
     Accessible.name: accessibleName
+    FocusRing { controlRadius: button.width / 2 }
 
     background: Item {
         Rectangle {

@@ -77,6 +77,7 @@ Item {
                 width: 40
                 height: 40
                 Accessible.name: qsTr("Close")
+                FocusRing {}
                 onClicked: root.bridge.close()
                 background: Rectangle {
                     radius: width / 2
@@ -103,6 +104,8 @@ Item {
         ListView {
             id: list
             objectName: "layersList"
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Layers")
             anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: bar.top; leftMargin: 3 }
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -116,6 +119,16 @@ Item {
                 required property int index
                 required property var modelData
                 objectName: "layerRow_" + index
+                // A list row to a screen reader and to the keyboard: pressing it makes its layer active.
+                Accessible.role: Accessible.ListItem
+                Accessible.name: row.modelData.name
+                Accessible.selected: row.modelData.active === true
+                Accessible.onPressAction: root.bridge.select(row.index)
+                activeFocusOnTab: true
+                Keys.onSpacePressed: root.bridge.select(row.index)
+                Keys.onReturnPressed: root.bridge.select(row.index)
+                Keys.onEnterPressed: root.bridge.select(row.index)
+                FocusRing {}
                 width: ListView.view.width
                 height: (root.bridge ? root.bridge.rowHeight : 100) * root.unit
                 z: handleArea.drag.active || handleArea.pressed ? 2 : 1
@@ -162,6 +175,7 @@ Item {
                         height: 32
                         visible: root.bridge !== null && root.bridge.canDelete
                         Accessible.name: qsTr("Delete") + " " + row.modelData.name
+                        FocusRing {}
                         onClicked: root.bridge.remove(row.index)
                         contentItem: Item {
                             Image {
@@ -217,6 +231,7 @@ Item {
                         height: width
                         visible: row.controls
                         Accessible.name: (row.modelData.visible ? qsTr("Hide") : qsTr("Show")) + " " + row.modelData.name
+                        FocusRing {}
                         onClicked: root.bridge.toggleVisibility(row.index)
                         background: Rectangle {
                             radius: width / 2
@@ -301,6 +316,7 @@ Item {
                 enabled: root.bridge !== null && root.bridge.editEnabled
                 opacity: enabled ? 1 : 0.35
                 Accessible.name: editLabel.text
+                FocusRing {}
                 onClicked: root.bridge.edit()
                 background: Rectangle {
                     radius: height / 2
@@ -327,6 +343,7 @@ Item {
                 enabled: root.bridge !== null && root.bridge.addEnabled
                 opacity: enabled ? 1 : 0.35
                 Accessible.name: qsTr("Add Layer")
+                FocusRing {}
                 onClicked: root.bridge.add()
                 background: Rectangle {
                     radius: width / 2

@@ -8,6 +8,9 @@ AbstractButton {
 
     property bool open: false
     Accessible.name: open ? qsTr("Close Menu") : qsTr("Menu")
+    // Qt 6.4 leaves a screen reader's press of a control unanswered: it is a click here.
+    Accessible.onPressAction: clicked()
+    FocusRing {}
 
     background: Rectangle {
         radius: width / 2

@@ -40,6 +40,7 @@ Item {
                     enabled: bar.open
                     hoverEnabled: true
                     Accessible.name: modelData.title
+                    FocusRing {}
                     background: Rectangle {
                         radius: 10
                         color: button.down ? Qt.darker(Theme.background, 1.08) : Theme.background

@@ -91,6 +91,7 @@ FocusScope {
             focusPolicy: Qt.NoFocus
             hoverEnabled: true
             Accessible.name: modelData.title
+            FocusRing {}
             ToolTip.visible: hovered
             ToolTip.text: modelData.title
             background: Rectangle {
@@ -120,6 +121,7 @@ FocusScope {
         enabled: chooser.open
         focusPolicy: Qt.NoFocus
         Accessible.name: qsTr("Close")
+        FocusRing {}
         background: Rectangle {
             radius: width / 2
             color: Theme.card

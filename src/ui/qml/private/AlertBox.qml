@@ -90,6 +90,11 @@ Item {
     FocusScope {
         id: card
         objectName: "alertCard"
+        // Read out as an alert while one shows: its title, else its message.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: box.service.title !== "" ? box.service.title : box.service.message
+        Accessible.description: box.service.message
+        Accessible.ignored: !box.showing
         width: Math.min(box.width - 48, box.device.tablet ? 360 : 300)
         height: content.implicitHeight + (box.hasBadge ? 44 : 24) + 20
         anchors.centerIn: parent

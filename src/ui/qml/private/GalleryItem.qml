@@ -34,6 +34,8 @@ Item {
     objectName: isNewProject ? "newProjectItem" : "projectItem_" + identifier
     Accessible.role: Accessible.Button
     Accessible.name: isNewProject ? caption : qsTr("Project %1").arg(index)
+    // A screen reader's press opens it, as a tap does.
+    Accessible.onPressAction: activated()
 
     Timer {
         running: galleryItem.fillDelay > 0
@@ -208,6 +210,7 @@ Item {
         focus: galleryItem.deleteShown
         text: qsTr("Delete")
         Accessible.name: qsTr("Delete Project")
+        FocusRing {}
         Behavior on x { NumberAnimation { duration: galleryItem.deleteMilliseconds; easing.type: Easing.OutCubic } }
         contentItem: Text {
             text: deleteButton.text

@@ -98,6 +98,7 @@ Item {
                 width: parent.width
                 height: 60
                 Accessible.name: qsTr("Custom size")
+                FocusRing {}
                 onClicked: picker.customChosen()
                 background: Rectangle {
                     radius: 12
@@ -183,6 +184,16 @@ Item {
             width: column.width
             height: 60
             radius: 12
+            // A button to the keyboard and to a screen reader, as to a finger.
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: row.modelData.name
+            Accessible.description: row.modelData.sizeText + ", " + row.modelData.use
+            Accessible.onPressAction: picker.formatChosen(row.modelData.operation)
+            Keys.onSpacePressed: picker.formatChosen(row.modelData.operation)
+            Keys.onReturnPressed: picker.formatChosen(row.modelData.operation)
+            Keys.onEnterPressed: picker.formatChosen(row.modelData.operation)
+            FocusRing { controlRadius: row.radius }
             color: rowArea.pressed ? Qt.darker(Theme.card, 1.06) : Theme.card
             // Rows arrive one after another.
             transform: Translate {

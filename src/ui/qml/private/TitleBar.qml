@@ -41,6 +41,7 @@ Rectangle {
         width: Math.max(64, height * 1.2)
         onClicked: bar.backClicked()
         Accessible.name: qsTr("Back")
+        FocusRing {}
 
         contentItem: Item {
             // A chevron drawn from two strokes.

@@ -12,6 +12,7 @@ AbstractButton {
     implicitWidth: 40 * unit
     implicitHeight: 40 * unit
     Accessible.name: accessibleName
+    FocusRing {}
     background: Rectangle {
         radius: 6 * toggle.unit
         color: Theme.card

@@ -35,6 +35,9 @@ Item {
         palette.button: Theme.accent
         palette.buttonText: Theme.titleText
         Accessible.name: qsTr("Add Text")
+        // Qt 6.4 leaves a screen reader's press of a control unanswered: it is a click here.
+        Accessible.onPressAction: clicked()
+        FocusRing {}
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Add Text")
         onClicked: panel.bridge.addLabel()
@@ -139,6 +142,7 @@ Item {
                     font.italic: currentIndex >= 0 && panel.bridge.fonts[currentIndex].italic
                     font.pixelSize: 16 * panel.unit
                     Accessible.name: qsTr("Font")
+                    FocusRing {}
                     onActivated: (i) => panel.bridge.chooseFont(panel.bridge.fonts[i].name)
                     delegate: ItemDelegate {
                         required property var modelData
@@ -177,6 +181,7 @@ Item {
                     to: panel.bridge.sizeSliderMaximum
                     value: panel.bridge.sizeSliderValue
                     Accessible.name: panel.bridge.sizeSliderTitle
+                    FocusRing {}
                     onMoved: panel.bridge.setSize(value)
                 }
                 Repeater {
@@ -218,6 +223,7 @@ Item {
                             to: panel.bridge.offsetRange
                             value: index === 0 ? panel.bridge.offsetWidth : panel.bridge.offsetHeight
                             Accessible.name: index === 0 ? qsTr("Shadow Offset X") : qsTr("Shadow Offset Y")
+                            FocusRing {}
                             onMoved: index === 0 ? panel.bridge.setOffsetWidth(value) : panel.bridge.setOffsetHeight(value)
                         }
                     }
@@ -247,6 +253,7 @@ Item {
                         font.pixelSize: 20 * panel.unit
                         autoRepeat: true
                         Accessible.name: index === 0 ? qsTr("Less Opaque") : qsTr("More Opaque")
+                        FocusRing {}
                         onClicked: panel.bridge.setStepper(panel.bridge.stepperValue
                                                            + (index === 0 ? -1 : 1) * panel.bridge.stepperStep)
                     }
@@ -271,6 +278,7 @@ Item {
                         font.pixelSize: 20 * panel.unit
                         autoRepeat: true
                         Accessible.name: index === 0 ? qsTr("Narrower") : qsTr("Wider")
+                        FocusRing {}
                         onClicked: panel.bridge.stepWidth(index === 0 ? -1 : 1)
                     }
                 }
@@ -279,6 +287,8 @@ Item {
             ListView {
                 id: strip
                 objectName: "swatchStrip"
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Colours")
                 Layout.fillWidth: true
                 Layout.preferredHeight: panel.bridge.stripHeight * panel.unit
                 orientation: ListView.Horizontal
@@ -295,8 +305,19 @@ Item {
                     color: modelData
                     border.width: index === panel.bridge.selectedSwatch ? 4 * panel.unit : 0
                     border.color: Theme.ink
+                    id: swatch
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Colour %1").arg(index + 1)
+                    Accessible.checkable: true
+                    Accessible.checked: index === panel.bridge.selectedSwatch
+                    Accessible.onPressAction: panel.bridge.chooseSwatch(index)
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: panel.bridge.chooseSwatch(index)
+                    Keys.onReturnPressed: panel.bridge.chooseSwatch(index)
+                    Keys.onEnterPressed: panel.bridge.chooseSwatch(index)
+                    // The strip follows the keyboard to the swatch it is on.
+                    onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
+                    FocusRing {}
                     TapHandler { onTapped: panel.bridge.chooseSwatch(parent.index) }
                 }
                 // A mouse wheel scrolls the strip sideways, a swatch a notch (the list itself only
