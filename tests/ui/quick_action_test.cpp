@@ -18,6 +18,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -194,6 +197,32 @@ TEST_F(QuickActionStarts, ASecondStartWithAPictureOpensItAsANewProjectInTheRunni
         QTest::qWaitFor([&] { return app_->alerts().title() == QStringLiteral("Photo Not Imported"); }, 3000));
     EXPECT_EQ(editor(), before.data());
     EXPECT_EQ(depth(), 2);
+}
+
+TEST_F(QuickActionStarts, APictureDroppedOnTheGalleryBecomesANewProjectWithItAsTheBackground) {
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    // A square photo: a carousel ad.
+    QImage picture(900, 900, QImage::Format_RGB32);
+    picture.fill(QColor(200, 60, 90));
+    const QString file = pictures.filePath(QStringLiteral("square.png"));
+    ASSERT_TRUE(picture.save(file));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint at(window_->width() / 2, window_->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_, &drop);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded() && editor()->layerCount() > 0; }, 8000));
+    EXPECT_EQ(editor()->projectWidth(), 1080);
+    EXPECT_EQ(editor()->projectHeight(), 1080);
+    const editor::ProjectEditor& opened = *editor()->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.activeImageView() && opened.activeImageView()->image(); }, 5000));
+    EXPECT_EQ(opened.layers().front()->layerName, "Wallpaper");
 }
 
 TEST(QuickActionServerPlace, TheSocketLivesInTheUsersOwnRuntimeDirectory) {

@@ -243,6 +243,12 @@ void GalleryModel::editorOpened(EditorBridge* editor) {
         Qt::DirectConnection);
 }
 
+bool GalleryModel::dropPictures(const QList<QUrl>& urls) {
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) return openPicture(url.toLocalFile());
+    return false;
+}
+
 bool GalleryModel::openPicture(const QString& file) {
     std::optional<gallery::PictureToOpen> picture =
         gallery::readPictureToOpen(fs::path(QFile::encodeName(file).toStdString()), *codec_, alerts_);

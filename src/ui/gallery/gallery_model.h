@@ -108,6 +108,9 @@ class GalleryModel : public QAbstractListModel {
     // with the quick actions. False, with the photo import's message and nothing changed, when the file
     // is no picture Plakio can take.
     Q_INVOKABLE bool openPicture(const QString& file);
+    // Pictures dropped on the gallery: the first picture file becomes a new project, as one opened with
+    // Plakio does (one project per drop: each would close the editor of the one before).
+    Q_INVOKABLE bool dropPictures(const QList<QUrl>& urls);
     // The editor's outcomes.
     Q_INVOKABLE void editorSaved();
     Q_INVOKABLE void editorCancelled();

@@ -231,6 +231,16 @@ Page {
         veiled: false
         namePrefix: "gallery"
     }
+    // A picture dropped from the file manager becomes a new project with it as the background.
+    DropArea {
+        objectName: "galleryDropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: (drop) => {
+            if (page.gallery.dropPictures(drop.urls))
+                drop.accept(Qt.CopyAction)
+        }
+    }
     Shortcut {
         sequences: ["Ctrl+N"]
         enabled: page.StackView.status === StackView.Active
