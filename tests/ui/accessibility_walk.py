@@ -124,7 +124,9 @@ def press(app, role, name):
     actions = control.queryAction()
     if actions.nActions < 1:
         fail("'%s' offers no action to press it" % name)
-    actions.doAction(0)
+    # A control that takes the focus may offer "SetFocus" before its press.
+    names = [actions.getName(i).lower() for i in range(actions.nActions)]
+    actions.doAction(names.index("press") if "press" in names else 0)
 
 
 def main():
