@@ -569,6 +569,8 @@ void ContentPlacement::didFinishPickingMediaWithInfo(ImagePicker& picker, const 
     // Everything that can fail happens before the project is touched.
     const std::optional<Image> fitted = fittedPhoto(media.originalImage);
     if (!fitted) {
+        pickerShown_ = false;
+        picker.dismiss(true);
         showContentError(kPhotoErrorTitle, kPhotoUnreadableMessage);
         return;
     }
