@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/picture/codecs/work_pool.h"
+#include "storage/artwork_record.h"
 #include "storage/project_reader.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
@@ -99,8 +100,14 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
         const auto imageView = layer->imageView.lock();
         if (!imageView || !imageView->image()) continue;
         LayerImageFile file{imageFileName(layer->layerID), imageView->image(), {}, false};
+        // A new project made from another (a design re-laid into another size) links the pictures it
+        // shares with the folder its layers came from.
+        const fs::path& known = canvas.savedLayerFiles().folder();
         if (project && canvas.savedLayerFiles().holds(*project, file.name, file.image))
             file.linked = linkUnchanged(*project / file.name, folder / file.name);
+        else if (project && !known.empty() && known != *project &&
+                 canvas.savedLayerFiles().holds(known, file.name, file.image))
+            file.linked = linkUnchanged(known / file.name, folder / file.name);
         if (!file.linked) {
             if (!pool) pool.emplace();
             file.encoded = pool->submit([this, image = file.image] { return s_.codec.encodePng(*image); });
@@ -134,6 +141,10 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
     const std::string scale = scaleRecordText(s_.screenScale);
     if (!writeFile(folder / kScaleFileName, Bytes(scale.begin(), scale.end())))
         return writeFailure("\"" + std::string(kScaleFileName) + "\"");
+    // Other readers ignore it too; without any artwork named there is no file at all.
+    if (const std::string artwork = artworkRecordText(layers); !artwork.empty())
+        if (!writeFile(folder / kArtworkRecordFileName, Bytes(artwork.begin(), artwork.end())))
+            return writeFailure("\"" + std::string(kArtworkRecordFileName) + "\"");
     if (withTitle && !saveDrawingTitle(folder, canvas))
         return writeFailure("\"title.txt\"");
     const Image flat = drawFlat ? drawFlat() : Image{};
@@ -285,6 +296,10 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
     }
 
     loadedFolderScale_ = convertLayoutToScreen(folder, decoded, canvas, s_);
+    // A damaged record loses only what it names: the layers are whole without it.
+    const auto artwork = readArtworkRecord(folder);
+    for (const auto& layer : *records)
+        if (const auto it = artwork.find(layer->layerID); it != artwork.end()) layer->artworkName = it->second;
 
     // Apply, back-most layer first.
     SavedLayerFiles::Record files(folder);
