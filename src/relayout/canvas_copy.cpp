@@ -59,7 +59,6 @@ DrawingCanvas copyOf(const DrawingCanvas& source) {
     copy.setUpBackgroundColor = source.setUpBackgroundColor;
     copy.userDidChangeBackgroundColor = source.userDidChangeBackgroundColor;
     copy.drawingTitle = source.drawingTitle;
-    copy.savedLayerFiles() = source.savedLayerFiles();
 
     // Each view of the container copied once, in the container's order; the records point at the copies.
     std::map<const View*, std::shared_ptr<View>> copies;

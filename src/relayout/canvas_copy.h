@@ -5,8 +5,8 @@
 
 namespace plakio::relayout {
 
-// Layers, labels and the container's order of views as they are, the canvas colour with its identity,
-// the title, and what the folder's picture files hold (so a save can link them instead of encoding).
+// Layers, labels and the container's order of views as they are, the canvas colour with its identity
+// and the title. Not what the original's folder holds: a project saved from the copy gets files of its own.
 storage::DrawingCanvas copyOf(const storage::DrawingCanvas& source);
 
 } // namespace plakio::relayout

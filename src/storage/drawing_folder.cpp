@@ -100,14 +100,8 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
         const auto imageView = layer->imageView.lock();
         if (!imageView || !imageView->image()) continue;
         LayerImageFile file{imageFileName(layer->layerID), imageView->image(), {}, false};
-        // A new project made from another (a design re-laid into another size) links the pictures it
-        // shares with the folder its layers came from.
-        const fs::path& known = canvas.savedLayerFiles().folder();
         if (project && canvas.savedLayerFiles().holds(*project, file.name, file.image))
             file.linked = linkUnchanged(*project / file.name, folder / file.name);
-        else if (project && !known.empty() && known != *project &&
-                 canvas.savedLayerFiles().holds(known, file.name, file.image))
-            file.linked = linkUnchanged(known / file.name, folder / file.name);
         if (!file.linked) {
             if (!pool) pool.emplace();
             file.encoded = pool->submit([this, image = file.image] { return s_.codec.encodePng(*image); });

@@ -38,9 +38,6 @@ public:
     void take(Record record) { known_ = std::move(record); }
     void forget() { known_ = Record({}); }
 
-    // The folder whose files are known: the project's own, or for a copy of a canvas (a design re-laid
-    // into another size) the folder the original was loaded from.
-    const std::filesystem::path& folder() const { return known_.folder_; }
     // Whether `fileName` in `folder` is still the file that holds `image`.
     bool holds(const std::filesystem::path& folder, const std::string& fileName, const ImageRef& image) const;
 

@@ -93,8 +93,8 @@ TEST(ProjectResizerTest, EachSizeBecomesANewProjectBesideTheOriginalWhichStaysAs
         DrawingCanvas loaded = DrawingCanvas::withSize({size.width / 2.0, size.height / 2.0});
         ASSERT_TRUE(DrawingFolder({f.codec, f.renderer, f.clock, 2}).loadDrawingLayers(*made.folder, loaded));
         EXPECT_EQ(loaded.layers.size(), 2u);
-        // The logo's picture is the original's file, linked rather than written again.
-        EXPECT_EQ(stampOfFileInFolder(*made.folder, "LOGO.png")->inode, before.at("LOGO.png").inode);
+        // Files of its own: nothing is shared with the original's folder.
+        EXPECT_NE(stampOfFileInFolder(*made.folder, "LOGO.png")->inode, before.at("LOGO.png").inode);
     }
     EXPECT_EQ(f.store.populateDrawings().size(), 4u);
     EXPECT_EQ(f.stamps(original), before) << "nothing of the original was rewritten";
