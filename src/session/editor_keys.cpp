@@ -18,6 +18,7 @@ KeyEffect keyEffect(EditorKey key, const KeySituation& s) {
     case EditorKey::Undo: return KeyEffect::Undo;
     case EditorKey::Redo: return KeyEffect::Redo;
     case EditorKey::ToggleLayers: return KeyEffect::ToggleLayersPanel;
+    case EditorKey::AllFormats: return KeyEffect::ShowAllFormats;
     }
     return KeyEffect::None;
 }
@@ -29,6 +30,7 @@ std::optional<EditorKey> editorKeyNamed(std::string_view name) {
     if (name == "Undo") return EditorKey::Undo;
     if (name == "Redo") return EditorKey::Redo;
     if (name == "Layers") return EditorKey::ToggleLayers;
+    if (name == "AllFormats") return EditorKey::AllFormats;
     return std::nullopt;
 }
 

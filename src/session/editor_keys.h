@@ -8,7 +8,7 @@
 
 namespace plakio::session {
 
-enum class EditorKey { Escape, Delete, Save, Undo, Redo, ToggleLayers };
+enum class EditorKey { Escape, Delete, Save, Undo, Redo, ToggleLayers, AllFormats };
 
 enum class KeyEffect {
     None,
@@ -22,6 +22,7 @@ enum class KeyEffect {
     Undo,
     Redo,
     ToggleLayersPanel,
+    ShowAllFormats,
 };
 
 struct KeySituation {
@@ -36,7 +37,8 @@ struct KeySituation {
 
 KeyEffect keyEffect(EditorKey key, const KeySituation& situation);
 
-// The keys by the names the page's shortcuts use ("Escape", "Delete", "Save", "Undo", "Redo", "Layers").
+// The keys by the names the page's shortcuts use ("Escape", "Delete", "Save", "Undo", "Redo", "Layers",
+// "AllFormats").
 std::optional<EditorKey> editorKeyNamed(std::string_view name);
 
 } // namespace plakio::session

@@ -46,6 +46,7 @@ void EditorSession::connectEditorHooks() {
     hooks.showShareBubbles = [this] {
         if (openExportChooser()) screen_.exportChooserDidOpen();
     };
+    hooks.showAllFormats = [this] { screen_.allFormatsRequested(); };
     hooks.showAnimatedInfoGuide = [this] {
         tour_->showAnimatedInfoGuide();
         screen_.tourDidChange();
@@ -151,6 +152,7 @@ bool EditorSession::pressKey(EditorKey key, bool pageHasKeys) {
         else
             editor.openLayersPanel();
         break;
+    case KeyEffect::ShowAllFormats: screen_.allFormatsRequested(); break;
     }
     return true;
 }

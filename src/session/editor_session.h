@@ -30,6 +30,9 @@ class SessionScreen {
     virtual void exportChooserDidOpen() = 0;
     // The tour's scene changed on its own (it started or ended): whoever shows it looks again.
     virtual void tourDidChange() = 0;
+    // The menu's "All Formats…" was chosen: the screen opens the sheet on the design. A screen without
+    // one ignores it.
+    virtual void allFormatsRequested() {}
 };
 
 struct SessionServices {

@@ -528,7 +528,7 @@ QStringList EditorBridge::keysTaken() const {
     QStringList names;
     if (!loaded()) return names;
     const session::KeySituation situation = session_->keySituation(pageHasKeys_);
-    for (const char* name : {"Escape", "Delete", "Save", "Undo", "Redo", "Layers"})
+    for (const char* name : {"Escape", "Delete", "Save", "Undo", "Redo", "Layers", "AllFormats"})
         if (session::keyEffect(*session::editorKeyNamed(name), situation) != session::KeyEffect::None)
             names << QString::fromLatin1(name);
     return names;

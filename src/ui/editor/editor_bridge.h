@@ -262,11 +262,14 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate, publi
     void exportChooserOpened();
     // The tour started or ended.
     void tourChanged();
+    // The menu's "All Formats…" was chosen.
+    void allFormatsChosen();
 
   private:
     // --- SessionScreen ---------------------------------------------------------------------------
     void exportChooserDidOpen() override { emit exportChooserOpened(); }
     void tourDidChange() override;
+    void allFormatsRequested() override { emit allFormatsChosen(); }
     bool select(editor::MenuItemId id);
     QVariantMap floating(const std::shared_ptr<View>& view) const;
     void tickPresentation();
