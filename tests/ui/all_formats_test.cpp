@@ -8,7 +8,9 @@
 #include "gallery/gallery_model.h"
 #include "qml_alert_service.h"
 
+#include "app/settings_keys.h"
 #include "platform/resources.h"
+#include "platform/settings.h"
 #include "storage/project_reader.h"
 
 #include "app_start.h"
@@ -52,11 +54,35 @@ class AllFormats : public ::testing::Test, protected testsupport::WindowDriver {
             break;
         }
         ASSERT_FALSE(id_.empty()) << "no square template";
-        app_ = testsupport::startApplication(fs::path(dataDir_.path().toStdString()), std::nullopt);
-        ASSERT_NE(app_, nullptr);
+    }
+
+    // The window sized by the desktop, or like the device named, at the scale given.
+    void start(std::optional<std::string> device = std::nullopt, std::optional<double> scale = std::nullopt) {
+        LaunchOptions options;
+        options.common.device = std::move(device);
+        options.common.scale = scale;
+        options.common.dataDir = fs::path(dataDir_.path().toStdString());
+        FileSettingsStore settings(locationsForOptions(options).settingsFile);
+        settings.setBool(keys::CopyPremadeDesignsOneTime, true);
+        settings.setBool(keys::downloaded, true);
+        settings.synchronize();
+        app_ = std::make_unique<Application>(options);
+        ASSERT_TRUE(app_->start());
         window_ = app_->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
         ASSERT_TRUE(QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
+    }
+
+    // A right click on the project, then "All Formats…" in its menu.
+    void openSheetFromTheGallery() {
+        QQuickItem* listed = projectItem(id_);
+        ASSERT_NE(listed, nullptr);
+        ASSERT_TRUE(waitUntilAtRest(listed));
+        QTest::mouseClick(window_, Qt::RightButton, Qt::NoModifier, centreOf(listed));
+        QQuickItem* action = visibleItem(QStringLiteral("allFormatsAction"));
+        ASSERT_NE(action, nullptr) << "no context menu";
+        click(action);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return formats().isOpen(); }, 3000));
     }
 
     FormatsBridge& formats() const { return app_->formats(); }
@@ -127,6 +153,7 @@ class AllFormats : public ::testing::Test, protected testsupport::WindowDriver {
 };
 
 TEST_F(AllFormats, TheEditorsMenuMakesTheOtherFormatsWhichTheGalleryListsAndTheEditorOpens) {
+    start();
     openProject(id_);
     const int layers = editor()->layerCount();
     ASSERT_GT(layers, 1);
@@ -164,14 +191,8 @@ TEST_F(AllFormats, TheEditorsMenuMakesTheOtherFormatsWhichTheGalleryListsAndTheE
 }
 
 TEST_F(AllFormats, ARightClickOnAProjectOffersAllFormatsAndCtrlShiftROpensItToo) {
-    QQuickItem* listed = projectItem(id_);
-    ASSERT_NE(listed, nullptr);
-    ASSERT_TRUE(waitUntilAtRest(listed));
-    QTest::mouseClick(window_, Qt::RightButton, Qt::NoModifier, centreOf(listed));
-    QQuickItem* action = visibleItem(QStringLiteral("allFormatsAction"));
-    ASSERT_NE(action, nullptr) << "no context menu";
-    click(action);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return formats().isOpen(); }, 3000));
+    start();
+    openSheetFromTheGallery();
     EXPECT_EQ(formats().entries().size(), 3);
     clickNamed("formatsCancel");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !formats().isOpen(); }, 3000));
@@ -183,6 +204,40 @@ TEST_F(AllFormats, ARightClickOnAProjectOffersAllFormatsAndCtrlShiftROpensItToo)
     QTest::keyClick(window_, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !formats().isOpen(); }, 3000));
 }
+
+struct Screen {
+    const char* device;
+    double scale;
+};
+
+class AllFormatsScreens : public AllFormats, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(AllFormatsScreens, TheSheetShowsEveryFormatWithItsButtonsInsideTheWindow) {
+    start(GetParam().device, GetParam().scale);
+    openSheetFromTheGallery();
+    QQuickItem* sheet = item("formatsSheet");
+    ASSERT_TRUE(waitUntilAtRest(sheet));
+    const QRectF window(QPointF(0, 0), window_->size());
+    for (const char* name : {"formatCard_1200x900", "formatCard_1200x628", "formatCard_1200x444", "formatsCreate",
+                             "formatsCancel", "formatsCustomSize"}) {
+        QQuickItem* part = visibleItem(QString::fromLatin1(name));
+        ASSERT_NE(part, nullptr) << name;
+        const QRectF at = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+        EXPECT_TRUE(window.contains(at)) << name << " lies outside the window";
+    }
+    screenshot(QStringLiteral("sheet-%1-%2").arg(QString::fromLatin1(GetParam().device)).arg(GetParam().scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AllFormatsScreens,
+                         ::testing::Values(Screen{"phone", 2}, Screen{"small-phone", 1}, Screen{"tablet", 2},
+                                           Screen{"large-tablet", 1}),
+                         [](const auto& screen) {
+                             std::string name = std::string(screen.param.device) + "_at_" +
+                                                std::to_string(static_cast<int>(screen.param.scale));
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 } // namespace
 } // namespace plakio::ui

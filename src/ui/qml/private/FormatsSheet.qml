@@ -114,7 +114,7 @@ Item {
                                 id: frame
                                 x: 8; y: 8
                                 width: parent.width - 16
-                                height: width * 0.75
+                                height: width * 0.7
                                 Image {
                                     objectName: "formatPreview"
                                     anchors.centerIn: parent
@@ -127,29 +127,34 @@ Item {
                                     asynchronous: true
                                 }
                             }
-                            Row {
+                            // The check box over the preview's corner, the name and size under it.
+                            CheckBox {
+                                id: check
+                                objectName: "formatCheck"
+                                x: 2; y: 2
+                                checked: card.modelData.checked
+                                onClicked: sheet.bridge.toggle(card.index)
+                            }
+                            Column {
                                 id: caption
-                                anchors { left: parent.left; leftMargin: 8; top: frame.bottom; topMargin: 4 }
-                                spacing: 6
-                                CheckBox {
-                                    objectName: "formatCheck"
-                                    checked: card.modelData.checked
-                                    onClicked: sheet.bridge.toggle(card.index)
-                                    anchors.verticalCenter: parent.verticalCenter
+                                anchors {
+                                    left: parent.left; leftMargin: 10; right: parent.right; rightMargin: 10
+                                    top: frame.bottom; topMargin: 4
                                 }
-                                Column {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    Label {
-                                        text: card.modelData.name
-                                        color: Theme.ink
-                                        font.pixelSize: 15
-                                        font.bold: true
-                                    }
-                                    Label {
-                                        text: card.modelData.size
-                                        color: Theme.mutedInk
-                                        font.pixelSize: 13
-                                    }
+                                Label {
+                                    width: parent.width
+                                    text: card.modelData.name
+                                    elide: Text.ElideRight
+                                    color: Theme.ink
+                                    font.pixelSize: 15
+                                    font.bold: true
+                                }
+                                Label {
+                                    width: parent.width
+                                    text: card.modelData.size
+                                    elide: Text.ElideRight
+                                    color: Theme.mutedInk
+                                    font.pixelSize: 13
                                 }
                             }
                         }
