@@ -389,14 +389,17 @@ TEST(CliTest, ProjectFoldersOfTheCorpusAreReadOrRefusedNamingTheCause) {
         const char* file;
         int info;             // exit status of info
         const char* expected; // in the error of info or render, when refused
+        int resize;           // exit status of resize (which also needs the size of "flat.png")
     };
     const Case cases[] = {
-        {"template-fitness-challenge", 0, ""},
-        {"template-bakery-deal", 0, ""},
-        {"hostile-links-out", 1, "Label\" is not a regular file"},
-        {"hostile-fifos", 1, "is not a regular file"},
-        {"hostile-giant-flat-copy", 0, "\"flat.png\" gives 60000 x 60000 pixels"},
-        {"hostile-5000-layers-one-record", 1, "lists 5000 layers; a project holds at most 1000"},
+        {"template-fitness-challenge", 0, "", 0},
+        {"template-bakery-deal", 0, "", 0},
+        {"hostile-links-out", 1, "Label\" is not a regular file", 1},
+        {"hostile-fifos", 1, "is not a regular file", 1},
+        {"hostile-giant-flat-copy", 0, "\"flat.png\" gives 60000 x 60000 pixels", 1},
+        {"hostile-5000-layers-one-record", 1, "lists 5000 layers; a project holds at most 1000", 1},
+        {"hostile-artwork-record-link-out", 0, "", 0},
+        {"hostile-artwork-record-damaged", 0, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -422,6 +425,11 @@ TEST(CliTest, ProjectFoldersOfTheCorpusAreReadOrRefusedNamingTheCause) {
         } else {
             EXPECT_EQ(render, 0) << cli.err;
         }
+        // Re-laid into another format: refused before anything is written, or a new project beside it.
+        EXPECT_EQ(cli.run({"resize", "P", "--to", "1200x444"}), c.resize) << cli.err;
+        ASSERT_EQ(cli.run({"list"}), 0);
+        EXPECT_EQ(std::count(cli.out.begin(), cli.out.end(), '\n'), c.resize == 0 ? 2 : 1) << cli.out;
+        EXPECT_EQ(readFile(cli.dir.path / "outside").value_or(Bytes{}).size(), 26u) << "the outside file is untouched";
     }
 }
 
