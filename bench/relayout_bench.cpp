@@ -35,9 +35,12 @@ struct Graphics {
     qt::QtTextMeasurer measurer;
     std::optional<content::BundleResources> resources;
     Graphics() {
-        if (fs::is_directory(PLAKIO_BUILD_RESOURCES_DIR)) resources.emplace(fs::path(PLAKIO_BUILD_RESOURCES_DIR));
+        if (fs::is_directory(PLAKIO_BUILD_RESOURCES_DIR))
+            resources.emplace(fs::path(PLAKIO_BUILD_RESOURCES_DIR));
     }
-    relayout::DesignServices services() const { return {codec, renderer, measurer, resources ? &*resources : nullptr}; }
+    relayout::DesignServices services() const {
+        return {codec, renderer, measurer, resources ? &*resources : nullptr};
+    }
 };
 
 // A picture with some detail, so that encoding costs what real artwork costs.
@@ -74,8 +77,10 @@ DrawingCanvas tenLayerDesign(const Graphics& g) {
     (void)g;
     const Point logos[] = {{70, 70}, {470, 70}, {270, 250}, {70, 470}, {470, 470}};
     for (int i = 0; i < 5; ++i) {
-        auto layer = add(kLayerBrand, Rect::make(logos[i].x - 50, logos[i].y - 50, 100, 100), picture(200, 200, 10 + i));
-        if (i == 2) layer->imageView.lock()->setTransform(AffineTransform::makeRotation(std::numbers::pi / 12));
+        auto layer = add(kLayerBrand, Rect::make(logos[i].x - 50, logos[i].y - 50, 100, 100),
+                         picture(200, 200, 10 + i));
+        if (i == 2)
+            layer->imageView.lock()->setTransform(AffineTransform::makeRotation(std::numbers::pi / 12));
     }
     const char* texts[] = {"SUMMER SALE", "Up to 50% off everything", "This weekend only", "plakio.example"};
     const double sizes[] = {44, 24, 20, 14};
@@ -107,7 +112,8 @@ DrawingCanvas tenLayerDesign(const Graphics& g) {
 }
 
 fs::path freshDirectory(const char* name) {
-    const fs::path dir = fs::temp_directory_path() / (std::string("plakio-bench-") + name + "-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / (std::string("plakio-bench-") + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -149,7 +155,8 @@ void BM_ExportFormatsAllToFourJpegs(benchmark::State& state) {
     const fs::path data = freshDirectory("export");
     // The square design re-laid once into 1200 x 628 and saved: the design exported below.
     const DrawingCanvas square = tenLayerDesign(g);
-    const relayout::NewProject banner = relayout::saveRelaid(square, 2, {1200, 628}, data / "Documents", g.services());
+    const relayout::NewProject banner =
+        relayout::saveRelaid(square, 2, {1200, 628}, data / "Documents", g.services());
     if (!banner.folder) {
         state.SkipWithError(banner.error.c_str());
         return;
@@ -159,8 +166,8 @@ void BM_ExportFormatsAllToFourJpegs(benchmark::State& state) {
     const cli::CliServices services{g.codec, g.renderer, &g.measurer, g.resources ? &*g.resources : nullptr};
     for (auto _ : state) {
         std::ostringstream o, e;
-        const int status = cli::run({"--data-dir", data.string(), "export", id, "--formats", "all", "-o", out.string(),
-                                     "--format", "jpg"},
+        const int status = cli::run({"--data-dir", data.string(), "export", id, "--formats", "all", "-o",
+                                     out.string(), "--format", "jpg"},
                                     o, e, services);
         if (status != 0) state.SkipWithError(e.str().c_str());
     }

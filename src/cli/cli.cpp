@@ -401,13 +401,15 @@ relayout::DesignServices designServices(const CliServices& services) {
 
 // "all" for an export is every ad format, the design's own among them, which it keeps as it is.
 std::vector<relayout::PixelSize> exportSizes(const std::string& sizes, relayout::PixelSize own) {
-    if (sizes != "all") return relayout::parseSizeList(sizes, own, nullptr).value_or(std::vector<relayout::PixelSize>{});
+    if (sizes != "all")
+        return relayout::parseSizeList(sizes, own, nullptr).value_or(std::vector<relayout::PixelSize>{});
     return relayout::otherFormats({});
 }
 
 // One file per size of each design, re-laid, named IDENTIFIER-WxH; no project is made.
-int exportFormats(const std::vector<fs::path>& folders, const fs::path& target, exporting::ExportFormat format,
-                  const std::string& sizes, std::ostream& out, std::ostream& err, const CliServices& services) {
+int exportFormats(const std::vector<fs::path>& folders, const fs::path& target,
+                  exporting::ExportFormat format, const std::string& sizes, std::ostream& out,
+                  std::ostream& err, const CliServices& services) {
     if (!services.measurer) {
         err << "plakio-cli: text cannot be laid out here, so no design can be re-laid\n";
         return 1;
@@ -426,7 +428,8 @@ int exportFormats(const std::vector<fs::path>& folders, const fs::path& target, 
             continue;
         }
         for (const relayout::PixelSize size : exportSizes(sizes, loaded->pixels)) {
-            const fs::path file = exporting::withExtension(target / (id + "-" + relayout::sizeSuffix(size)), format);
+            const fs::path file =
+                exporting::withExtension(target / (id + "-" + relayout::sizeSuffix(size)), format);
             std::optional<relayout::RelaidCanvas> relaid;
             if (size != loaded->pixels)
                 relaid.emplace(relayout::relayCanvas(loaded->canvas, loaded->scale, size, design.relayout()));
@@ -445,7 +448,8 @@ int exportFormats(const std::vector<fs::path>& folders, const fs::path& target, 
                 status = 1;
                 continue;
             }
-            out << file.string() << '\t' << exported.pictureSize.width << 'x' << exported.pictureSize.height << '\n';
+            out << file.string() << '\t' << exported.pictureSize.width << 'x' << exported.pictureSize.height
+                << '\n';
         }
     }
     return status;
@@ -596,12 +600,14 @@ int resize(const Context& ctx, std::ostream& out, std::ostream& err, const CliSe
             continue;
         }
         const std::vector<relayout::PixelSize> targets =
-            relayout::parseSizeList(*sizes, loaded->pixels, nullptr).value_or(std::vector<relayout::PixelSize>{});
+            relayout::parseSizeList(*sizes, loaded->pixels, nullptr)
+                .value_or(std::vector<relayout::PixelSize>{});
         for (const relayout::PixelSize size : targets) {
-            const relayout::NewProject made = relayout::saveRelaid(loaded->canvas, loaded->scale, size, documents, design);
+            const relayout::NewProject made =
+                relayout::saveRelaid(loaded->canvas, loaded->scale, size, documents, design);
             if (!made.folder) {
-                err << "plakio-cli: " << folder.string() << " at " << relayout::sizeSuffix(size) << ": " << made.error
-                    << '\n';
+                err << "plakio-cli: " << folder.string() << " at " << relayout::sizeSuffix(size) << ": "
+                    << made.error << '\n';
                 status = 1;
                 continue;
             }

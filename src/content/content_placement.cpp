@@ -425,7 +425,8 @@ void ContentPlacement::catalogueWasDismissed(ContentCatalogue&, bool chosen) {
             // Remembered with the project, so that the design re-laid into another format can take the
             // same artwork drawn for that format.
             if (const auto layer = editor_.activeLayer())
-                layer->artworkName = s_.services.settings.stringForKey(keys::BRUSH_PATTERN_IMAGE_NAME).value_or("");
+                layer->artworkName =
+                    s_.services.settings.stringForKey(keys::BRUSH_PATTERN_IMAGE_NAME).value_or("");
 
             ImageView& view = *target;
             const Size canvas = s_.canvasView().bounds().size;

@@ -13,9 +13,12 @@ constexpr double kTolerance = 1e-3;
 double fractionOf(Anchor anchor, double start, double end, double extent) {
     if (!(extent > 0)) return 0.5;
     switch (anchor) {
-    case Anchor::Start: return start / extent;
-    case Anchor::End: return end / extent;
-    case Anchor::Middle: break;
+    case Anchor::Start:
+        return start / extent;
+    case Anchor::End:
+        return end / extent;
+    case Anchor::Middle:
+        break;
     }
     return (start + end) / 2 / extent;
 }
@@ -24,9 +27,12 @@ double fractionOf(Anchor anchor, double start, double end, double extent) {
 double startAt(Anchor anchor, double fraction, double length, double extent) {
     const double point = fraction * extent;
     switch (anchor) {
-    case Anchor::Start: return point;
-    case Anchor::End: return point - length;
-    case Anchor::Middle: break;
+    case Anchor::Start:
+        return point;
+    case Anchor::End:
+        return point - length;
+    case Anchor::Middle:
+        break;
     }
     return point - length / 2;
 }
@@ -57,7 +63,8 @@ BoxAnchor anchorOf(const Rect& box, Size canvas) {
 
 Rect placeAtAnchor(const BoxAnchor& anchor, Size size, Size canvas) {
     return Rect::make(startAt(anchor.horizontal, anchor.x, size.width, canvas.width),
-                      startAt(anchor.vertical, anchor.y, size.height, canvas.height), size.width, size.height);
+                      startAt(anchor.vertical, anchor.y, size.height, canvas.height), size.width,
+                      size.height);
 }
 
 double layerScale(Size from, Size to) {
@@ -66,8 +73,8 @@ double layerScale(Size from, Size to) {
 }
 
 bool isInside(const Rect& box, Size canvas) {
-    return box.minX() >= -kTolerance && box.minY() >= -kTolerance && box.maxX() <= canvas.width + kTolerance &&
-           box.maxY() <= canvas.height + kTolerance;
+    return box.minX() >= -kTolerance && box.minY() >= -kTolerance &&
+           box.maxX() <= canvas.width + kTolerance && box.maxY() <= canvas.height + kTolerance;
 }
 
 bool overlap(const Rect& a, const Rect& b) {

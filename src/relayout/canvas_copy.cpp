@@ -87,7 +87,8 @@ DrawingCanvas copyOf(const DrawingCanvas& source) {
         record->layerID = layer->layerID;
         record->layerName = layer->layerName;
         record->artworkName = layer->artworkName;
-        if (auto view = copied(layer->imageView)) record->imageView = std::static_pointer_cast<ImageView>(view);
+        if (auto view = copied(layer->imageView))
+            record->imageView = std::static_pointer_cast<ImageView>(view);
         if (auto view = copied(layer->label)) record->label = std::static_pointer_cast<TextStickerView>(view);
         if (auto view = copied(layer->view)) record->view = view;
         copy.layers.push_back(std::move(record));

@@ -24,7 +24,8 @@ std::string formatName(PixelSize size) {
 FormatsSheet::FormatsSheet(FormatsSheetServices services, storage::DrawingCanvas design, double scale,
                            PixelSize pixels)
     : s_(std::move(services)), design_(std::move(design)), scale_(scale), pixels_(pixels) {
-    for (const PixelSize size : otherFormats(pixels_)) entries_.push_back({size, formatName(size), sizeText(size), true});
+    for (const PixelSize size : otherFormats(pixels_))
+        entries_.push_back({size, formatName(size), sizeText(size), true});
 }
 
 FormatsSheet::~FormatsSheet() = default;
@@ -61,23 +62,25 @@ void FormatsSheet::showCustomSizeDialog() {
     alert.title = kCustomSizeTitle;
     alert.message = "";
     const std::string width = std::to_string(pixels_.width), height = std::to_string(pixels_.height);
-    alert.textFields = {{"Width: " + width + " pixels", "", true}, {"Height: " + height + " pixels", "", true}};
+    alert.textFields = {{"Width: " + width + " pixels", "", true},
+                        {"Height: " + height + " pixels", "", true}};
     std::weak_ptr<int> alive = alive_;
-    alert.actions.push_back(
-        {kCustomSizeAddButton, AlertActionStyle::Default, [this, alive](const std::vector<std::string>& texts) {
-             if (alive.expired()) return;
-             const auto size = acceptCustomSize(texts.size() > 0 ? texts[0] : "", texts.size() > 1 ? texts[1] : "");
-             if (!size) {
-                 AlertRequest error;
-                 error.title = kCustomSizeErrorTitle;
-                 error.message = kCustomSizeErrorMessage;
-                 error.style = AlertStyle::Warning;
-                 error.actions.push_back({kErrorButton, AlertActionStyle::Cancel, {}});
-                 s_.alerts.show(std::move(error));
-                 return;
-             }
-             addSize(*size);
-         }});
+    alert.actions.push_back({kCustomSizeAddButton, AlertActionStyle::Default,
+                             [this, alive](const std::vector<std::string>& texts) {
+                                 if (alive.expired()) return;
+                                 const auto size = acceptCustomSize(texts.size() > 0 ? texts[0] : "",
+                                                                    texts.size() > 1 ? texts[1] : "");
+                                 if (!size) {
+                                     AlertRequest error;
+                                     error.title = kCustomSizeErrorTitle;
+                                     error.message = kCustomSizeErrorMessage;
+                                     error.style = AlertStyle::Warning;
+                                     error.actions.push_back({kErrorButton, AlertActionStyle::Cancel, {}});
+                                     s_.alerts.show(std::move(error));
+                                     return;
+                                 }
+                                 addSize(*size);
+                             }});
     alert.actions.push_back({kCustomSizeCancelButton, AlertActionStyle::Cancel, {}});
     s_.alerts.show(std::move(alert));
 }

@@ -46,9 +46,10 @@ struct FormatsSheetServices {
 };
 
 class FormatsSheet {
-public:
+  public:
     // `design` (a copy the sheet keeps) measures `pixels` divided by `scale`.
-    FormatsSheet(FormatsSheetServices services, storage::DrawingCanvas design, double scale, PixelSize pixels);
+    FormatsSheet(FormatsSheetServices services, storage::DrawingCanvas design, double scale,
+                 PixelSize pixels);
     ~FormatsSheet();
     FormatsSheet(const FormatsSheet&) = delete;
     FormatsSheet& operator=(const FormatsSheet&) = delete;
@@ -75,7 +76,7 @@ public:
     // The entries changed (a check box, an added size).
     std::function<void()> changed;
 
-private:
+  private:
     void addSize(PixelSize size);
     void notify() const;
 

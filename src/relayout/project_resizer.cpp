@@ -13,8 +13,8 @@ namespace plakio::relayout {
 namespace fs = std::filesystem;
 using namespace plakio::storage;
 
-std::optional<LoadedDesign> loadDesign(const fs::path& folder, const DesignServices& services, bool forDrawingOnly,
-                                       std::string* why) {
+std::optional<LoadedDesign> loadDesign(const fs::path& folder, const DesignServices& services,
+                                       bool forDrawingOnly, std::string* why) {
     const FlatCopySize flat = readFlatCopySize(folder, &services.codec);
     if (!flat.pixels) {
         *why = flat.problem.empty() ? "\"flat.png\" is missing, so the project has no size" : flat.problem;
@@ -25,7 +25,8 @@ std::optional<LoadedDesign> loadDesign(const fs::path& folder, const DesignServi
     // Nothing here waits for a screen: the load's delayed steps run as soon as they are due.
     VirtualTimeQueue clock;
     DrawingFolder format({services.codec, services.renderer, clock, scale, forDrawingOnly, scale});
-    LoadedDesign design{DrawingCanvas::withSize({pixels.width / scale, pixels.height / scale}), scale,
+    LoadedDesign design{DrawingCanvas::withSize({pixels.width / scale, pixels.height / scale}),
+                        scale,
                         {static_cast<std::uint64_t>(std::lround(pixels.width)),
                          static_cast<std::uint64_t>(std::lround(pixels.height))},
                         folder};

@@ -24,8 +24,8 @@ struct DesignServices {
 // A design as its folder holds it, in the points it was saved in.
 struct LoadedDesign {
     storage::DrawingCanvas canvas;
-    double scale = 2;     // points to pixels
-    PixelSize pixels;     // the project's size, as its "flat.png" gives it
+    double scale = 2; // points to pixels
+    PixelSize pixels; // the project's size, as its "flat.png" gives it
     std::filesystem::path folder;
 };
 

@@ -56,17 +56,19 @@ AffineTransform rotationOnly(const AffineTransform& t) {
 }
 
 class Relayout {
-public:
-    Relayout(const DrawingCanvas& source, double scale, exporting::PixelSize target, const RelayoutServices& services)
+  public:
+    Relayout(const DrawingCanvas& source, double scale, exporting::PixelSize target,
+             const RelayoutServices& services)
         : services_(services), target_(target), canvas_(copyOf(source)),
-          from_(source.layersView->bounds().size),
-          to_{static_cast<double>(target.width) / scale, static_cast<double>(target.height) / scale},
+          from_(source.layersView->bounds().size), to_{static_cast<double>(target.width) / scale,
+                                                       static_cast<double>(target.height) / scale},
           factor_(layerScale(from_, to_)) {}
 
     RelaidCanvas run() {
         // Every label's box before anything moves: which labels covered each other is decided here.
         for (const auto& layer : canvas_.layers)
-            if (auto sticker = layer->label.lock()) originalBoxes_.emplace_back(sticker.get(), labelBox(*sticker));
+            if (auto sticker = layer->label.lock())
+                originalBoxes_.emplace_back(sticker.get(), labelBox(*sticker));
         canvas_.canvasView->setFrame(Rect{{0, 0}, to_});
         canvas_.layersView->setFrame(Rect{{0, 0}, to_});
         std::vector<std::pair<KVDrawingLayer*, TextStickerView*>> labels;
@@ -84,7 +86,7 @@ public:
         return {std::move(canvas_), std::move(notes_)};
     }
 
-private:
+  private:
     bool isBackground(const KVDrawingLayer& layer, const ImageView& view) const {
         if (layer.layerName == kLayerWallpaper && view.hasPicture()) return true;
         return coversCanvas(view.frame(), from_);
@@ -109,9 +111,11 @@ private:
                                         : std::nullopt;
         std::optional<Image> artwork;
         if (path)
-            if (auto bytes = readFile(*path, limits::kMaxLayerImageBytes)) artwork = services_.codec.decode(*bytes);
+            if (auto bytes = readFile(*path, limits::kMaxLayerImageBytes))
+                artwork = services_.codec.decode(*bytes);
         if (!artwork || artwork->isNull()) {
-            notes_.push_back("wallpaper " + *name + (path ? " could not be read" : " is missing from the resources") +
+            notes_.push_back("wallpaper " + *name +
+                             (path ? " could not be read" : " is missing from the resources") +
                              "; the one there covers the canvas");
             return false;
         }
@@ -166,13 +170,16 @@ private:
 
     // The label laid out as the text tool lays it out: its text wrapped at `width` in the font scaled by
     // `factor`, with a little air above and below.
-    LabelLayout layoutAt(const TextStickerView& sticker, const BoxAnchor& anchor, double factor, double width) const {
+    LabelLayout layoutAt(const TextStickerView& sticker, const BoxAnchor& anchor, double factor,
+                         double width) const {
         const LabelView& label = sticker.label();
         LabelLayout out;
         out.factor = factor;
         out.font = label.font;
-        out.font.pointSize = std::clamp(label.font.pointSize * factor, limits::kMinFontSize, limits::kMaxFontSize);
-        const std::string_view measured = label.text.empty() ? std::string_view(" ") : std::string_view(label.text);
+        out.font.pointSize =
+            std::clamp(label.font.pointSize * factor, limits::kMinFontSize, limits::kMaxFontSize);
+        const std::string_view measured =
+            label.text.empty() ? std::string_view(" ") : std::string_view(label.text);
         const Size used = services_.measurer.measure(measured, out.font, width);
         out.labelSize = {width, std::ceil(used.height + out.font.pointSize * 0.2)};
         const Size boxSize = boxAround({0, 0}, out.labelSize, sticker.transform()).size;
@@ -185,7 +192,8 @@ private:
         if (!isInside(box, to_)) return false;
         const Rect& before = originalBox(sticker);
         for (const auto& [other, placed] : placedBoxes_)
-            if (other != sticker && !overlap(before, originalBox(other)) && overlap(box, placed)) return false;
+            if (other != sticker && !overlap(before, originalBox(other)) && overlap(box, placed))
+                return false;
         return true;
     }
 
@@ -266,7 +274,8 @@ private:
         label.font = fit.font;
         if (label.textShadow) {
             label.textShadow->offset = label.textShadow->offset.scaledBy(k);
-            label.textShadow->blurRadius = std::min(label.textShadow->blurRadius * k, limits::kMaxShadowRadius);
+            label.textShadow->blurRadius =
+                std::min(label.textShadow->blurRadius * k, limits::kMaxShadowRadius);
         }
         Shadow& shadow = sticker.layerShadow();
         shadow.offset = shadow.offset.scaledBy(k);

@@ -33,13 +33,15 @@ std::optional<PixelSize> oneSize(std::string_view text) {
 std::vector<PixelSize> otherFormats(PixelSize source) {
     std::vector<PixelSize> out;
     for (const formats::AdFormat& format : formats::kAdFormats) {
-        const PixelSize size{static_cast<std::uint64_t>(format.width), static_cast<std::uint64_t>(format.height)};
+        const PixelSize size{static_cast<std::uint64_t>(format.width),
+                             static_cast<std::uint64_t>(format.height)};
         if (size != source) out.push_back(size);
     }
     return out;
 }
 
-std::optional<std::vector<PixelSize>> parseSizeList(std::string_view text, PixelSize source, std::string* why) {
+std::optional<std::vector<PixelSize>> parseSizeList(std::string_view text, PixelSize source,
+                                                    std::string* why) {
     if (text == "all") return otherFormats(source);
     std::vector<PixelSize> out;
     while (true) {

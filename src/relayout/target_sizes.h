@@ -19,7 +19,8 @@ std::vector<PixelSize> otherFormats(PixelSize source);
 // "all" (the other formats) or sizes separated by commas, each "WIDTHxHEIGHT" in decimal digits with both
 // sides from 200 to 4800; a size named twice counts once. Nothing, with the reason in `why`, for anything
 // else ("12x", "0x0", "1e3x1e3", "1200x", "").
-std::optional<std::vector<PixelSize>> parseSizeList(std::string_view text, PixelSize source, std::string* why);
+std::optional<std::vector<PixelSize>> parseSizeList(std::string_view text, PixelSize source,
+                                                    std::string* why);
 
 // The custom-size fields as typed: both sides whole numbers from 200 to 4800, or nothing.
 std::optional<PixelSize> acceptCustomSize(const std::string& widthText, const std::string& heightText);

@@ -18,7 +18,8 @@ KeyEffect keyEffect(EditorKey key, const KeySituation& s) {
     case EditorKey::Undo: return KeyEffect::Undo;
     case EditorKey::Redo: return KeyEffect::Redo;
     case EditorKey::ToggleLayers: return KeyEffect::ToggleLayersPanel;
-    case EditorKey::AllFormats: return KeyEffect::ShowAllFormats;
+    case EditorKey::AllFormats:
+        return KeyEffect::ShowAllFormats;
     }
     return KeyEffect::None;
 }

@@ -152,7 +152,9 @@ bool EditorSession::pressKey(EditorKey key, bool pageHasKeys) {
         else
             editor.openLayersPanel();
         break;
-    case KeyEffect::ShowAllFormats: screen_.allFormatsRequested(); break;
+    case KeyEffect::ShowAllFormats:
+        screen_.allFormatsRequested();
+        break;
     }
     return true;
 }

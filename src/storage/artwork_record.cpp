@@ -8,8 +8,8 @@ namespace plakio::storage {
 bool isArtworkName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -18,7 +18,8 @@ bool isArtworkName(std::string_view name) {
 std::string artworkRecordText(const std::vector<LayerRef>& layers) {
     std::string text;
     for (const auto& layer : layers) {
-        if (!layer || !isArtworkName(layer->artworkName) || !isUsableLayerIdentifier(layer->layerID)) continue;
+        if (!layer || !isArtworkName(layer->artworkName) || !isUsableLayerIdentifier(layer->layerID))
+            continue;
         text += layer->layerID + ' ' + layer->artworkName + '\n';
     }
     return text;

@@ -293,7 +293,8 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
     // A damaged record loses only what it names: the layers are whole without it.
     const auto artwork = readArtworkRecord(folder);
     for (const auto& layer : *records)
-        if (const auto it = artwork.find(layer->layerID); it != artwork.end()) layer->artworkName = it->second;
+        if (const auto it = artwork.find(layer->layerID); it != artwork.end())
+            layer->artworkName = it->second;
 
     // Apply, back-most layer first.
     SavedLayerFiles::Record files(folder);

@@ -4,8 +4,6 @@
 #include "app/settings_keys.h"
 #include "app/tweet_kit_credentials.h"
 #include "app/window_class.h"
-#include "window/device_profile.h"
-#include "gallery/gallery_model.h"
 #include "catalogue/content_environment.h"
 #include "demo_session.h"
 #include "desktop_window.h"
@@ -14,6 +12,7 @@
 #include "export/qml_print_dialog.h"
 #include "export/qml_save_dialog.h"
 #include "formats/formats_bridge.h"
+#include "gallery/gallery_model.h"
 #include "platform/folder_album.h"
 #include "platform/qt/qt_queue.h"
 #include "platform/qt/qt_services.h"
@@ -27,6 +26,7 @@
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
 #include "tips/swipe_hint_bridge.h"
+#include "window/device_profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,8 +121,8 @@ Application::Application(LaunchOptions options, QObject* parent)
     // Whatever shows sizes of the class follows it when the window crosses into another class.
     connect(device_, &DeviceProfile::changed, gallery_, &GalleryModel::deviceChanged);
     swipeHint_ = new SwipeHintBridge(*mainQueue_, *settings_, device_->info(), this);
-    formats_ = new FormatsBridge(FormatsBridgeServices{*mainQueue_, *alerts_, *overlay_, locations_.documents, resources_},
-                                 this);
+    formats_ = new FormatsBridge(
+        FormatsBridgeServices{*mainQueue_, *alerts_, *overlay_, locations_.documents, resources_}, this);
     // New projects of other formats are listed beside the original.
     connect(formats_, &FormatsBridge::created, gallery_, &GalleryModel::reload);
     quickActionServer_ = new QuickActionServer(quickActionServerName(locations_),

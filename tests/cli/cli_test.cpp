@@ -429,7 +429,8 @@ TEST(CliTest, ProjectFoldersOfTheCorpusAreReadOrRefusedNamingTheCause) {
         EXPECT_EQ(cli.run({"resize", "P", "--to", "1200x444"}), c.resize) << cli.err;
         ASSERT_EQ(cli.run({"list"}), 0);
         EXPECT_EQ(std::count(cli.out.begin(), cli.out.end(), '\n'), c.resize == 0 ? 2 : 1) << cli.out;
-        EXPECT_EQ(readFile(cli.dir.path / "outside").value_or(Bytes{}).size(), 26u) << "the outside file is untouched";
+        EXPECT_EQ(readFile(cli.dir.path / "outside").value_or(Bytes{}).size(), 26u)
+            << "the outside file is untouched";
     }
 }
 
@@ -438,7 +439,8 @@ namespace {
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -472,9 +474,9 @@ TEST(CliTest, ResizeMakesOneNewProjectPerSizeAndPrintsItsFolder) {
             EXPECT_EQ(std::to_string(static_cast<long>(flat->width)) + "x" +
                           std::to_string(static_cast<long>(flat->height)),
                       c.sizes[i]);
-            EXPECT_EQ(readTitle(folder).value_or(""),
-                      "Launch \xC2\xB7 " + c.sizes[i].substr(0, c.sizes[i].find('x')) + " x " +
-                          c.sizes[i].substr(c.sizes[i].find('x') + 1));
+            EXPECT_EQ(readTitle(folder).value_or(""), "Launch \xC2\xB7 " +
+                                                          c.sizes[i].substr(0, c.sizes[i].find('x')) + " x " +
+                                                          c.sizes[i].substr(c.sizes[i].find('x') + 1));
         }
         projects += lines.size();
         ASSERT_EQ(cli.run({"list"}), 0);
@@ -539,7 +541,8 @@ TEST(CliTest, ExportFormatsWritesOneFilePerSizeWithoutMakingProjects) {
     Cli cli;
     cli.makeProject("P", 10);
     const fs::path out = cli.dir.path / "out";
-    ASSERT_EQ(cli.run({"export", "P", "--formats", "all", "-o", out.string(), "--format", "jpg"}), 0) << cli.err;
+    ASSERT_EQ(cli.run({"export", "P", "--formats", "all", "-o", out.string(), "--format", "jpg"}), 0)
+        << cli.err;
     const std::vector<std::string> expected = {"1080x1080", "1200x900", "1200x628", "1200x444"};
     const auto lines = linesOf(cli.out);
     ASSERT_EQ(lines.size(), expected.size()) << cli.out;
@@ -548,10 +551,12 @@ TEST(CliTest, ExportFormatsWritesOneFilePerSizeWithoutMakingProjects) {
         EXPECT_EQ(lines[i], file.string() + "\t" + expected[i]);
         const auto size = cli.codec.pixelSize(*readFile(file));
         ASSERT_TRUE(size) << file;
-        EXPECT_EQ(std::to_string(static_cast<long>(size->width)) + "x" + std::to_string(static_cast<long>(size->height)),
+        EXPECT_EQ(std::to_string(static_cast<long>(size->width)) + "x" +
+                      std::to_string(static_cast<long>(size->height)),
                   expected[i]);
     }
-    ASSERT_EQ(cli.run({"export", "P", "--formats", "700x700", "-o", out.string(), "--format", "png"}), 0) << cli.err;
+    ASSERT_EQ(cli.run({"export", "P", "--formats", "700x700", "-o", out.string(), "--format", "png"}), 0)
+        << cli.err;
     EXPECT_EQ(cli.codec.pixelSize(*readFile(out / "P-700x700.png")), (Size{700, 700}));
     ASSERT_EQ(cli.run({"list"}), 0);
     EXPECT_EQ(linesOf(cli.out).size(), 1u) << "no project was made";

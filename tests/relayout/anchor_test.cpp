@@ -21,7 +21,8 @@ TEST(AnchorTest, TheNearestEdgeOrMiddleOfEachSideIsTheAnchor) {
         {"nearer the start than the middle", 150, 300, 1000, Anchor::Start},
         {"hanging over the start", -50, 100, 1000, Anchor::Start},
     };
-    for (const Case& c : cases) EXPECT_EQ(nearestAnchor(c.start, c.end, c.extent), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(nearestAnchor(c.start, c.end, c.extent), c.expected) << c.name;
 }
 
 TEST(AnchorTest, AnAnchoredBoxKeepsItsPointAtTheSameFractionOfTheCanvas) {

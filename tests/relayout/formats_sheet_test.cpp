@@ -52,7 +52,8 @@ struct Fixture {
 
 std::vector<std::string> sizesOf(const FormatsSheet& sheet) {
     std::vector<std::string> out;
-    for (const SheetEntry& e : sheet.entries()) out.push_back(e.sizeText + (e.checked ? " [x]" : " [ ]"));
+    for (const SheetEntry& e : sheet.entries())
+        out.push_back(e.sizeText + (e.checked ? " [x]" : " [ ]"));
     return out;
 }
 
@@ -63,7 +64,8 @@ TEST(FormatsSheetTest, OffersEveryOtherFormatCheckedAndAddsCustomSizesByTheDialo
     auto sheet = f.sheet();
     int changes = 0;
     sheet->changed = [&] { ++changes; };
-    EXPECT_EQ(sizesOf(*sheet), (std::vector<std::string>{"1080 x 1080 [x]", "1200 x 900 [x]", "1200 x 444 [x]"}));
+    EXPECT_EQ(sizesOf(*sheet),
+              (std::vector<std::string>{"1080 x 1080 [x]", "1200 x 900 [x]", "1200 x 444 [x]"}));
     EXPECT_EQ(sheet->entries()[0].name, "Carousel ad");
     sheet->toggle(1);
     EXPECT_EQ(sheet->checkedCount(), 2u);
@@ -74,8 +76,8 @@ TEST(FormatsSheetTest, OffersEveryOtherFormatCheckedAndAddsCustomSizesByTheDialo
         bool accepted;
     };
     const Case cases[] = {
-        {"1500", "500", true}, {"199", "500", false}, {"500", "4801", false}, {"", "500", false},
-        {"1e3", "1000", false}, {"200", "4800", true},
+        {"1500", "500", true}, {"199", "500", false},  {"500", "4801", false},
+        {"", "500", false},    {"1e3", "1000", false}, {"200", "4800", true},
     };
     for (const Case& c : cases) {
         sheet->showCustomSizeDialog();
@@ -92,8 +94,9 @@ TEST(FormatsSheetTest, OffersEveryOtherFormatCheckedAndAddsCustomSizesByTheDialo
     // A listed size is checked again rather than listed twice.
     sheet->showCustomSizeDialog();
     ASSERT_TRUE(f.alerts.press(kCustomSizeAddButton, {"1200", "900"}));
-    EXPECT_EQ(sizesOf(*sheet), (std::vector<std::string>{"1080 x 1080 [x]", "1200 x 900 [x]", "1200 x 444 [x]",
-                                                          "1500 x 500 [x]", "200 x 4800 [x]"}));
+    EXPECT_EQ(sizesOf(*sheet),
+              (std::vector<std::string>{"1080 x 1080 [x]", "1200 x 900 [x]", "1200 x 444 [x]",
+                                        "1500 x 500 [x]", "200 x 4800 [x]"}));
     EXPECT_EQ(changes, 4);
 }
 

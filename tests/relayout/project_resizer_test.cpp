@@ -60,7 +60,8 @@ struct Fixture {
     std::map<std::string, FileStamp> stamps(const fs::path& folder) {
         std::map<std::string, FileStamp> out;
         for (const auto& entry : fs::directory_iterator(folder))
-            out[entry.path().filename().string()] = *stampOfFileInFolder(folder, entry.path().filename().string());
+            out[entry.path().filename().string()] =
+                *stampOfFileInFolder(folder, entry.path().filename().string());
         return out;
     }
 };
@@ -109,8 +110,8 @@ TEST(ProjectResizerTest, ADamagedFolderIsRefusedWithTheReadersReason) {
     const Case cases[] = {
         {"layers.txt is not an archive",
          [](const fs::path& folder) { std::ofstream(folder / kLayersFileName) << "garbage"; }, "layers.txt"},
-        {"a layer's state is damaged", [](const fs::path& folder) { std::ofstream(folder / "LOGO") << "garbage"; },
-         "LOGO"},
+        {"a layer's state is damaged",
+         [](const fs::path& folder) { std::ofstream(folder / "LOGO") << "garbage"; }, "LOGO"},
         {"no flat copy", [](const fs::path& folder) { fs::remove(folder / kFlatFileName); }, "flat.png"},
     };
     for (const Case& c : cases) {

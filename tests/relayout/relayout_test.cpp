@@ -79,7 +79,8 @@ struct Design {
     }
 
     LayerRef wallpaper(const std::string& artworkName) {
-        auto layer = add("WALL", kLayerWallpaper, Rect{{0, 0}, canvas.layersView->bounds().size}, 0xFF0000FFu);
+        auto layer =
+            add("WALL", kLayerWallpaper, Rect{{0, 0}, canvas.layersView->bounds().size}, 0xFF0000FFu);
         layer->artworkName = artworkName;
         return layer;
     }
@@ -136,9 +137,12 @@ constexpr PixelSize kOtherFormats[] = {{1200, 900}, {1200, 628}, {1200, 444}};
 // Where the anchored point of a span lies, as a fraction of the side.
 double anchoredFraction(Anchor anchor, double start, double end, double extent) {
     switch (anchor) {
-    case Anchor::Start: return start / extent;
-    case Anchor::End: return end / extent;
-    case Anchor::Middle: break;
+    case Anchor::Start:
+        return start / extent;
+    case Anchor::End:
+        return end / extent;
+    case Anchor::Middle:
+        break;
     }
     return (start + end) / 2 / extent;
 }
@@ -198,9 +202,7 @@ TEST(RelayoutTest, ARecordedWallpaperBecomesTheSameWallpaperOfTheTargetFormat) {
         const char* expected;
     };
     const Case cases[] = {
-        {{1200, 900}, "wp1200x900_7"},
-        {{1200, 628}, "wp1200x628_7"},
-        {{1200, 444}, "wp1200x444_7"},
+        {{1200, 900}, "wp1200x900_7"}, {{1200, 628}, "wp1200x628_7"}, {{1200, 444}, "wp1200x444_7"},
         {{1100, 420}, "wp1200x444_7"}, // a custom size takes the nearest format's
         {{900, 1000}, "wp_7"},
     };
@@ -279,7 +281,8 @@ TEST(RelayoutTest, TurningOrderVisibilityOpacityAndStylingStay) {
     for (const PixelSize target : kOtherFormats) {
         const DrawingCanvas relaid = f.relay(design.canvas, target).canvas;
         std::vector<std::string> order;
-        for (const auto& layer : relaid.layers) order.push_back(layer->layerID);
+        for (const auto& layer : relaid.layers)
+            order.push_back(layer->layerID);
         EXPECT_EQ(order, (std::vector<std::string>{"TEXT", "HIDDEN", "LOGO", "WALL"}));
         const auto view = layerNamed(relaid, "LOGO")->imageView.lock();
         EXPECT_NEAR(view->transform().rotationAngle(), std::numbers::pi / 6, 1e-9);
@@ -327,7 +330,8 @@ TEST(RelayoutTest, ALabelThatWouldLeaveTheCanvasWrapsNarrowerThenShrinks) {
 
     const auto word = layerNamed(relaid.canvas, "WORD")->label.lock();
     EXPECT_LT(word->label().font.pointSize, 36) << "shrunk below the scaled size";
-    EXPECT_EQ(word->label().bounds().size.height, std::ceil(word->label().font.pointSize * 1.4)) << "one line";
+    EXPECT_EQ(word->label().bounds().size.height, std::ceil(word->label().font.pointSize * 1.4))
+        << "one line";
     EXPECT_TRUE(isInside(labelBoxOf(relaid.canvas, "WORD"), to));
     EXPECT_TRUE(relaid.notes.empty());
 }
@@ -380,5 +384,6 @@ TEST(RelayoutTest, CatalogueWallpapersAreNamedForTheNearestFormat) {
         {"wp1200x999_7", {1200, 628}, std::nullopt},
         {"", {1200, 628}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(wallpaperForSize(c.name, c.target), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(wallpaperForSize(c.name, c.target), c.expected) << c.name;
 }

@@ -70,6 +70,7 @@ TEST(TargetSizesTest, ACopyIsTitledAfterTheDesignAndItsSize) {
         {"", "1200 x 628"},
         {std::nullopt, "1200 x 628"},
     };
-    for (const Case& c : cases) EXPECT_EQ(relaidTitle(c.title, {1200, 628}), c.expected) << c.title.value_or("none");
+    for (const Case& c : cases)
+        EXPECT_EQ(relaidTitle(c.title, {1200, 628}), c.expected) << c.title.value_or("none");
     EXPECT_EQ(sizeSuffix({1200, 628}), "1200x628");
 }

@@ -97,7 +97,8 @@ TEST(ArtworkRecordTest, ADamagedRecordCostsOnlyItsDamagedLines) {
         {"binary", std::string("\0\xff\n WALL", 8), {}},
         {"empty", "", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseArtworkRecord(c.text), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(parseArtworkRecord(c.text), c.expected) << c.name;
 
     // On disk: a damaged record loads the layers whole, without the damaged line's source.
     Fixture f;

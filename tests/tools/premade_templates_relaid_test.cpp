@@ -64,29 +64,33 @@ TEST(PremadeTemplatesRelaid, EveryTemplateFitsEveryOtherFormat) {
         const Boxes before = boxesOf(loaded->canvas);
         for (const PixelSize target : otherFormats(loaded->pixels)) {
             const std::string what = design.title + " into " + sizeText(target);
-            const RelaidCanvas relaid = relayCanvas(loaded->canvas, loaded->scale, target, services.relayout());
+            const RelaidCanvas relaid =
+                relayCanvas(loaded->canvas, loaded->scale, target, services.relayout());
             EXPECT_TRUE(relaid.notes.empty()) << what << ": " << relaid.notes.front();
             const Size to = relaid.canvas.layersView->bounds().size;
             const Boxes after = boxesOf(relaid.canvas);
             ASSERT_EQ(after.labels.size(), before.labels.size());
             for (std::size_t i = 0; i < after.labels.size(); ++i) {
-                EXPECT_TRUE(isInside(after.labels[i].second, to)) << what << ": label " << after.labels[i].first;
+                EXPECT_TRUE(isInside(after.labels[i].second, to))
+                    << what << ": label " << after.labels[i].first;
                 for (std::size_t j = i + 1; j < after.labels.size(); ++j)
                     if (!overlap(before.labels[i].second, before.labels[j].second)) {
                         EXPECT_FALSE(overlap(after.labels[i].second, after.labels[j].second))
-                            << what << ": labels " << after.labels[i].first << " and " << after.labels[j].first;
+                            << what << ": labels " << after.labels[i].first << " and "
+                            << after.labels[j].first;
                     }
             }
             for (std::size_t i = 0; i < after.pictures.size(); ++i)
                 if (isInside(before.pictures[i].second, from)) {
-                    EXPECT_TRUE(isInside(after.pictures[i].second, to)) << what << ": " << after.pictures[i].first;
+                    EXPECT_TRUE(isInside(after.pictures[i].second, to))
+                        << what << ": " << after.pictures[i].first;
                 }
             // The template's wallpaper, drawn for the new format, covering the canvas.
             const auto wallpaper = relaid.canvas.layers.back();
-            const std::string expected = *wallpaperForSize(
-                std::string(formats::formatForDigit(design.formatDigit)->wallpaperPrefix) + "_" +
-                    std::to_string(design.wallpaper),
-                target);
+            const std::string expected =
+                *wallpaperForSize(std::string(formats::formatForDigit(design.formatDigit)->wallpaperPrefix) +
+                                      "_" + std::to_string(design.wallpaper),
+                                  target);
             EXPECT_EQ(wallpaper->artworkName, expected) << what;
             const Rect frame = wallpaper->imageView.lock()->frame();
             EXPECT_TRUE(frame.minX() <= 1e-6 && frame.minY() <= 1e-6 && frame.maxX() >= to.width - 1e-6 &&

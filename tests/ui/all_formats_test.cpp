@@ -70,7 +70,8 @@ class AllFormats : public ::testing::Test, protected testsupport::WindowDriver {
         ASSERT_TRUE(app_->start());
         window_ = app_->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return item("galleryPage")->property("settled").toBool(); }, 10000));
     }
 
     // A right click on the project, then "All Formats…" in its menu.
@@ -113,7 +114,8 @@ class AllFormats : public ::testing::Test, protected testsupport::WindowDriver {
         click(listed);
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->loaded(); }, 8000)) << id;
         // The page has slid in and the editor has unlocked its taps and shown its buttons.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !item("navigationStack")->property("busy").toBool(); }, 5000));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 EditorBridge* page = editor();
@@ -218,14 +220,15 @@ TEST_P(AllFormatsScreens, TheSheetShowsEveryFormatWithItsButtonsInsideTheWindow)
     QQuickItem* sheet = item("formatsSheet");
     ASSERT_TRUE(waitUntilAtRest(sheet));
     const QRectF window(QPointF(0, 0), window_->size());
-    for (const char* name : {"formatCard_1200x900", "formatCard_1200x628", "formatCard_1200x444", "formatsCreate",
-                             "formatsCancel", "formatsCustomSize"}) {
+    for (const char* name : {"formatCard_1200x900", "formatCard_1200x628", "formatCard_1200x444",
+                             "formatsCreate", "formatsCancel", "formatsCustomSize"}) {
         QQuickItem* part = visibleItem(QString::fromLatin1(name));
         ASSERT_NE(part, nullptr) << name;
         const QRectF at = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
         EXPECT_TRUE(window.contains(at)) << name << " lies outside the window";
     }
-    screenshot(QStringLiteral("sheet-%1-%2").arg(QString::fromLatin1(GetParam().device)).arg(GetParam().scale));
+    screenshot(
+        QStringLiteral("sheet-%1-%2").arg(QString::fromLatin1(GetParam().device)).arg(GetParam().scale));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AllFormatsScreens,

@@ -105,13 +105,15 @@ void FormatsBridge::refreshEntries() {
             if (known == previewKeys_.end()) {
                 // Drawn once per size, as the new project's "flat.png" would show it, at a preview's size.
                 relayout::RelaidCanvas relaid = sheet_->relaid(i);
-                const double w = static_cast<double>(entry.size.width), h = static_cast<double>(entry.size.height);
+                const double w = static_cast<double>(entry.size.width),
+                             h = static_cast<double>(entry.size.height);
                 const double k = kPreviewSide / std::max(w, h);
                 const int pw = std::max(1, static_cast<int>(std::lround(w * k)));
                 const int ph = std::max(1, static_cast<int>(std::lround(h * k)));
                 const Image picture =
                     relaid.canvas.render(*renderer_, sheet_->scale(), std::make_pair(pw, ph));
-                const QString key = QStringLiteral("%1-%2x%3").arg(generation_).arg(entry.size.width).arg(entry.size.height);
+                const QString key =
+                    QStringLiteral("%1-%2x%3").arg(generation_).arg(entry.size.width).arg(entry.size.height);
                 previews_->put(key, qt::toQImage(picture));
                 known = previewKeys_.insert(previewKeys_.end(), {entry.size, key});
             }
@@ -121,7 +123,8 @@ void FormatsBridge::refreshEntries() {
             map[QStringLiteral("checked")] = entry.checked;
             map[QStringLiteral("preview")] = QStringLiteral("image://formats/") + known->second;
             map[QStringLiteral("aspect")] =
-                static_cast<double>(entry.size.width) / static_cast<double>(std::max<std::uint64_t>(1, entry.size.height));
+                static_cast<double>(entry.size.width) /
+                static_cast<double>(std::max<std::uint64_t>(1, entry.size.height));
             entries_.push_back(map);
         }
     }

@@ -53,7 +53,7 @@ class FormatsBridge : public QObject {
     Q_PROPERTY(bool canCreate READ canCreate NOTIFY entriesChanged)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
 
-public:
+  public:
     FormatsBridge(FormatsBridgeServices services, QObject* parent = nullptr);
     ~FormatsBridge() override;
 
@@ -76,14 +76,14 @@ public:
     Q_INVOKABLE void create();
     Q_INVOKABLE void close();
 
-signals:
+  signals:
     void openChanged();
     void entriesChanged();
     void busyChanged();
     // New projects were made (the gallery lists them anew).
     void created(int count);
 
-private:
+  private:
     void show(std::unique_ptr<relayout::FormatsSheet> sheet);
     relayout::DesignServices designServices() const;
     void refreshEntries();
