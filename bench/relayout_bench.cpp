@@ -139,17 +139,27 @@ void BM_ThreeOtherFormatsSavedAsProjects(benchmark::State& state) {
 BENCHMARK(BM_ThreeOtherFormatsSavedAsProjects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The re-laying alone, in memory: what the sheet's previews and every save start from.
-void BM_ThreeOtherFormatsRelaidInMemory(benchmark::State& state) {
+// Without the catalogue the wallpaper is covered as it is: the difference is the artwork's decoding.
+void BM_ThreeOtherFormatsRelaidInMemory(benchmark::State& state, bool withCatalogue) {
     setLogSink({});
     const Graphics g;
     const DrawingCanvas design = tenLayerDesign(g);
+    relayout::RelayoutServices services = g.services().relayout();
+    if (!withCatalogue) services.resources = nullptr;
     for (auto _ : state)
         for (const relayout::PixelSize size : relayout::otherFormats({1080, 1080}))
-            benchmark::DoNotOptimize(relayout::relayCanvas(design, 2, size, g.services().relayout()));
+            benchmark::DoNotOptimize(relayout::relayCanvas(design, 2, size, services));
 }
-BENCHMARK(BM_ThreeOtherFormatsRelaidInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ThreeOtherFormatsRelaidInMemory, with_catalogue, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ThreeOtherFormatsRelaidInMemory, without_catalogue, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void BM_ExportFormatsAllToFourJpegs(benchmark::State& state) {
+// `formats` is what --formats gets: "all" (four JPEGs), or the design's own size alone, which is drawn
+// as it is (the cost of reading the design and one JPEG, for comparison).
+void BM_ExportFormats(benchmark::State& state, const char* formats) {
     setLogSink({});
     const Graphics g;
     const fs::path data = freshDirectory("export");
@@ -166,13 +176,14 @@ void BM_ExportFormatsAllToFourJpegs(benchmark::State& state) {
     const cli::CliServices services{g.codec, g.renderer, &g.measurer, g.resources ? &*g.resources : nullptr};
     for (auto _ : state) {
         std::ostringstream o, e;
-        const int status = cli::run({"--data-dir", data.string(), "export", id, "--formats", "all", "-o",
+        const int status = cli::run({"--data-dir", data.string(), "export", id, "--formats", formats, "-o",
                                      out.string(), "--format", "jpg"},
                                     o, e, services);
         if (status != 0) state.SkipWithError(e.str().c_str());
     }
     fs::remove_all(data);
 }
-BENCHMARK(BM_ExportFormatsAllToFourJpegs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportFormats, all_four_jpegs, "all")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportFormats, own_size_only, "1200x628")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
