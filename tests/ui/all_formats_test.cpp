@@ -196,6 +196,19 @@ TEST_F(AllFormats, ARightClickOnAProjectOffersAllFormatsAndCtrlShiftROpensItToo)
     start();
     openSheetFromTheGallery();
     EXPECT_EQ(formats().entries().size(), 3);
+
+    // "Custom size…": the two fields typed, "Add this Size" adds a card of that size, checked.
+    clickNamed("formatsCustomSize");
+    for (const auto& [field, text] : {std::pair{"alertField_0", "1500"}, std::pair{"alertField_1", "500"}}) {
+        QQuickItem* input = visibleItem(QString::fromLatin1(field));
+        ASSERT_NE(input, nullptr) << field;
+        click(input);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, 3000)) << field;
+        testsupport::typeKeys(window_, QString::fromLatin1(text));
+    }
+    clickNamed("alertButton_0");
+    ASSERT_NE(visibleItem(QStringLiteral("formatCard_1500x500")), nullptr) << "no card for the custom size";
+    EXPECT_EQ(formats().entries().size(), 4);
     clickNamed("formatsCancel");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !formats().isOpen(); }, 3000));
     EXPECT_EQ(app_->gallery().projectCount(), 1) << "nothing was made";
@@ -205,6 +218,21 @@ TEST_F(AllFormats, ARightClickOnAProjectOffersAllFormatsAndCtrlShiftROpensItToo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return formats().isOpen(); }, 3000));
     QTest::keyClick(window_, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !formats().isOpen(); }, 3000));
+
+    // A press held on the project opens its menu too, and letting go opens nothing.
+    QQuickItem* listed = projectItem(id_);
+    ASSERT_NE(listed, nullptr);
+    const QPoint at = centreOf(listed);
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+    const bool offered = QTest::qWaitFor(
+        [&] {
+            QQuickItem* action = item("allFormatsAction");
+            return action && action->isVisible();
+        },
+        3000);
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(offered) << "a long press offered no menu";
+    EXPECT_EQ(item("navigationStack")->property("depth").toInt(), 1) << "the long press opened the project";
 }
 
 struct Screen {
