@@ -87,6 +87,11 @@ class AllFormats : public ::testing::Test, protected testsupport::WindowDriver {
     }
 
     FormatsBridge& formats() const { return app_->formats(); }
+    // The sheet, open or still fading out.
+    bool sheetShown() const {
+        QQuickItem* panel = item("formatsSheet");
+        return panel && panel->parentItem() && panel->parentItem()->isVisible();
+    }
 
     // Scrolls the gallery with the wheel until the project's item lies inside the list.
     QQuickItem* projectItem(const std::string& id) {
@@ -219,18 +224,20 @@ TEST_F(AllFormats, ARightClickOnAProjectOffersAllFormatsAndCtrlShiftROpensItToo)
     QTest::keyClick(window_, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !formats().isOpen(); }, 3000));
 
-    // A press held on the project opens its menu too, and letting go opens nothing.
+    // A finger held on the project opens its menu too, and lifting it opens nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheetShown(); }, 3000)) << "the sheet never went";
     QQuickItem* listed = projectItem(id_);
     ASSERT_NE(listed, nullptr);
     const QPoint at = centreOf(listed);
-    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+    static QPointingDevice* touchscreen = QTest::createTouchDevice();
+    QTest::touchEvent(window_, touchscreen).press(0, at, window_);
     const bool offered = QTest::qWaitFor(
         [&] {
             QQuickItem* action = item("allFormatsAction");
             return action && action->isVisible();
         },
         3000);
-    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::touchEvent(window_, touchscreen).release(0, at, window_);
     ASSERT_TRUE(offered) << "a long press offered no menu";
     EXPECT_EQ(item("navigationStack")->property("depth").toInt(), 1) << "the long press opened the project";
 }

@@ -42,7 +42,11 @@ Item {
 
         Keys.onEscapePressed: sheet.bridge.close()
 
-        MouseArea { anchors.fill: parent } // swallows taps meant for the sheet
+        // Swallows taps meant for the sheet while it is open; leaving, it lets them through.
+        MouseArea {
+            anchors.fill: parent
+            enabled: sheet.open
+        }
 
         Rectangle {
             anchors.fill: parent
