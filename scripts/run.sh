@@ -9,6 +9,8 @@
 # prints it, taking screenshots on the way. The album's picture and the printed page are left as album.png
 # and print.pdf beside the screenshots. The screenshots go to out/demo/<device>/ in the repository (or
 # under $PLAKIO_DEMO_DIR), and the session's documents, with the saved project, to out/demo/<device>/data/.
+# The saved project is then re-laid into every ad format with plakio-cli (export --formats all), one
+# picture per format in out/demo/<device>/formats/.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,7 +18,7 @@ BUILD_DIR="${PLAKIO_BUILD_DIR:-$ROOT/build}"
 APP="$BUILD_DIR/bin/plakio"
 
 # The application and the artwork and premade templates it shows.
-"$ROOT/scripts/setup.sh" plakio plakio_artwork plakio_templates
+"$ROOT/scripts/setup.sh" plakio plakio-cli plakio_artwork plakio_templates
 
 as_user() {
   if [[ $EUID -eq 0 && -n "${SUDO_USER:-}" && "$SUDO_USER" != root ]]; then
@@ -60,6 +62,16 @@ else
   echo "run: no print server can run here: the demo prints into a PDF file"
 fi
 
+# The demo's saved project (the newest of its gallery) in every ad format, one PNG each, as
+# out/demo/<device>/formats/<identifier>-<width>x<height>.png.
+formats() { # name
+  local data="$OUT/$1/data" project
+  project="$(as_user "$BUILD_DIR/bin/plakio-cli" --data-dir "$data" list | head -n 1 | cut -f 1)"
+  [[ -n "$project" ]] || { echo "run: $1 saved no project to re-lay"; return 1; }
+  as_user "$BUILD_DIR/bin/plakio-cli" --data-dir "$data" export "$project" --formats all \
+    -o "$OUT/$1/formats" --format png >/dev/null
+}
+
 demo() { # name, extra arguments...
   local name="$1"
   shift
@@ -82,15 +94,16 @@ demo() { # name, extra arguments...
 status=0
 if (($#)); then
   # Options given (for example --device tablet): one demo run with them.
-  demo custom "$@" || status=1
+  { demo custom "$@" && formats custom; } || status=1
 else
   for device in phone phone-plus tall-phone small-phone tablet large-tablet; do
     echo "run: $device"
-    demo "$device" --device "$device" || { echo "run: the demo failed for $device"; status=1; }
+    { demo "$device" --device "$device" && formats "$device"; } || { echo "run: the demo failed for $device"; status=1; }
   done
   # A desktop window: no device named, so the window's size decides the class; one pixel per point.
   echo "run: desktop (a 1920 x 1080 window)"
-  demo desktop --scale 1 -qwindowgeometry 1920x1080 || { echo "run: the demo failed for desktop"; status=1; }
+  { demo desktop --scale 1 -qwindowgeometry 1920x1080 && formats desktop; } ||
+    { echo "run: the demo failed for desktop"; status=1; }
 fi
 if ((status == 0)); then
   echo "run: done. The screenshots are in $OUT, the saved projects in $OUT/<device>/data/Documents/drawings"

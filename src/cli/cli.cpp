@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/view/rendered_bands.h"
 #include "platform/virtual_time_queue.h"
+#include "relayout/project_resizer.h"
 #include "storage/drawing_folder.h"
 #include "storage/flat_copy.h"
 #include "storage/project_reader.h"
@@ -44,6 +45,12 @@ Commands:
                                     export as the app does: the picture at the project's own size or
                                     the largest of its proportions inside WxH (200 to 4800 a side); one
                                     file each, named by the identifier when several or DIR is a folder
+  export FOLDER... --formats all|WxH[,WxH...] -o DIR --format jpg|png|pdf
+                                    the design re-laid into each size (all: the four ad formats), one
+                                    file per size named IDENTIFIER-WxH, without making projects
+  resize FOLDER... --to all|WxH[,WxH...]
+                                    the design re-laid into each size (all: the other ad formats) as a
+                                    new project beside it; prints each new project's folder and size
 
 FOLDER is a project folder path, or the identifier of a project in the data directory.
 Options:
@@ -381,6 +388,73 @@ int render(const Context& ctx, std::ostream& err, const CliServices& services) {
     return 0;
 }
 
+// A size list as a usage rule: its form is checked before any project is read.
+std::string checkedSizeList(const std::string& option, const std::string& value) {
+    std::string why;
+    if (!relayout::parseSizeList(value, {}, &why)) throw Usage{option + ": " + why};
+    return value;
+}
+
+relayout::DesignServices designServices(const CliServices& services) {
+    return {services.codec, services.renderer, *services.measurer, services.resources};
+}
+
+// "all" for an export is every ad format, the design's own among them, which it keeps as it is.
+std::vector<relayout::PixelSize> exportSizes(const std::string& sizes, relayout::PixelSize own) {
+    if (sizes != "all")
+        return relayout::parseSizeList(sizes, own, nullptr).value_or(std::vector<relayout::PixelSize>{});
+    return relayout::otherFormats({});
+}
+
+// One file per size of each design, re-laid, named IDENTIFIER-WxH; no project is made.
+int exportFormats(const std::vector<fs::path>& folders, const fs::path& target,
+                  exporting::ExportFormat format, const std::string& sizes, std::ostream& out,
+                  std::ostream& err, const CliServices& services) {
+    if (!services.measurer) {
+        err << "plakio-cli: text cannot be laid out here, so no design can be re-laid\n";
+        return 1;
+    }
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    const relayout::DesignServices design = designServices(services);
+    int status = 0;
+    for (const fs::path& folder : folders) {
+        const std::string id = fs::absolute(folder).lexically_normal().filename().string();
+        std::string why;
+        auto loaded = relayout::loadDesign(folder, design, true, &why);
+        if (!loaded) {
+            err << "plakio-cli: " << folder.string() << ": " << why << '\n';
+            status = 1;
+            continue;
+        }
+        for (const relayout::PixelSize size : exportSizes(sizes, loaded->pixels)) {
+            const fs::path file =
+                exporting::withExtension(target / (id + "-" + relayout::sizeSuffix(size)), format);
+            std::optional<relayout::RelaidCanvas> relaid;
+            if (size != loaded->pixels)
+                relaid.emplace(relayout::relayCanvas(loaded->canvas, loaded->scale, size, design.relayout()));
+            storage::DrawingCanvas& canvas = relaid ? relaid->canvas : loaded->canvas;
+            AtomicFileWriter writer(file);
+            RenderedBands picture(*canvas.layersView, services.renderer, canvas.renderOptions(loaded->scale));
+            const exporting::ExportedFile exported =
+                exporting::exportBands(picture, size, format, services.codec, services.renderer, writer);
+            if (exported ? !writer.commit() : (!writer.isOpen() || writer.failed())) {
+                err << "plakio-cli: could not write " << file.string() << '\n';
+                status = 1;
+                continue;
+            }
+            if (!exported) {
+                err << "plakio-cli: " << folder.string() << ": " << exported.error << '\n';
+                status = 1;
+                continue;
+            }
+            out << file.string() << '\t' << exported.pictureSize.width << 'x' << exported.pictureSize.height
+                << '\n';
+        }
+    }
+    return status;
+}
+
 // Exports made the way the app makes them: the project's picture at its own pixels (rebuilt from its
 // layers at the scale it was saved at, as "flat.png" was drawn), or drawn at a custom size, then the same
 // file formats.
@@ -389,6 +463,7 @@ int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, cons
     std::optional<std::string> output;
     std::optional<exporting::ExportFormat> format;
     std::optional<exporting::PixelSize> size;
+    std::optional<std::string> formats;
     bool all = false;
     for (size_t i = 0; i < ctx.rest.size(); ++i) {
         const std::string& a = ctx.rest[i];
@@ -415,6 +490,8 @@ int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, cons
                 exporting::fieldValue(h) > exporting::kLargestSide)
                 throw Usage{"--size must be WIDTHxHEIGHT with each side from 200 to 4800 pixels"};
             size = choice.custom;
+        } else if (a == "--formats") {
+            formats = checkedSizeList("--formats", value("all or WIDTHxHEIGHT[,WIDTHxHEIGHT...]"));
         } else if (a == "--all") {
             all = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -426,6 +503,7 @@ int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, cons
     if (!output) throw Usage{"export needs -o FILE or -o FOLDER"};
     if (!format) throw Usage{"export needs --format jpg, png or pdf"};
     if (all == !folderArgs.empty()) throw Usage{"export takes FOLDER... or --all"};
+    if (formats && size) throw Usage{"--formats and --size cannot be given together"};
     std::vector<fs::path> folders;
     if (all) {
         for (const auto& folder :
@@ -437,6 +515,11 @@ int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, cons
     }
     std::error_code ec;
     const fs::path target(*output);
+    if (formats) {
+        if (fs::exists(target, ec) && !fs::is_directory(target, ec))
+            throw Usage{"with --formats, -o names a folder"};
+        return exportFormats(folders, target, *format, *formats, out, err, services);
+    }
     // Several projects, or an existing folder: one file each, named by the project's identifier.
     const bool intoFolder = folders.size() != 1 || fs::is_directory(target, ec);
     if (intoFolder && !fs::is_directory(target, ec)) fs::create_directories(target, ec);
@@ -482,6 +565,58 @@ int exportCommand(const Context& ctx, std::ostream& out, std::ostream& err, cons
     return status;
 }
 
+// New projects beside each design, one per size, re-laid; the original stays as it is.
+int resize(const Context& ctx, std::ostream& out, std::ostream& err, const CliServices& services) {
+    std::vector<std::string> folderArgs;
+    std::optional<std::string> sizes;
+    for (size_t i = 0; i < ctx.rest.size(); ++i) {
+        const std::string& a = ctx.rest[i];
+        if (a == "--to") {
+            if (++i >= ctx.rest.size()) throw Usage{"--to needs all or WIDTHxHEIGHT[,WIDTHxHEIGHT...]"};
+            sizes = checkedSizeList("--to", ctx.rest[i]);
+        } else if (!a.empty() && a[0] == '-') {
+            throw Usage{"unknown option " + a};
+        } else {
+            folderArgs.push_back(a);
+        }
+    }
+    if (folderArgs.empty()) throw Usage{"resize needs FOLDER"};
+    if (!sizes) throw Usage{"resize needs --to all or --to WIDTHxHEIGHT[,WIDTHxHEIGHT...]"};
+    if (!services.measurer) {
+        err << "plakio-cli: text cannot be laid out here, so no design can be re-laid\n";
+        return 1;
+    }
+    const relayout::DesignServices design = designServices(services);
+    const fs::path documents = DataLocations::resolve(ctx.dataDir).documents;
+    int status = 0;
+    for (const std::string& arg : folderArgs) {
+        const fs::path folder = resolveFolder(arg, ctx);
+        std::string why;
+        // Read whole, through the guarded readers, before anything is written.
+        const auto loaded = relayout::loadDesign(folder, design, false, &why);
+        if (!loaded) {
+            err << "plakio-cli: " << folder.string() << ": " << why << '\n';
+            status = 1;
+            continue;
+        }
+        const std::vector<relayout::PixelSize> targets =
+            relayout::parseSizeList(*sizes, loaded->pixels, nullptr)
+                .value_or(std::vector<relayout::PixelSize>{});
+        for (const relayout::PixelSize size : targets) {
+            const relayout::NewProject made =
+                relayout::saveRelaid(loaded->canvas, loaded->scale, size, documents, design);
+            if (!made.folder) {
+                err << "plakio-cli: " << folder.string() << " at " << relayout::sizeSuffix(size) << ": "
+                    << made.error << '\n';
+                status = 1;
+                continue;
+            }
+            out << made.folder->string() << '\t' << relayout::sizeSuffix(size) << '\n';
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -517,6 +652,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (*command == "info") return info(ctx, out, err, services);
         if (*command == "render") return render(ctx, err, services);
         if (*command == "export") return exportCommand(ctx, out, err, services);
+        if (*command == "resize") return resize(ctx, out, err, services);
         throw Usage{"unknown command " + *command};
     } catch (const Usage& usage) {
         err << "plakio-cli: " << usage.message << "\nTry 'plakio-cli --help'.\n";

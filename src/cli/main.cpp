@@ -1,12 +1,16 @@
 // plakio-cli: list, inspect and render the projects of a data directory.
 #include "cli/cli.h"
+#include "content/resource_lookup.h"
 #include "platform/log.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_renderer.h"
+#include "platform/qt/qt_text_measurer.h"
 
 #include <QGuiApplication>
 
 #include <malloc.h>
+
+#include <optional>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +35,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     plakio::qt::QtImageCodec codec;
     plakio::qt::QtRenderer renderer;
-    const int status = plakio::cli::run(args, std::cout, std::cerr, {codec, renderer});
+    plakio::qt::QtTextMeasurer measurer;
+    // The catalogue's wallpapers, for designs re-laid into other formats; without them a wallpaper is
+    // covered as it is.
+    std::optional<plakio::content::BundleResources> resources;
+    if (auto bundle = plakio::ResourceBundle::forRunningProgram()) resources.emplace(*bundle);
+    const int status = plakio::cli::run(args, std::cout, std::cerr,
+                                        {codec, renderer, &measurer, resources ? &*resources : nullptr});
     // Everything the command writes is committed by now. Tearing the application down would only have
     // Qt's font database load the whole font configuration (tens of milliseconds) to destroy it unused.
     std::cout.flush();

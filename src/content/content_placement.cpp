@@ -422,6 +422,12 @@ void ContentPlacement::catalogueWasDismissed(ContentCatalogue&, bool chosen) {
             if (s_.toolSettings) s_.toolSettings->drawingTool = kBrushTool;
             editor_.refreshToolTitleAndButton();
 
+            // Remembered with the project, so that the design re-laid into another format can take the
+            // same artwork drawn for that format.
+            if (const auto layer = editor_.activeLayer())
+                layer->artworkName =
+                    s_.services.settings.stringForKey(keys::BRUSH_PATTERN_IMAGE_NAME).value_or("");
+
             ImageView& view = *target;
             const Size canvas = s_.canvasView().bounds().size;
             const double side = std::min(canvas.width, canvas.height);
@@ -603,6 +609,7 @@ void ContentPlacement::placePhoto(const Image& fitted, std::optional<Point> at) 
     view.setFrame(Rect::make(0, 0, side, side));
     view.setFrame(Rect{{0, 0}, photoSize(canvas, trim)});
     view.setImage(std::make_shared<const Image>(cropImage(fitted, trim)));
+    if (const auto layer = editor_.activeLayer()) layer->artworkName.clear();
     view.setCenter(at ? *at : s_.viewCenterPoint);
     editor_.updateStrokeBorder();
 

@@ -8,6 +8,7 @@ const std::vector<MenuItem>& extraMenuItems() {
     static const std::vector<MenuItem> items{
         {MenuItemId::Exit, "exit", "Exit", "exit.png", true},
         {MenuItemId::Export, "export", "Export", "export.png"},
+        {MenuItemId::AllFormats, "allFormats", "All Formats\u2026", "allFormats.png"},
         {MenuItemId::Save, "save", "Save", "saveImage.png"},
         {MenuItemId::Redo, "redo", "Redo", "redo.png"},
         {MenuItemId::Undo, "undo", "Undo", "undo.png"},

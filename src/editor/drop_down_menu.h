@@ -12,7 +12,8 @@
 namespace plakio::editor {
 
 // `Delete` is ours: the delete path (`deleteConfirmation`) had no control that reached it.
-enum class MenuItemId { Exit, Export, Save, Redo, Undo, LayerBack, LayerFront, ViewColor, Delete };
+// `AllFormats` is ours too: the design re-laid into the other ad formats as new projects.
+enum class MenuItemId { Exit, Export, Save, Redo, Undo, LayerBack, LayerFront, ViewColor, Delete, AllFormats };
 
 struct MenuItem {
     MenuItemId id;

@@ -73,6 +73,8 @@ struct EditorHooks {
     std::function<void()> showCameraPrompt;
     std::function<void(const std::string& catalogue)> openContentPicker;
     std::function<void()> showShareBubbles;
+    // The menu's "All Formats…": the design re-laid into the other formats.
+    std::function<void()> showAllFormats;
     // The screen is going away: the owner dismisses it.
     std::function<void()> dismissScreen;
     std::function<void()> dismissCurrentPopover;

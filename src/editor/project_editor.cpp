@@ -181,6 +181,11 @@ void ProjectEditor::setUpExtraMenuButtons() {
              if (s_.hooks.showShareBubbles) s_.hooks.showShareBubbles();
              menu_.fold();
          }},
+        {MenuItemId::AllFormats,
+         [this] {
+             menu_.fold();
+             if (s_.hooks.showAllFormats) s_.hooks.showAllFormats();
+         }},
         {MenuItemId::Save, [this] { exits_.menuSave(); }},
         {MenuItemId::Redo, [this] { redo(); }},
         {MenuItemId::Undo, [this] { undo(); }},

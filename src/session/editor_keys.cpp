@@ -20,6 +20,8 @@ KeyEffect keyEffect(EditorKey key, const KeySituation& s) {
     case EditorKey::Undo: return KeyEffect::Undo;
     case EditorKey::Redo: return KeyEffect::Redo;
     case EditorKey::ToggleLayers: return KeyEffect::ToggleLayersPanel;
+    case EditorKey::AllFormats:
+        return KeyEffect::ShowAllFormats;
     case EditorKey::NewProject: return KeyEffect::LeaveForNewProject;
     case EditorKey::Nudge:
     case EditorKey::Duplicate:
@@ -54,7 +56,7 @@ constexpr NamedKey kNamedKeys[] = {
     {EditorKey::BringForward, "Forward"},  {EditorKey::SendBackward, "Backward"},
     {EditorKey::Export, "Export"},         {EditorKey::NewProject, "New"},
     {EditorKey::Copy, "Copy"},             {EditorKey::Cut, "Cut"},
-    {EditorKey::Paste, "Paste"},
+    {EditorKey::Paste, "Paste"},            {EditorKey::AllFormats, "AllFormats"},
 };
 
 } // namespace

@@ -26,6 +26,7 @@ enum class EditorKey {
     Copy,
     Cut,
     Paste,
+    AllFormats,
 };
 
 enum class KeyEffect {
@@ -49,6 +50,7 @@ enum class KeyEffect {
     CopyToClipboard,
     CutToClipboard,
     PasteFromClipboard,
+    ShowAllFormats,
 };
 
 struct KeySituation {
@@ -66,7 +68,7 @@ struct KeySituation {
 KeyEffect keyEffect(EditorKey key, const KeySituation& situation);
 
 // The keys by the names the page's shortcuts use ("Escape", "Delete", "Save", "Undo", "Redo", "Layers",
-// "Nudge", "Duplicate", "Forward", "Backward", "Export", "New", "Copy", "Cut", "Paste").
+// "Nudge", "Duplicate", "Forward", "Backward", "Export", "New", "Copy", "Cut", "Paste", "AllFormats").
 std::optional<EditorKey> editorKeyNamed(std::string_view name);
 // Every key, in the order above, with its name.
 struct NamedKey {

@@ -48,6 +48,7 @@ void EditorSession::connectEditorHooks() {
     hooks.showShareBubbles = [this] {
         if (openExportChooser()) screen_.exportChooserDidOpen();
     };
+    hooks.showAllFormats = [this] { screen_.allFormatsRequested(); };
     hooks.showAnimatedInfoGuide = [this] {
         tour_->showAnimatedInfoGuide();
         screen_.tourDidChange();
@@ -163,6 +164,9 @@ bool EditorSession::pressKey(EditorKey key, bool pageHasKeys, Point nudgePixels)
             panel->doneTapped();
         else
             editor.openLayersPanel();
+        break;
+    case KeyEffect::ShowAllFormats:
+        screen_.allFormatsRequested();
         break;
     case KeyEffect::NudgeLayer: return editor.layerCommands().nudge(nudgePixels.x, nudgePixels.y);
     case KeyEffect::DuplicateLayer: return editor.layerCommands().duplicate();

@@ -34,6 +34,9 @@ class SessionScreen {
     // The editor has been left (after asking about unsaved changes) for a new project: the window offers
     // the new project's formats.
     virtual void newProjectWanted() = 0;
+    // The menu's "All Formats…" was chosen: the screen opens the sheet on the design. A screen without
+    // one ignores it.
+    virtual void allFormatsRequested() {}
 };
 
 struct SessionServices {

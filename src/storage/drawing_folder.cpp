@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/picture/codecs/work_pool.h"
+#include "storage/artwork_record.h"
 #include "storage/project_reader.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
@@ -134,6 +135,10 @@ StorageStatus DrawingFolder::writeLayers(const fs::path& folder, const DrawingCa
     const std::string scale = scaleRecordText(s_.screenScale);
     if (!writeFile(folder / kScaleFileName, Bytes(scale.begin(), scale.end())))
         return writeFailure("\"" + std::string(kScaleFileName) + "\"");
+    // Other readers ignore it too; without any artwork named there is no file at all.
+    if (const std::string artwork = artworkRecordText(layers); !artwork.empty())
+        if (!writeFile(folder / kArtworkRecordFileName, Bytes(artwork.begin(), artwork.end())))
+            return writeFailure("\"" + std::string(kArtworkRecordFileName) + "\"");
     if (withTitle && !saveDrawingTitle(folder, canvas))
         return writeFailure("\"title.txt\"");
     const Image flat = drawFlat ? drawFlat() : Image{};
@@ -285,6 +290,11 @@ StorageStatus DrawingFolder::loadDrawingLayers(const fs::path& folder, DrawingCa
     }
 
     loadedFolderScale_ = convertLayoutToScreen(folder, decoded, canvas, s_);
+    // A damaged record loses only what it names: the layers are whole without it.
+    const auto artwork = readArtworkRecord(folder);
+    for (const auto& layer : *records)
+        if (const auto it = artwork.find(layer->layerID); it != artwork.end())
+            layer->artworkName = it->second;
 
     // Apply, back-most layer first.
     SavedLayerFiles::Record files(folder);

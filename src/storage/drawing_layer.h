@@ -19,6 +19,9 @@ struct KVDrawingLayer {
     std::int32_t transparency = 0;
     std::string layerID;
     std::string layerName;
+    // The catalogue artwork the layer's picture came from ("wp1200x628_7"), empty when unknown. Kept in
+    // a file of our own ("artwork.txt", storage/artwork_record.h), not in "layers.txt".
+    std::string artworkName;
     // Not persisted.
     std::weak_ptr<ImageView> imageView;
     std::weak_ptr<View> view;

@@ -4,8 +4,6 @@
 #include "app/settings_keys.h"
 #include "app/tweet_kit_credentials.h"
 #include "app/window_class.h"
-#include "window/device_profile.h"
-#include "gallery/gallery_model.h"
 #include "catalogue/content_environment.h"
 #include "demo_session.h"
 #include "desktop_window.h"
@@ -13,6 +11,8 @@
 #include "export/export_environment.h"
 #include "export/qml_print_dialog.h"
 #include "export/qml_save_dialog.h"
+#include "formats/formats_bridge.h"
+#include "gallery/gallery_model.h"
 #include "platform/folder_album.h"
 #include "platform/qt/qt_queue.h"
 #include "platform/qt/qt_services.h"
@@ -26,6 +26,7 @@
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
 #include "tips/swipe_hint_bridge.h"
+#include "window/device_profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +121,10 @@ Application::Application(LaunchOptions options, QObject* parent)
     // Whatever shows sizes of the class follows it when the window crosses into another class.
     connect(device_, &DeviceProfile::changed, gallery_, &GalleryModel::deviceChanged);
     swipeHint_ = new SwipeHintBridge(*mainQueue_, *settings_, device_->info(), this);
+    formats_ = new FormatsBridge(
+        FormatsBridgeServices{*mainQueue_, *alerts_, *overlay_, locations_.documents, resources_}, this);
+    // New projects of other formats are listed beside the original.
+    connect(formats_, &FormatsBridge::created, gallery_, &GalleryModel::reload);
     quickActionServer_ = new QuickActionServer(quickActionServerName(locations_),
                                                [this](const QString& type) { return performQuickAction(type); }, this);
     // A later start with nothing to do shows this window; one with a picture opens it here.
@@ -163,6 +168,9 @@ Application::~Application() {
     engine_.reset();
     delete swipeHint_;
     swipeHint_ = nullptr;
+    // An open sheet refers to the queues and services below.
+    delete formats_;
+    formats_ = nullptr;
     // In case tearing the screens down queued anything: nothing may outlive the main queue.
     backgroundQueue_->waitForDone();
     delete gallery_;
@@ -233,7 +241,9 @@ bool Application::start() {
         {QStringLiteral("desktop"), QVariant::fromValue(desktop_)},
         {QStringLiteral("printDialog"), QVariant::fromValue(printDialog_)},
         {QStringLiteral("swipeHint"), QVariant::fromValue(swipeHint_)},
+        {QStringLiteral("formats"), QVariant::fromValue(formats_)},
     });
+    formats_->installImages(*engine_);
     // The gallery loads (templates once, the orphan cleanup a few seconds later) and lists the projects.
     std::error_code ec;
     fs::create_directories(locations_.documents, ec);

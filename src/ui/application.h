@@ -43,6 +43,7 @@ namespace plakio::ui {
 
 class DesktopWindow;
 class DeviceProfile;
+class FormatsBridge;
 class GalleryModel;
 class QmlAlertService;
 class QmlImagePicker;
@@ -77,6 +78,7 @@ class Application : public QObject {
     FolderAlbum& album() const { return *album_; }
     AppDelegate& delegate() const { return *delegate_; }
     SwipeHintBridge& swipeHint() const { return *swipeHint_; }
+    FormatsBridge& formats() const { return *formats_; }
     SettingsStore& settings() const;
     // Where this application takes the quick actions of later starts (listening once `start` succeeded).
     QuickActionServer& quickActionServer() const { return *quickActionServer_; }
@@ -136,6 +138,7 @@ class Application : public QObject {
     QmlSaveDialog* saveDialog_ = nullptr;
     QmlPrintDialog* printDialog_ = nullptr;
     SwipeHintBridge* swipeHint_ = nullptr;
+    FormatsBridge* formats_ = nullptr;
     QuickActionServer* quickActionServer_ = nullptr;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<QQmlApplicationEngine> engine_;

@@ -5,6 +5,7 @@
 #include "platform/testing/fake_graphics.h"
 #include "platform/testing/manual_clock.h"
 #include "storage/drawing_folder.h"
+#include "storage/project_reader.h"
 #include "storage/project_store.h"
 #include "storage/save_transaction.h"
 #include "support/packed_folder.h"
@@ -27,12 +28,13 @@ struct Cli {
     TempDir dir;
     plakio::testing::FakeCodec codec;
     plakio::testing::FakeRenderer renderer;
+    plakio::testing::FakeTextMeasurer measurer;
     std::string out, err;
 
     int run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--data-dir", dir.path.string()});
         std::ostringstream o, e;
-        const int status = cli::run(args, o, e, {codec, renderer});
+        const int status = cli::run(args, o, e, {codec, renderer, &measurer, nullptr});
         out = o.str(), err = e.str();
         return status;
     }
@@ -387,14 +389,17 @@ TEST(CliTest, ProjectFoldersOfTheCorpusAreReadOrRefusedNamingTheCause) {
         const char* file;
         int info;             // exit status of info
         const char* expected; // in the error of info or render, when refused
+        int resize;           // exit status of resize (which also needs the size of "flat.png")
     };
     const Case cases[] = {
-        {"template-fitness-challenge", 0, ""},
-        {"template-bakery-deal", 0, ""},
-        {"hostile-links-out", 1, "Label\" is not a regular file"},
-        {"hostile-fifos", 1, "is not a regular file"},
-        {"hostile-giant-flat-copy", 0, "\"flat.png\" gives 60000 x 60000 pixels"},
-        {"hostile-5000-layers-one-record", 1, "lists 5000 layers; a project holds at most 1000"},
+        {"template-fitness-challenge", 0, "", 0},
+        {"template-bakery-deal", 0, "", 0},
+        {"hostile-links-out", 1, "Label\" is not a regular file", 1},
+        {"hostile-fifos", 1, "is not a regular file", 1},
+        {"hostile-giant-flat-copy", 0, "\"flat.png\" gives 60000 x 60000 pixels", 1},
+        {"hostile-5000-layers-one-record", 1, "lists 5000 layers; a project holds at most 1000", 1},
+        {"hostile-artwork-record-link-out", 0, "", 0},
+        {"hostile-artwork-record-damaged", 0, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -420,5 +425,139 @@ TEST(CliTest, ProjectFoldersOfTheCorpusAreReadOrRefusedNamingTheCause) {
         } else {
             EXPECT_EQ(render, 0) << cli.err;
         }
+        // Re-laid into another format: refused before anything is written, or a new project beside it.
+        EXPECT_EQ(cli.run({"resize", "P", "--to", "1200x444"}), c.resize) << cli.err;
+        ASSERT_EQ(cli.run({"list"}), 0);
+        EXPECT_EQ(std::count(cli.out.begin(), cli.out.end(), '\n'), c.resize == 0 ? 2 : 1) << cli.out;
+        EXPECT_EQ(readFile(cli.dir.path / "outside").value_or(Bytes{}).size(), 26u)
+            << "the outside file is untouched";
     }
+}
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST(CliTest, ResizeMakesOneNewProjectPerSizeAndPrintsItsFolder) {
+    Cli cli;
+    cli.makeProject("P", 10);
+    struct Case {
+        const char* to;
+        std::vector<std::string> sizes;
+    };
+    const Case cases[] = {
+        {"all", {"1080x1080", "1200x900", "1200x444"}},
+        {"1500x500,200x4800", {"1500x500", "200x4800"}},
+    };
+    std::size_t projects = 1;
+    for (const Case& c : cases) {
+        ASSERT_EQ(cli.run({"resize", "P", "--to", c.to}), 0) << cli.err;
+        const auto lines = linesOf(cli.out);
+        ASSERT_EQ(lines.size(), c.sizes.size()) << cli.out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto tab = lines[i].find('\t');
+            ASSERT_NE(tab, std::string::npos) << lines[i];
+            EXPECT_EQ(lines[i].substr(tab + 1), c.sizes[i]);
+            const fs::path folder = lines[i].substr(0, tab);
+            EXPECT_EQ(folder.parent_path(), cli.projectFolder("P").parent_path());
+            ASSERT_TRUE(ProjectStore::isProject(folder)) << folder;
+            const auto flat = readFlatCopySize(folder, &cli.codec).pixels;
+            ASSERT_TRUE(flat);
+            EXPECT_EQ(std::to_string(static_cast<long>(flat->width)) + "x" +
+                          std::to_string(static_cast<long>(flat->height)),
+                      c.sizes[i]);
+            EXPECT_EQ(readTitle(folder).value_or(""), "Launch \xC2\xB7 " +
+                                                          c.sizes[i].substr(0, c.sizes[i].find('x')) + " x " +
+                                                          c.sizes[i].substr(c.sizes[i].find('x') + 1));
+        }
+        projects += lines.size();
+        ASSERT_EQ(cli.run({"list"}), 0);
+        EXPECT_EQ(linesOf(cli.out).size(), projects) << "listed beside the original";
+    }
+}
+
+TEST(CliTest, ResizeAndExportFormatsRefuseBadUsageWithTwoBeforeWritingAnything) {
+    Cli cli;
+    cli.makeProject("P", 10);
+    const std::string dir = (cli.dir.path / "out").string();
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"resize"},
+             {"resize", "P"},
+             {"resize", "P", "--to"},
+             {"resize", "--to", "all"},
+             {"resize", "P", "--to", "12x"},
+             {"resize", "P", "--to", "0x0"},
+             {"resize", "P", "--to", "1e3x1e3"},
+             {"resize", "P", "--to", "4801x300"},
+             {"resize", "P", "--to", "1200x628,"},
+             {"resize", "P", "--to", "all", "--bogus"},
+             {"export", "P", "--formats", "12x", "-o", dir, "--format", "jpg"},
+             {"export", "P", "--formats", "0x0", "-o", dir, "--format", "jpg"},
+             {"export", "P", "--formats", "all", "--size", "600x600", "-o", dir, "--format", "jpg"},
+             {"export", "P", "--formats", "all", "-o", dir},
+         }) {
+        EXPECT_EQ(cli.run(args), 2) << args.back();
+        EXPECT_NE(cli.err.find("plakio-cli: "), std::string::npos);
+        EXPECT_TRUE(cli.out.empty());
+    }
+    EXPECT_FALSE(fs::exists(dir));
+    ASSERT_EQ(cli.run({"list"}), 0);
+    EXPECT_EQ(linesOf(cli.out).size(), 1u) << "no project was made";
+    // -o naming a file where one file per size is asked for.
+    std::ofstream(cli.dir.path / "file") << "x";
+    EXPECT_EQ(cli.run({"export", "P", "--formats", "all", "-o", (cli.dir.path / "file").string(), "--format",
+                       "jpg"}),
+              2);
+}
+
+TEST(CliTest, ResizeAndExportFormatsFailWithOneForAProjectThatCannotBeRead) {
+    Cli cli;
+    cli.makeProject("GOOD", 10);
+    cli.makeProject("BAD", 20);
+    std::ofstream(cli.projectFolder("BAD") / "TEXTLabel", std::ios::trunc) << "junk";
+    EXPECT_EQ(cli.run({"resize", "BAD", "--to", "all"}), 1);
+    EXPECT_NE(cli.err.find("\"TEXTLabel\" is damaged"), std::string::npos) << cli.err;
+    EXPECT_TRUE(cli.out.empty());
+    ASSERT_EQ(cli.run({"list"}), 0);
+    EXPECT_EQ(linesOf(cli.out).size(), 2u) << "nothing was written for the damaged project";
+    // Among good ones: the good one is made, the status says one failed.
+    EXPECT_EQ(cli.run({"resize", "GOOD", "MISSING", "--to", "1200x444"}), 1);
+    EXPECT_EQ(linesOf(cli.out).size(), 1u);
+    EXPECT_NE(cli.err.find("MISSING"), std::string::npos);
+    const fs::path out = cli.dir.path / "out";
+    EXPECT_EQ(cli.run({"export", "BAD", "--formats", "all", "-o", out.string(), "--format", "png"}), 1);
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
+TEST(CliTest, ExportFormatsWritesOneFilePerSizeWithoutMakingProjects) {
+    Cli cli;
+    cli.makeProject("P", 10);
+    const fs::path out = cli.dir.path / "out";
+    ASSERT_EQ(cli.run({"export", "P", "--formats", "all", "-o", out.string(), "--format", "jpg"}), 0)
+        << cli.err;
+    const std::vector<std::string> expected = {"1080x1080", "1200x900", "1200x628", "1200x444"};
+    const auto lines = linesOf(cli.out);
+    ASSERT_EQ(lines.size(), expected.size()) << cli.out;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const fs::path file = out / ("P-" + expected[i] + ".jpg");
+        EXPECT_EQ(lines[i], file.string() + "\t" + expected[i]);
+        const auto size = cli.codec.pixelSize(*readFile(file));
+        ASSERT_TRUE(size) << file;
+        EXPECT_EQ(std::to_string(static_cast<long>(size->width)) + "x" +
+                      std::to_string(static_cast<long>(size->height)),
+                  expected[i]);
+    }
+    ASSERT_EQ(cli.run({"export", "P", "--formats", "700x700", "-o", out.string(), "--format", "png"}), 0)
+        << cli.err;
+    EXPECT_EQ(cli.codec.pixelSize(*readFile(out / "P-700x700.png")), (Size{700, 700}));
+    ASSERT_EQ(cli.run({"list"}), 0);
+    EXPECT_EQ(linesOf(cli.out).size(), 1u) << "no project was made";
 }

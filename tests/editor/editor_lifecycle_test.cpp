@@ -436,11 +436,12 @@ TEST_F(EditorLifecycleTest, AFailedSaveIsReportedKeepsTheOldProjectAndTheEditorO
     EXPECT_NE(snapshot(folder), before);
 }
 
-TEST_F(EditorLifecycleTest, TheMenuHasNineItemsAndActsById) {
+TEST_F(EditorLifecycleTest, TheMenuHasTenItemsAndActsById) {
     RecordingDelegate delegate{world.clock, 1080, 1080};
     auto editor = world.open(delegate);
     const std::vector<std::pair<std::string, std::string>> expected{{"Exit", "exit.png"},
                                                                     {"Export", "export.png"},
+                                                                    {"All Formats\u2026", "allFormats.png"},
                                                                     {"Save", "saveImage.png"},
                                                                     {"Redo", "redo.png"},
                                                                     {"Undo", "undo.png"},
@@ -465,6 +466,13 @@ TEST_F(EditorLifecycleTest, TheMenuHasNineItemsAndActsById) {
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::Export));
     EXPECT_EQ(shares, 1);
     EXPECT_FALSE(editor->isMenuOpen());
+
+    int allFormats = 0;
+    editor->hooks().showAllFormats = [&] { ++allFormats; };
+    editor->setMenuExpanding(true);
+    ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::AllFormats));
+    EXPECT_EQ(allFormats, 1);
+    EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
 
     editor->setMenuExpanding(true);
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::ViewColor));

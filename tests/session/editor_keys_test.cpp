@@ -46,6 +46,11 @@ TEST(EditorKeys, EachKeyActsByWhatIsInFrontOfThePage) {
         {"plain", plain, K::Undo, E::Undo},
         {"plain", plain, K::Redo, E::Redo},
         {"plain", plain, K::ToggleLayers, E::ToggleLayersPanel},
+        {"plain", plain, K::AllFormats, E::ShowAllFormats},
+        {"covered", covered, K::AllFormats, E::None},
+        {"tour", tour, K::AllFormats, E::None},
+        {"typing", typing, K::AllFormats, E::None},
+        {"menu", menu, K::AllFormats, E::ShowAllFormats},
         {"covered", covered, K::Escape, E::None},
         {"covered", covered, K::Delete, E::None},
         {"covered", covered, K::Save, E::None},
@@ -98,6 +103,7 @@ TEST(EditorKeys, EachKeyActsByWhatIsInFrontOfThePage) {
 TEST(EditorKeys, TheShortcutsNamesAreTheKeys) {
     EXPECT_EQ(editorKeyNamed("Escape"), EditorKey::Escape);
     EXPECT_EQ(editorKeyNamed("Layers"), EditorKey::ToggleLayers);
+    EXPECT_EQ(editorKeyNamed("AllFormats"), EditorKey::AllFormats);
     EXPECT_EQ(editorKeyNamed("Ctrl+Z"), std::nullopt);
     // Every key has a name of its own that leads back to it.
     for (const NamedKey* k = namedKeysBegin(); k != namedKeysEnd(); ++k)

@@ -1,5 +1,6 @@
 #include "template_builder.h"
 
+#include "formats/ad_format_table.h"
 #include "platform/color.h"
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_fonts.h"
@@ -160,7 +161,11 @@ DrawingCanvas TemplateBuilder::buildCanvas(const TemplateDesign& design, double 
     // The wallpaper covers the canvas.
     auto wallpaper = std::make_shared<ImageView>(Rect{{0, 0}, canvasSize});
     wallpaper->setImage(wallpaperImage(design.wallpaper, design.formatDigit));
-    addLayer(storage::kLayerWallpaper, wallpaper);
+    // Named as the catalogue names it, so that the template re-laid into another format takes the same
+    // wallpaper drawn for that format.
+    addLayer(storage::kLayerWallpaper, wallpaper)->artworkName =
+        std::string(formats::formatForDigit(design.formatDigit)->wallpaperPrefix) + "_" +
+        std::to_string(design.wallpaper);
 
     for (const BrandPlacement& b : design.brands) {
         const ImageRef image = brandImage(b.number);

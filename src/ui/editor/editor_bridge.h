@@ -272,12 +272,15 @@ class EditorBridge : public QObject, public editor::ProjectEditorDelegate, publi
     void tourChanged();
     // The editor was left with Ctrl+N: the window offers a new project.
     void newProjectRequested();
+    // The menu's "All Formats…" was chosen.
+    void allFormatsChosen();
 
   private:
     // --- SessionScreen ---------------------------------------------------------------------------
     void exportChooserDidOpen() override { emit exportChooserOpened(); }
     void tourDidChange() override;
     void newProjectWanted() override { emit newProjectRequested(); }
+    void allFormatsRequested() override { emit allFormatsChosen(); }
     bool select(editor::MenuItemId id);
     QVariantMap floating(const std::shared_ptr<View>& view) const;
     void tickPresentation();

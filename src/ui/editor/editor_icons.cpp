@@ -43,6 +43,11 @@ void drawIcon(QPainter& p, const QString& name) {
         path.moveTo(8.5, 6.5);
         path.lineTo(12, 3);
         path.lineTo(15.5, 6.5);
+    } else if (name == QLatin1String("allFormats")) {
+        // A square, a landscape and a banner: one design in every format.
+        path.addRoundedRect(QRectF(3, 3, 9, 9), 1.5, 1.5);
+        path.addRoundedRect(QRectF(14, 4, 7, 5.5), 1.5, 1.5);
+        path.addRoundedRect(QRectF(3, 15, 18, 6), 1.5, 1.5);
     } else if (name == QLatin1String("saveImage")) {
         path.addRoundedRect(QRectF(4, 4, 16, 16), 2, 2);
         path.moveTo(8, 4);

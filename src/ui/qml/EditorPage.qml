@@ -266,6 +266,11 @@ Item {
         onActivated: bridge.pressKey("Delete")
     }
     Shortcut {
+        sequences: ["Ctrl+Shift+R"]
+        enabled: bridge.keysTaken.indexOf("AllFormats") >= 0
+        onActivated: bridge.pressKey("AllFormats")
+    }
+    Shortcut {
         sequences: ["L"]
         enabled: bridge.keysTaken.indexOf("Layers") >= 0
         onActivated: bridge.pressKey("Layers")

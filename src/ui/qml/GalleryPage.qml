@@ -13,6 +13,8 @@ Page {
 
     required property DeviceProfile device
     required property GalleryModel gallery
+    // The "All Formats…" sheet, opened on a project from its context menu or Ctrl+Shift+R.
+    property FormatsBridge formats: null
     // True once the opening animation has come to rest.
     property bool settled: false
     // The carousel, and a signal each time it was laid out anew with the projects (the first time once
@@ -111,6 +113,14 @@ Page {
                 onDragged: (dx, dy, ms) => page.gallery.dragEnded(index, dx, dy, ms)
                 onScrolled: (dx, dy, time) => page.gallery.scrolled(index, dx, dy, time)
                 onDeleteClicked: page.gallery.deleteButtonTapped()
+                onContextRequested: (x, y) => {
+                    if (isNewProject || !page.formats)
+                        return
+                    list.currentIndex = index
+                    projectMenu.index = index
+                    const at = mapToItem(page, x, y)
+                    projectMenu.popup(page, at.x, at.y)
+                }
             }
 
             footer: Item {
@@ -245,6 +255,23 @@ Page {
         sequences: ["Ctrl+N"]
         enabled: page.StackView.status === StackView.Active
         onActivated: page.gallery.newProject()
+    }
+    // A project's context menu: a right click or a long press on it.
+    Menu {
+        id: projectMenu
+        objectName: "projectMenu"
+        property int index: -1
+        MenuItem {
+            objectName: "allFormatsAction"
+            text: qsTr("All Formats\u2026")
+            onTriggered: page.formats.openProject(page.gallery.identifierAt(projectMenu.index))
+        }
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+R"]
+        enabled: page.StackView.status === StackView.Active && list.currentIndex >= 1 && page.formats !== null
+                 && !page.formats.open
+        onActivated: page.formats.openProject(page.gallery.identifierAt(list.currentIndex))
     }
     Shortcut {
         sequences: ["Ctrl+E"]

@@ -23,6 +23,7 @@ ApplicationWindow {
     required property DesktopWindow desktop
     required property QmlPrintDialog printDialog
     required property SwipeHintBridge swipeHint
+    required property FormatsBridge formats
 
     minimumWidth: device.minimumWindowWidth
     minimumHeight: device.minimumWindowHeight
@@ -60,7 +61,9 @@ ApplicationWindow {
             if (!page)
                 return
             // A sheet over the page has the keys, not the page's shortcuts.
-            page.covered = Qt.binding(() => photoLibrary.active || printSheet.open)
+            page.covered = Qt.binding(() => photoLibrary.active || printSheet.open || window.formats.open)
+            // "All Formats…" of the editor's menu (or Ctrl+Shift+R) opens the sheet on the design it shows.
+            page.editor.allFormatsChosen.connect(() => window.formats.openEditor(page.editor))
             // The gallery knows its open editor by the page, not by a setting.
             window.gallery.editorOpened(page.editor)
             page.saved.connect(window.gallery.editorSaved)
@@ -132,11 +135,12 @@ ApplicationWindow {
             id: stack
             objectName: "navigationStack"
             anchors.fill: parent
-            focus: !sizePicker.opened && !alertBox.visible
+            focus: !sizePicker.opened && !alertBox.visible && !window.formats.open
             initialItem: GalleryPage {
                 id: galleryPage
                 device: window.device
                 gallery: window.gallery
+                formats: window.formats
                 onCarouselLaidOut: {
                     const target = swipeHintTarget()
                     const c = target.mapToItem(stage, target.width / 2, target.height / 2)
@@ -172,6 +176,13 @@ ApplicationWindow {
             onFormatChosen: (operation) => window.gallery.chooseFormat(operation)
             onCloseRequested: window.gallery.closePicker()
             onCustomChosen: window.gallery.chooseCustomSize()
+        }
+
+        FormatsSheet {
+            id: formatsSheet
+            anchors.fill: parent
+            bridge: window.formats
+            device: window.device
         }
 
         ProgressHud {

@@ -30,6 +30,8 @@ Item {
     signal dragged(real dx, real dy, real milliseconds)
     signal scrolled(real dx, real dy, real time)
     signal deleteClicked()
+    // A right click or a long press at (x, y): the project's context menu.
+    signal contextRequested(real x, real y)
 
     objectName: isNewProject ? "newProjectItem" : "projectItem_" + identifier
     Accessible.role: Accessible.Button
@@ -236,9 +238,24 @@ Item {
         anchors.fill: parent
         property point pressedAt
         property real pressedTime: 0
+        // A long press opened the context menu: its release opens nothing.
+        property bool held: false
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
         onPressed: (mouse) => {
+            held = false
+            if (mouse.button === Qt.RightButton) {
+                galleryItem.contextRequested(mouse.x, mouse.y)
+                return
+            }
             pressedAt = Qt.point(mouse.x, mouse.y)
             pressedTime = Date.now()
+        }
+        onPressAndHold: (mouse) => {
+            if (mouse.button !== Qt.LeftButton || !galleryItem.gallery
+                    || !galleryItem.gallery.isTap(mouse.x - pressedAt.x, mouse.y - pressedAt.y))
+                return
+            held = true
+            galleryItem.contextRequested(mouse.x, mouse.y)
         }
         // A movement mostly sideways is ours: the list, which only scrolls up and down, may not take it
         // away when it drifts a few points off the horizontal (a quick flick always does).
@@ -250,6 +267,8 @@ Item {
         onCanceled: preventStealing = false
         onReleased: (mouse) => {
             preventStealing = false
+            if (mouse.button === Qt.RightButton || held)
+                return
             const dx = mouse.x - pressedAt.x
             const dy = mouse.y - pressedAt.y
             if (!galleryItem.gallery || galleryItem.gallery.isTap(dx, dy)) {
