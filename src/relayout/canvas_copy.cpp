@@ -54,7 +54,7 @@ std::shared_ptr<TextStickerView> copySticker(const TextStickerView& from) {
 
 DrawingCanvas copyOf(const DrawingCanvas& source) {
     DrawingCanvas copy = DrawingCanvas::withSize(source.layersView->bounds().size);
-    copy.setCanvasColor(source.primaryColor);
+    copy.setCanvasColor(source.canvasColor());
     copy.canvasView->setBackgroundColor(source.canvasView->backgroundColor());
     copy.setUpBackgroundColor = source.setUpBackgroundColor;
     copy.userDidChangeBackgroundColor = source.userDidChangeBackgroundColor;

@@ -472,7 +472,7 @@ TEST_F(EditorLifecycleTest, TheMenuHasTenItemsAndActsById) {
     editor->setMenuExpanding(true);
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::AllFormats));
     EXPECT_EQ(allFormats, 1);
-    EXPECT_EQ(editor->state().extraMenuButtonMode, 0);
+    EXPECT_FALSE(editor->isMenuOpen());
 
     editor->setMenuExpanding(true);
     ASSERT_TRUE(editor->didSelectMenuItem(MenuItemId::ViewColor));
