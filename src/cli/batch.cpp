@@ -12,6 +12,8 @@
 #include "platform/json.h"
 #include "platform/paths.h"
 #include "platform/view/rendered_bands.h"
+#include "platform/virtual_time_queue.h"
+#include "storage/drawing_folder.h"
 #include "storage/project_store.h"
 
 #include <unistd.h>
@@ -58,6 +60,7 @@ struct Options {
     Shard shard;
     bool resume = false;
     bool overwrite = false;
+    bool projects = false;
     Progress progress = Progress::Auto;
 };
 
@@ -95,6 +98,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.resume = true;
         } else if (a == "--overwrite") {
             o.overwrite = true;
+        } else if (a == "--projects") {
+            o.projects = true;
         } else if (a == "--progress") {
             const std::string& v = value("auto, bar, jsonl or none");
             if (v == "auto") o.progress = Progress::Auto;
@@ -108,7 +113,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             positional.push_back(a);
         }
     }
-    if (positional.size() != 2 || !haveOutput) throw Usage{"batch needs DESIGN TABLE -o DIR"};
+    if (o.projects && haveOutput) throw Usage{"--projects makes projects in the data directory: leave out -o"};
+    if (positional.size() != 2 || (!haveOutput && !o.projects)) throw Usage{"batch needs DESIGN TABLE -o DIR"};
     o.design = positional[0];
     o.table = positional[1];
     if (o.jobs == 0) o.jobs = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs);
@@ -302,6 +308,27 @@ std::optional<std::string> writeRow(LoadedProject& project, CampaignDesign& desi
     return std::nullopt;
 }
 
+// The design filled with one row, saved as a new project of the data directory, titled by the row's
+// name, to be edited like any other.
+std::optional<std::string> saveRowAsProject(LoadedProject& project, CampaignDesign& design,
+                                            const std::vector<std::string>& columns, const TableRow& row,
+                                            const RowPictures& pictures, const std::string& title,
+                                            const fs::path& folder, const CliServices& services) {
+    if (auto problem = design.fill(columns, row.cells, pictures)) return problem;
+    project.canvas.drawingTitle = title;
+    // A fresh folder each time: nothing of the design's own files may be taken as this project's.
+    project.canvas.savedLayerFiles().forget();
+    VirtualTimeQueue clock;
+    storage::DrawingFolder format({services.codec, services.renderer, clock, project.scale});
+    // Saves share the data directory's folder for saves under way, which one save tidies away while
+    // another may be using it: one at a time.
+    static std::mutex saving;
+    std::lock_guard lock(saving);
+    if (auto status = format.saveDrawingToDirectory(folder, project.canvas, true); !status)
+        return "could not save the project: " + status.message;
+    return std::nullopt;
+}
+
 int runBatch(const Options& o, const std::optional<fs::path>& dataDir, std::ostream& out, std::ostream& err,
              const CliServices& services) {
     auto refuse = [&](const std::string& why, int status) {
@@ -310,7 +337,8 @@ int runBatch(const Options& o, const std::optional<fs::path>& dataDir, std::ostr
     };
     const fs::path designFolder = resolveDesign(o.design, dataDir);
     std::string problem;
-    std::optional<LoadedProject> first = loadProject(designFolder, std::nullopt, services, &problem);
+    const LoadedFor use = o.projects ? LoadedFor::Saving : LoadedFor::Drawing;
+    std::optional<LoadedProject> first = loadProject(designFolder, std::nullopt, services, &problem, use);
     if (!first) return refuse(designFolder.string() + ": " + problem, 1);
     auto firstDesign = std::make_unique<CampaignDesign>(first->canvas);
 
@@ -343,15 +371,17 @@ int runBatch(const Options& o, const std::optional<fs::path>& dataDir, std::ostr
                               2);
             if (!o.shard.takes(row->number)) continue;
             ++total;
-            if (!o.overwrite && !o.resume && fs::exists(fs::symlink_status(o.outputDir / file, ec)))
+            if (!o.projects && !o.overwrite && !o.resume && fs::exists(fs::symlink_status(o.outputDir / file, ec)))
                 return refuse("\"" + (o.outputDir / file).string() +
                                   "\" exists (--overwrite replaces it, --resume keeps it)",
                               2);
         }
         if (reader.error()) return refuse(tableWhere(o, *reader.error()), 2);
     }
-    fs::create_directories(o.outputDir, ec);
-    if (!fs::is_directory(o.outputDir, ec)) return refuse("could not make the folder " + o.outputDir.string(), 1);
+    const fs::path drawings = storage::ProjectStore(DataLocations::resolve(dataDir).documents).drawingsDirectory();
+    const fs::path target = o.projects ? drawings : o.outputDir;
+    fs::create_directories(target, ec);
+    if (!fs::is_directory(target, ec)) return refuse("could not make the folder " + target.string(), 1);
 
     std::ifstream in(o.table, std::ios::binary);
     if (!in) return refuse(o.table + ": could not be read", 2);
@@ -364,6 +394,13 @@ int runBatch(const Options& o, const std::optional<fs::path>& dataDir, std::ostr
     // Each worker draws its own copy of the design; the first is the one loaded for the checks.
     auto work = [&](LoadedProject& project, CampaignDesign& design) {
         while (auto row = rows.next()) {
+            if (o.projects) {
+                const fs::path folder = drawings / storage::ProjectStore::newDrawingID();
+                const std::string title = names.fileName(row->number, row->cells, "");
+                report.row(row->number, folder, false,
+                           saveRowAsProject(project, design, columns, *row, pictures, title, folder, services));
+                continue;
+            }
             const fs::path file = o.outputDir / names.fileName(row->number, row->cells, extension);
             if (o.resume && looksFinished(file, exporting::extensionFor(o.format))) {
                 report.row(row->number, file, true, std::nullopt);
@@ -377,7 +414,7 @@ int runBatch(const Options& o, const std::optional<fs::path>& dataDir, std::ostr
     std::vector<std::optional<LoadedProject>> copies(workers > 1 ? workers - 1 : 0);
     std::vector<std::unique_ptr<CampaignDesign>> copyDesigns(copies.size());
     for (std::size_t i = 0; i < copies.size(); ++i) {
-        copies[i] = loadProject(designFolder, std::nullopt, services, &problem);
+        copies[i] = loadProject(designFolder, std::nullopt, services, &problem, use);
         if (!copies[i]) break;
         copyDesigns[i] = std::make_unique<CampaignDesign>(copies[i]->canvas);
         threads.emplace_back(work, std::ref(*copies[i]), std::ref(*copyDesigns[i]));

@@ -48,15 +48,16 @@ Commands:
                                     the largest of its proportions inside WxH (200 to 4800 a side); one
                                     file each, named by the identifier when several or DIR is a folder
 
-  batch DESIGN TABLE -o DIR [--format jpg|png|pdf] [--name PATTERN] [--jobs N] [--shard K/N]
-        [--resume] [--overwrite] [--progress auto|bar|jsonl|none]
+  batch DESIGN TABLE -o DIR|--projects [--format jpg|png|pdf] [--name PATTERN] [--jobs N] [--shard K/N]
+        [--resume] [--overwrite] [--projects] [--progress auto|bar|jsonl|none]
                                     one banner per row of TABLE (CSV or TSV, the first row naming the
                                     columns) from the project DESIGN: "{{Column}}" in a label's text is
                                     the row's cell, a layer named "{{Column}}" takes the picture the
                                     cell names (relative to the table's folder), fitted to cover it.
                                     Files are named by --name (default {{row}}, the row's number);
                                     --shard K/N makes the K-th of N equal parts of the rows, so that N
-                                    machines make the campaign together. Exit 1 when some rows failed
+                                    machines make the campaign together; --projects saves each row as a
+                                    project of the data directory instead. Exit 1 when some rows failed
                                     (each is named), 2 when nothing could start, 130 when stopped.
 
 FOLDER is a project folder path, or the identifier of a project in the data directory.

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using namespace plakio::storage;
 
 std::optional<LoadedProject> loadProject(const fs::path& folder, std::optional<double> scaleOverride,
-                                         const CliServices& services, std::string* why) {
+                                         const CliServices& services, std::string* why, LoadedFor use) {
     const FlatCopySize flat = readFlatCopySize(folder, &services.codec);
     if (flat.oversized) {
         *why = flat.problem;
@@ -28,9 +28,9 @@ std::optional<LoadedProject> loadProject(const fs::path& folder, std::optional<d
     VirtualTimeQueue clock;
     // Drawn once, a band at a time: large pictures are decoded as each band needs them.
     DrawingFolder format(
-        {services.codec, services.renderer, clock, scale, /*picturesDecodedAsDrawn=*/true, /*folderScale=*/scale});
+        {services.codec, services.renderer, clock, scale, /*picturesDecodedAsDrawn=*/use == LoadedFor::Drawing, /*folderScale=*/scale});
     Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
-    LoadedProject project{DrawingCanvas::withSize(points), {}, {}};
+    LoadedProject project{DrawingCanvas::withSize(points), {}, {}, scale};
     DrawingCanvas& canvas = project.canvas;
     if (auto status = format.loadDrawingLayers(folder, canvas); !status) {
         *why = status.message;

@@ -107,6 +107,24 @@ refused 'rows 1 and 15 would both be written' c/table.csv --name '{{Offer}}'
 refused 'no column "Nope"' c/table.csv --name '{{Nope}}'
 refused 'unknown option' c/table.csv --formats all
 
+# --- --projects: each row an editable project of the data directory, titled by its name ------------------
+"$cli" --data-dir data batch c/design c/table.csv --projects --name 'Summer {{row}}' --progress none 2>err ||
+  fail "--projects failed: $(cat err)"
+"$cli" --data-dir data list | cut -f1 >ids
+[[ $(wc -l <ids) -eq 24 ]] || fail "--projects made $(wc -l <ids) projects, not 24"
+while read -r id; do "$cli" --data-dir data info "$id"; done <ids | python3 -c '
+import json, sys
+text = sys.stdin.read()
+decoder, at, titles = json.JSONDecoder(), 0, []
+while at < len(text):
+    value, at = decoder.raw_decode(text, at)
+    titles.append(value["title"])
+    at = len(text) - len(text[at:].lstrip())
+assert sorted(titles) == sorted(f"Summer {n}" for n in range(1, 25)), titles
+' || fail "the projects are not titled by their rows"
+id="$("$cli" --data-dir data list | cut -f1 | head -1)"
+"$cli" --data-dir data export "$id" -o exported.jpg --format jpg >/dev/null 2>err || fail "a campaign's project does not export: $(cat err)"
+
 # --- Ctrl+C: the rows under way finish, nothing partial, a summary; --resume makes the rest -------------
 "$fixture" big 150 || fail "the big fixture could not be made"
 "$cli" batch big/design big/table.csv -o stopped --jobs 1 --progress jsonl >rows.jsonl 2>err &

@@ -99,6 +99,7 @@ TEST(BatchCommand, RefusesBeforeAnyWork) {
         {{d, t, "-o", o, "--shard", "5/4"}, "--shard must be"},
         {{d, t, "-o", o, "--progress", "loud"}, "--progress must be"},
         {{d, t, "-o", o, "--formats", "all"}, "unknown option --formats"},
+        {{d, t, "-o", o, "--projects"}, "leave out -o"},
         {{d, (b.dir.path / "none.csv").string(), "-o", o}, "not a readable file"},
         {{d, (b.dir.path / "missing.csv").string(), "-o", o}, "no column \"Photo\""},
         {{d, (b.dir.path / "open.csv").string(), "-o", o}, "open.csv:3: a quote is not closed"},
