@@ -1,9 +1,10 @@
 // Writes a campaign for the command-line tests: a 1200 x 628 design whose labels hold {{Headline}} and
 // {{Offer}} and whose photo layer is {{Photo}}, pictures drawn here, and a table naming them.
 //
-//   campaign_fixture DIR ROWS
+//   campaign_fixture DIR ROWS [PHOTO_WIDTH]
 //
-// DIR/design is the project folder, DIR/photos the pictures, DIR/table.csv the table (ROWS rows).
+// DIR/design is the project folder, DIR/photos the pictures, DIR/table.csv the table (ROWS rows). The
+// photos are small unless PHOTO_WIDTH asks for larger ones (4:3, as a camera takes them), as benchmarks do.
 #include "platform/qt/qt_codec.h"
 #include "platform/qt/qt_renderer.h"
 #include "platform/virtual_time_queue.h"
@@ -11,6 +12,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,8 +63,8 @@ std::shared_ptr<TextStickerView> addLabel(DrawingCanvas& canvas, const std::stri
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: campaign_fixture DIR ROWS\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: campaign_fixture DIR ROWS [PHOTO_WIDTH]\n");
         return 2;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, argv);
     const fs::path dir = argv[1];
     const int rows = std::atoi(argv[2]);
+    const int photoWidth = argc == 4 ? std::clamp(std::atoi(argv[3]), 16, 8000) : 0;
     qt::QtImageCodec codec;
     qt::QtRenderer renderer;
     VirtualTimeQueue clock;
@@ -98,11 +101,16 @@ int main(int argc, char** argv) {
     fs::create_directories(dir / "photos");
     std::ofstream table(dir / "table.csv", std::ios::binary);
     table << "\xEF\xBB\xBFHeadline,Offer,Photo\r\n";
-    for (int row = 1; row <= rows; ++row) {
-        const std::string name = "photos/p" + std::to_string(row) + ".jpg";
-        const auto bytes = codec.encodeJpeg(photo(row, 160 + row % 3 * 40, 120), 0.9);
-        std::ofstream(dir / name, std::ios::binary)
+    // Twenty pictures, which the rows take in turn: a long table costs no more to set up than a short one.
+    constexpr int kPictures = 20;
+    for (int n = 1; n <= std::min(rows, kPictures); ++n) {
+        const auto bytes = photoWidth ? codec.encodeJpeg(photo(n, photoWidth, photoWidth * 3 / 4), 0.9)
+                                      : codec.encodeJpeg(photo(n, 160 + n % 3 * 40, 120), 0.9);
+        std::ofstream(dir / "photos" / ("p" + std::to_string(n) + ".jpg"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    }
+    for (int row = 1; row <= rows; ++row) {
+        const std::string name = "photos/p" + std::to_string((row - 1) % kPictures + 1) + ".jpg";
         // Quotes, commas, a line break and text beyond Latin, as a spreadsheet exports them.
         const char* headlines[] = {"Summer, at last", "\"Big\" sale", "Два дня\nтолько", "夏のセール 🎉"};
         std::string headline = headlines[row % 4];
