@@ -62,8 +62,8 @@ std::optional<std::string> CampaignDesign::fill(const std::vector<std::string>& 
         Substituted filled = substitute(slot.text, cell);
         if (!filled.missing.empty()) return "the table has no column \"" + filled.missing.front() + "\"";
         if (filled.text.size() > limits::kMaxLabelTextBytes)
-            return "a label's text would be " + std::to_string(filled.text.size()) + " bytes, over the limit of " +
-                   std::to_string(limits::kMaxLabelTextBytes);
+            return "a label's text would be " + std::to_string(filled.text.size()) +
+                   " bytes, over the limit of " + std::to_string(limits::kMaxLabelTextBytes);
         slot.label->label().text = std::move(filled.text);
     }
     for (auto& slot : pictures_) {
@@ -80,7 +80,8 @@ std::optional<std::string> CampaignDesign::fill(const std::vector<std::string>& 
         auto loaded = pictures.load(*value);
         if (auto* problem = std::get_if<PictureProblem>(&loaded)) return problem->message;
         const Image& picture = std::get<Image>(loaded);
-        slot.view->setImage(std::make_shared<const Image>(coveringPicture(picture, slot.view->bounds().size)));
+        slot.view->setImage(
+            std::make_shared<const Image>(coveringPicture(picture, slot.view->bounds().size)));
     }
     return std::nullopt;
 }

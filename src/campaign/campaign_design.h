@@ -13,7 +13,7 @@
 namespace plakio::campaign {
 
 class CampaignDesign {
-public:
+  public:
     // `canvas` must outlive this object, which changes its labels and pictures.
     explicit CampaignDesign(storage::DrawingCanvas& canvas);
 
@@ -24,18 +24,18 @@ public:
 
     // Puts the row into the design. Nothing on success; the reason the row cannot be made otherwise (the
     // design is then partly filled and the next fill starts afresh).
-    std::optional<std::string> fill(const std::vector<std::string>& columns, const std::vector<std::string>& cells,
-                                    const RowPictures& pictures);
+    std::optional<std::string> fill(const std::vector<std::string>& columns,
+                                    const std::vector<std::string>& cells, const RowPictures& pictures);
 
-private:
+  private:
     struct TextSlot {
         std::shared_ptr<TextStickerView> label;
-        std::string text;  // as designed
+        std::string text; // as designed
     };
     struct PictureSlot {
         std::shared_ptr<ImageView> view;
         std::string column;
-        ImageRef image;  // as designed
+        ImageRef image; // as designed
         LazyPictureRef lazy;
     };
     std::vector<TextSlot> texts_;

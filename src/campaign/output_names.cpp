@@ -11,11 +11,15 @@ namespace {
 // The length of the UTF-8 sequence starting at `i`, or 0 when it is not one.
 std::size_t utf8Length(std::string_view s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t n = c < 0x80             ? 1
+                    : (c & 0xE0) == 0xC0 ? 2
+                    : (c & 0xF0) == 0xE0 ? 3
+                    : (c & 0xF8) == 0xF0 ? 4
+                                         : 0;
     if (n == 0 || i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-    if (n == 2 && c < 0xC2) return 0;  // overlong
+    if (n == 2 && c < 0xC2) return 0; // overlong
     return n;
 }
 
@@ -66,16 +70,17 @@ std::vector<std::string> NamePattern::unknownNames() const {
 std::string NamePattern::fileName(std::size_t rowNumber, const std::vector<std::string>& cells,
                                   std::string_view extension) const {
     const std::string number = std::to_string(rowNumber);
-    const Substituted filled = substitute(pattern, [&](std::string_view name) -> std::optional<std::string_view> {
-        const auto it = std::find(columns.begin(), columns.end(), name);
-        if (it != columns.end()) {
-            const auto index = static_cast<std::size_t>(it - columns.begin());
-            if (index < cells.size()) return std::string_view(cells[index]);
-            return std::string_view();
-        }
-        if (name == "row") return std::string_view(number);
-        return std::nullopt;
-    });
+    const Substituted filled =
+        substitute(pattern, [&](std::string_view name) -> std::optional<std::string_view> {
+            const auto it = std::find(columns.begin(), columns.end(), name);
+            if (it != columns.end()) {
+                const auto index = static_cast<std::size_t>(it - columns.begin());
+                if (index < cells.size()) return std::string_view(cells[index]);
+                return std::string_view();
+            }
+            if (name == "row") return std::string_view(number);
+            return std::nullopt;
+        });
     return safeFileName(filled.text, extension);
 }
 

@@ -32,11 +32,11 @@ struct NamePattern {
 
 // Remembers each name given out, to find two rows that would write the same file.
 class NameRegistry {
-public:
+  public:
     // The number of the row that already has `name`, or nothing (the name is then taken by `row`).
     std::optional<std::size_t> claim(const std::string& name, std::size_t row);
 
-private:
+  private:
     std::unordered_map<std::string, std::size_t> rowOfName_;
 };
 

@@ -7,8 +7,8 @@ namespace plakio::campaign {
 namespace {
 
 struct Found {
-    std::size_t begin;  // of "{{"
-    std::size_t end;    // past "}}"
+    std::size_t begin; // of "{{"
+    std::size_t end;   // past "}}"
     std::string_view name;
 };
 

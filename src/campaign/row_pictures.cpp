@@ -25,8 +25,7 @@ std::variant<Image, PictureProblem> RowPictures::load(std::string_view cell) con
     const fs::path path = fs::weakly_canonical(folder_ / relative, ec);
     // A link may lead anywhere: what it resolves to must still be inside the folder.
     const auto [folderEnd, pathAt] = std::mismatch(folder_.begin(), folder_.end(), path.begin(), path.end());
-    if (ec || folderEnd != folder_.end())
-        return PictureProblem{quoted + " leads out of the table's folder"};
+    if (ec || folderEnd != folder_.end()) return PictureProblem{quoted + " leads out of the table's folder"};
     const fs::file_status status = fs::status(path, ec);
     if (ec || status.type() == fs::file_type::not_found) return PictureProblem{quoted + " not found"};
     if (status.type() != fs::file_type::regular) return PictureProblem{quoted + " is not a file"};
@@ -40,8 +39,9 @@ std::variant<Image, PictureProblem> RowPictures::load(std::string_view cell) con
     const auto pixels = codec_.pixelSize(*bytes);
     if (!pixels) return PictureProblem{quoted + " is not a PNG or JPEG picture"};
     if (pixels->width * pixels->height > static_cast<double>(kMaxPicturePixels))
-        return PictureProblem{quoted + " is too large (" + std::to_string(static_cast<long long>(pixels->width)) +
-                              " x " + std::to_string(static_cast<long long>(pixels->height)) + " pixels)"};
+        return PictureProblem{quoted + " is too large (" +
+                              std::to_string(static_cast<long long>(pixels->width)) + " x " +
+                              std::to_string(static_cast<long long>(pixels->height)) + " pixels)"};
     CodecError error;
     auto image = codec_.decode(*bytes, kMaxPicturePixels, &error);
     if (!image || image->isNull()) return PictureProblem{quoted + " could not be decoded"};

@@ -15,16 +15,16 @@ inline constexpr std::uintmax_t kMaxPictureFileBytes = 64u << 20;
 inline constexpr std::int64_t kMaxPicturePixels = 8192LL * 8192LL;
 
 struct PictureProblem {
-    std::string message;  // names the cell's path
+    std::string message; // names the cell's path
 };
 
 class RowPictures {
-public:
+  public:
     RowPictures(std::filesystem::path tableFolder, const ImageCodec& codec);
     // The picture `cell` names, decoded as it is to be shown (its stored orientation applied).
     std::variant<Image, PictureProblem> load(std::string_view cell) const;
 
-private:
+  private:
     std::filesystem::path folder_;
     const ImageCodec& codec_;
 };

@@ -11,7 +11,7 @@ namespace plakio::campaign {
 inline constexpr std::size_t kMaxShards = 100000;
 
 struct Shard {
-    std::size_t index = 1;  // from 1
+    std::size_t index = 1; // from 1
     std::size_t count = 1;
 
     // "K/N" with 1 <= K <= N <= kMaxShards, in plain decimal digits.

@@ -110,7 +110,8 @@ void TableReader::addCell(const char* data, std::size_t size) {
         return;
     }
     if (size > kMaxCellBytes) {
-        fail(recordLine_ ? recordLine_ : line_, "a cell is longer than " + std::to_string(kMaxCellBytes) + " bytes");
+        fail(recordLine_ ? recordLine_ : line_,
+             "a cell is longer than " + std::to_string(kMaxCellBytes) + " bytes");
         return;
     }
     record_.emplace_back(data ? data : "", size);
@@ -130,9 +131,8 @@ void TableReader::endRecord() {
     }
     if (!haveHeader_) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (!cells[i].empty() &&
-                std::find(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(i), cells[i]) !=
-                    cells.begin() + static_cast<std::ptrdiff_t>(i)) {
+            if (!cells[i].empty() && std::find(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(i),
+                                               cells[i]) != cells.begin() + static_cast<std::ptrdiff_t>(i)) {
                 fail(line, "the column \"" + cells[i] + "\" is named twice");
                 return;
             }
@@ -166,9 +166,9 @@ bool TableReader::feedMore() {
         const std::size_t piece = newline == std::string_view::npos ? bytes.size() : newline + 1;
         const std::string_view segment = bytes.substr(0, piece);
         // A record starts at the first line that holds more than its line break.
-        if (recordLine_ == 0 && segment != "\n" && segment != "\r\n" && segment != "\r")
-            recordLine_ = line_;
-        if (csv_parse(&parser_->p, segment.data(), segment.size(), onCell, onRecord, this) != segment.size()) {
+        if (recordLine_ == 0 && segment != "\n" && segment != "\r\n" && segment != "\r") recordLine_ = line_;
+        if (csv_parse(&parser_->p, segment.data(), segment.size(), onCell, onRecord, this) !=
+            segment.size()) {
             fail(recordLine_ ? recordLine_ : line_,
                  "malformed quoting (a quote inside an unquoted cell, or text after a closing quote)");
             return false;

@@ -23,9 +23,9 @@ inline constexpr std::size_t kMaxCellBytes = 64 * 1024;
 inline constexpr std::size_t kMaxColumns = 1000;
 
 struct TableRow {
-    std::size_t number = 0;  // 1 for the first row after the header
-    std::size_t line = 0;    // the file's line where the row starts, from 1
-    std::vector<std::string> cells;  // one per column
+    std::size_t number = 0;         // 1 for the first row after the header
+    std::size_t line = 0;           // the file's line where the row starts, from 1
+    std::vector<std::string> cells; // one per column
 };
 
 struct TableError {
@@ -34,7 +34,7 @@ struct TableError {
 };
 
 class TableReader {
-public:
+  public:
     // Reads up to and including the header; error() tells when that failed.
     TableReader(std::istream& in, TableKind kind);
     ~TableReader();
@@ -52,7 +52,7 @@ public:
     void addCell(const char* data, std::size_t size);
     void endRecord();
 
-private:
+  private:
     bool feedMore();
     void fail(std::size_t line, std::string message);
 
@@ -62,10 +62,10 @@ private:
     std::vector<std::string> columns_;
     bool haveHeader_ = false;
     std::vector<std::string> record_;
-    std::vector<TableRow> ready_;  // complete rows not yet handed out, oldest first
+    std::vector<TableRow> ready_; // complete rows not yet handed out, oldest first
     std::size_t readyFront_ = 0;
-    std::size_t line_ = 1;          // of the bytes being fed
-    std::size_t recordLine_ = 0;    // where the record being read started; 0 between records
+    std::size_t line_ = 1;       // of the bytes being fed
+    std::size_t recordLine_ = 0; // where the record being read started; 0 between records
     std::size_t rowsMade_ = 0;
     bool atStart_ = true;
     bool finished_ = false;

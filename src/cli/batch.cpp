@@ -102,19 +102,26 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.projects = true;
         } else if (a == "--progress") {
             const std::string& v = value("auto, bar, jsonl or none");
-            if (v == "auto") o.progress = Progress::Auto;
-            else if (v == "bar") o.progress = Progress::Bar;
-            else if (v == "jsonl") o.progress = Progress::Jsonl;
-            else if (v == "none") o.progress = Progress::None;
-            else throw Usage{"--progress must be auto, bar, jsonl or none"};
+            if (v == "auto")
+                o.progress = Progress::Auto;
+            else if (v == "bar")
+                o.progress = Progress::Bar;
+            else if (v == "jsonl")
+                o.progress = Progress::Jsonl;
+            else if (v == "none")
+                o.progress = Progress::None;
+            else
+                throw Usage{"--progress must be auto, bar, jsonl or none"};
         } else if (!a.empty() && a[0] == '-') {
             throw Usage{"unknown option " + a};
         } else {
             positional.push_back(a);
         }
     }
-    if (o.projects && haveOutput) throw Usage{"--projects makes projects in the data directory: leave out -o"};
-    if (positional.size() != 2 || (!haveOutput && !o.projects)) throw Usage{"batch needs DESIGN TABLE -o DIR"};
+    if (o.projects && haveOutput)
+        throw Usage{"--projects makes projects in the data directory: leave out -o"};
+    if (positional.size() != 2 || (!haveOutput && !o.projects))
+        throw Usage{"batch needs DESIGN TABLE -o DIR"};
     o.design = positional[0];
     o.table = positional[1];
     if (o.jobs == 0) o.jobs = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs);
@@ -134,7 +141,7 @@ fs::path resolveDesign(const std::string& arg, const std::optional<fs::path>& da
 
 // SIGINT and SIGTERM ask the batch to stop for as long as it runs; the handlers before come back after.
 class StopSignals {
-public:
+  public:
     StopSignals() {
         batchStopRequested() = 0;
         struct sigaction action {};
@@ -150,7 +157,7 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-private:
+  private:
     struct sigaction previousInt_ {};
     struct sigaction previousTerm_ {};
 };
@@ -167,11 +174,12 @@ std::string formatDuration(double seconds) {
 
 // What the rows came to, and the one place that reports them.
 class Report {
-public:
+  public:
     Report(Progress progress, std::size_t total, std::ostream& out, std::ostream& err)
         : progress_(progress), total_(total), out_(out), err_(err), start_(Clock::now()) {}
 
-    void row(std::size_t number, const fs::path& file, bool skipped, const std::optional<std::string>& error) {
+    void row(std::size_t number, const fs::path& file, bool skipped,
+             const std::optional<std::string>& error) {
         std::lock_guard lock(mutex_);
         ++done_;
         if (error) {
@@ -217,7 +225,8 @@ public:
         if (interrupted) err_ << "interrupted after " << done_ << " of " << total_ << " rows: ";
         err_ << written_ << (written_ == 1 ? " banner" : " banners") << " in " << timing;
         if (written_ > 0) {
-            std::snprintf(timing, sizeof timing, " (%.0f ms each)", seconds * 1000 / static_cast<double>(written_));
+            std::snprintf(timing, sizeof timing, " (%.0f ms each)",
+                          seconds * 1000 / static_cast<double>(written_));
             err_ << timing;
         }
         if (skipped_) err_ << "; " << skipped_ << " already there";
@@ -227,7 +236,7 @@ public:
 
     std::size_t failed() const { return failed_; }
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     double elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
@@ -247,8 +256,9 @@ private:
         std::string bar(static_cast<size_t>(filled), '#');
         bar.append(static_cast<size_t>(kWidth - filled), '-');
         char line[160];
-        std::snprintf(line, sizeof line, "\r[%s] %zu/%zu rows  %.1f/s  %s left\033[K", bar.c_str(), done_, total_,
-                      rate, rate > 0 ? formatDuration(static_cast<double>(total_ - done_) / rate).c_str() : "--:--");
+        std::snprintf(
+            line, sizeof line, "\r[%s] %zu/%zu rows  %.1f/s  %s left\033[K", bar.c_str(), done_, total_, rate,
+            rate > 0 ? formatDuration(static_cast<double>(total_ - done_) / rate).c_str() : "--:--");
         err_ << line;
         if (final) err_ << '\n';
         err_ << std::flush;
@@ -272,7 +282,7 @@ std::string tableWhere(const Options& o, const TableError& e) {
 
 // The rows of this shard, handed to the workers one at a time.
 class RowQueue {
-public:
+  public:
     RowQueue(std::istream& in, TableKind kind, const Shard& shard) : reader_(in, kind), shard_(shard) {}
     TableReader& reader() { return reader_; }
     std::optional<TableRow> next() {
@@ -283,7 +293,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     std::mutex mutex_;
     TableReader reader_;
     Shard shard_;
@@ -358,7 +368,8 @@ int runBatch(const Options& o, const std::optional<fs::path>& dataDir, std::ostr
         if (reader.error()) return refuse(tableWhere(o, *reader.error()), 2);
         columns = reader.columns();
         for (const std::string& name : firstDesign->missingFrom(columns))
-            return refuse(o.table + ": no column \"" + name + "\" for the design's placeholder {{" + name + "}}", 2);
+            return refuse(
+                o.table + ": no column \"" + name + "\" for the design's placeholder {{" + name + "}}", 2);
         const NamePattern names{o.namePattern, columns};
         for (const std::string& name : names.unknownNames())
             return refuse("--name: no column \"" + name + "\" in " + o.table, 2);
@@ -371,14 +382,16 @@ int runBatch(const Options& o, const std::optional<fs::path>& dataDir, std::ostr
                               2);
             if (!o.shard.takes(row->number)) continue;
             ++total;
-            if (!o.projects && !o.overwrite && !o.resume && fs::exists(fs::symlink_status(o.outputDir / file, ec)))
+            if (!o.projects && !o.overwrite && !o.resume &&
+                fs::exists(fs::symlink_status(o.outputDir / file, ec)))
                 return refuse("\"" + (o.outputDir / file).string() +
                                   "\" exists (--overwrite replaces it, --resume keeps it)",
                               2);
         }
         if (reader.error()) return refuse(tableWhere(o, *reader.error()), 2);
     }
-    const fs::path drawings = storage::ProjectStore(DataLocations::resolve(dataDir).documents).drawingsDirectory();
+    const fs::path drawings =
+        storage::ProjectStore(DataLocations::resolve(dataDir).documents).drawingsDirectory();
     const fs::path target = o.projects ? drawings : o.outputDir;
     fs::create_directories(target, ec);
     if (!fs::is_directory(target, ec)) return refuse("could not make the folder " + target.string(), 1);
@@ -397,8 +410,9 @@ int runBatch(const Options& o, const std::optional<fs::path>& dataDir, std::ostr
             if (o.projects) {
                 const fs::path folder = drawings / storage::ProjectStore::newDrawingID();
                 const std::string title = names.fileName(row->number, row->cells, "");
-                report.row(row->number, folder, false,
-                           saveRowAsProject(project, design, columns, *row, pictures, title, folder, services));
+                report.row(
+                    row->number, folder, false,
+                    saveRowAsProject(project, design, columns, *row, pictures, title, folder, services));
                 continue;
             }
             const fs::path file = o.outputDir / names.fileName(row->number, row->cells, extension);
@@ -406,10 +420,12 @@ int runBatch(const Options& o, const std::optional<fs::path>& dataDir, std::ostr
                 report.row(row->number, file, true, std::nullopt);
                 continue;
             }
-            report.row(row->number, file, false, writeRow(project, design, columns, *row, pictures, file, o, services));
+            report.row(row->number, file, false,
+                       writeRow(project, design, columns, *row, pictures, file, o, services));
         }
     };
-    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(o.jobs, std::max<std::size_t>(total, 1)));
+    const unsigned workers =
+        static_cast<unsigned>(std::min<std::size_t>(o.jobs, std::max<std::size_t>(total, 1)));
     std::vector<std::thread> threads;
     std::vector<std::optional<LoadedProject>> copies(workers > 1 ? workers - 1 : 0);
     std::vector<std::unique_ptr<CampaignDesign>> copyDesigns(copies.size());

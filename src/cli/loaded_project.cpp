@@ -27,8 +27,8 @@ std::optional<LoadedProject> loadProject(const fs::path& folder, std::optional<d
     // Nothing here waits for a screen: the load's delayed steps run as soon as they are due.
     VirtualTimeQueue clock;
     // Drawn once, a band at a time: large pictures are decoded as each band needs them.
-    DrawingFolder format(
-        {services.codec, services.renderer, clock, scale, /*picturesDecodedAsDrawn=*/use == LoadedFor::Drawing, /*folderScale=*/scale});
+    DrawingFolder format({services.codec, services.renderer, clock, scale,
+                          /*picturesDecodedAsDrawn=*/use == LoadedFor::Drawing, /*folderScale=*/scale});
     Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
     LoadedProject project{DrawingCanvas::withSize(points), {}, {}, scale};
     DrawingCanvas& canvas = project.canvas;

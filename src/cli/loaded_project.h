@@ -16,18 +16,18 @@ namespace plakio::cli {
 // then spans the union of the layers' frames.
 struct LoadedProject {
     storage::DrawingCanvas canvas;
-    RenderOptions flat;               // the flat copy's drawing
-    exporting::PixelSize native;      // its pixels
-    double scale = 1;                 // points to pixels, as the folder was saved
+    RenderOptions flat;          // the flat copy's drawing
+    exporting::PixelSize native; // its pixels
+    double scale = 1;            // points to pixels, as the folder was saved
 };
 
 enum class LoadedFor {
-    Drawing,  // drawn once: large pictures decoded band by band as they are drawn
-    Saving,   // saved again as a project: every picture decoded whole, as the editor holds it
+    Drawing, // drawn once: large pictures decoded band by band as they are drawn
+    Saving,  // saved again as a project: every picture decoded whole, as the editor holds it
 };
 
-std::optional<LoadedProject> loadProject(const std::filesystem::path& folder, std::optional<double> scaleOverride,
-                                         const CliServices& services, std::string* why,
-                                         LoadedFor use = LoadedFor::Drawing);
+std::optional<LoadedProject> loadProject(const std::filesystem::path& folder,
+                                         std::optional<double> scaleOverride, const CliServices& services,
+                                         std::string* why, LoadedFor use = LoadedFor::Drawing);
 
 } // namespace plakio::cli

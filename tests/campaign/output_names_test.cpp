@@ -25,7 +25,10 @@ TEST(OutputNames, SafeFileNames) {
         {"empty", "", "_.jpg"},
         {"non-Latin kept", "Москва 東京", "Москва 東京.jpg"},
         {"emoji kept", "🎉 sale", "🎉 sale.jpg"},
-        {"not UTF-8", "a\xFF" "b", "a_b.jpg"},
+        {"not UTF-8",
+         "a\xFF"
+         "b",
+         "a_b.jpg"},
         {"trailing dot", "name.", "name_.jpg"},
     };
     for (const Case& c : cases)
@@ -33,7 +36,8 @@ TEST(OutputNames, SafeFileNames) {
 }
 
 TEST(OutputNames, LongNamesAreCutWithinTheLimitAtACharacter) {
-    for (const std::string& unit : {std::string("x"), std::string("é"), std::string("東"), std::string("🎉")}) {
+    for (const std::string& unit :
+         {std::string("x"), std::string("é"), std::string("東"), std::string("🎉")}) {
         std::string longName;
         while (longName.size() < 1000)
             longName += unit;
@@ -85,9 +89,9 @@ TEST(Shards, Parse) {
     };
     const Case cases[] = {
         {"1/1", std::pair{1u, 1u}}, {"3/4", std::pair{3u, 4u}}, {"4/4", std::pair{4u, 4u}},
-        {"0/4", std::nullopt},     {"5/4", std::nullopt},      {"1/0", std::nullopt},
-        {"-1/4", std::nullopt},    {"1/4x", std::nullopt},     {"1", std::nullopt},
-        {"", std::nullopt},        {"1/100001", std::nullopt}, {"+1/4", std::nullopt},
+        {"0/4", std::nullopt},      {"5/4", std::nullopt},      {"1/0", std::nullopt},
+        {"-1/4", std::nullopt},     {"1/4x", std::nullopt},     {"1", std::nullopt},
+        {"", std::nullopt},         {"1/100001", std::nullopt}, {"+1/4", std::nullopt},
         {" 1/4", std::nullopt},
     };
     for (const Case& c : cases) {

@@ -39,12 +39,8 @@ TEST(Placeholders, PictureLayerNames) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"{{Photo}}", "Photo"},
-        {"Wallpaper", std::nullopt},
-        {"{{Photo}} ", std::nullopt},
-        {"my {{Photo}}", std::nullopt},
-        {"{{A}}{{B}}", std::nullopt},
-        {"{{}}", std::nullopt},
+        {"{{Photo}}", "Photo"},         {"Wallpaper", std::nullopt},  {"{{Photo}} ", std::nullopt},
+        {"my {{Photo}}", std::nullopt}, {"{{A}}{{B}}", std::nullopt}, {"{{}}", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pictureLayerPlaceholder(c.layerName), c.expected) << c.layerName;
@@ -52,12 +48,8 @@ TEST(Placeholders, PictureLayerNames) {
 
 TEST(Placeholders, Substitution) {
     const std::map<std::string, std::string, std::less<>> row = {
-        {"Headline", "Sommerschlussverkauf"},
-        {"Offer", "−30 %"},
-        {"City", "東京"},
-        {"Emoji", "🎉👩‍👩‍👧"},
-        {"Empty", ""},
-        {"Braces", "{{Offer}}"},
+        {"Headline", "Sommerschlussverkauf"}, {"Offer", "−30 %"}, {"City", "東京"},
+        {"Emoji", "🎉👩‍👩‍👧"},  {"Empty", ""},      {"Braces", "{{Offer}}"},
     };
     auto cell = [&](std::string_view name) -> std::optional<std::string_view> {
         auto it = row.find(name);
@@ -76,8 +68,10 @@ TEST(Placeholders, Substitution) {
         {"emoji value", "{{Emoji}} party", "🎉👩‍👩‍👧 party", {}},
         {"empty value", "[{{Empty}}]", "[]", {}},
         {"a value is not searched again", "{{Braces}}", "{{Offer}}", {}},
-        {"missing kept as written, named once", "{{Nope}} {{Headline}} {{Nope}}",
-         "{{Nope}} Sommerschlussverkauf {{Nope}}", {"Nope"}},
+        {"missing kept as written, named once",
+         "{{Nope}} {{Headline}} {{Nope}}",
+         "{{Nope}} Sommerschlussverkauf {{Nope}}",
+         {"Nope"}},
         {"plain text untouched", "no placeholders {here}", "no placeholders {here}", {}},
         {"repeated", "{{Offer}}{{Offer}}", "−30 %−30 %", {}},
     };

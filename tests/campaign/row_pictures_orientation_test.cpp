@@ -27,22 +27,30 @@ std::uint32_t storedColorAt(int x, int y) {
 // Where a pixel shown at (dx, dy) is stored, for each EXIF orientation.
 std::pair<int, int> storedPixelOf(int orientation, int dx, int dy) {
     switch (orientation) {
-    case 2: return {kW - 1 - dx, dy};
-    case 3: return {kW - 1 - dx, kH - 1 - dy};
-    case 4: return {dx, kH - 1 - dy};
-    case 5: return {dy, dx};
-    case 6: return {dy, kH - 1 - dx};
-    case 7: return {kW - 1 - dy, kH - 1 - dx};
-    case 8: return {kW - 1 - dy, dx};
-    default: return {dx, dy};
+    case 2:
+        return {kW - 1 - dx, dy};
+    case 3:
+        return {kW - 1 - dx, kH - 1 - dy};
+    case 4:
+        return {dx, kH - 1 - dy};
+    case 5:
+        return {dy, dx};
+    case 6:
+        return {dy, kH - 1 - dx};
+    case 7:
+        return {kW - 1 - dy, kH - 1 - dx};
+    case 8:
+        return {kW - 1 - dy, dx};
+    default:
+        return {dx, dy};
     }
 }
 
 // An APP1 segment with one IFD entry, Orientation (0x0112), put right after the JPEG's start marker.
 Bytes withOrientation(Bytes jpeg, int orientation) {
     const std::uint8_t o = static_cast<std::uint8_t>(orientation);
-    const Bytes app1 = {0xFF, 0xE1, 0x00, 34,  'E', 'x', 'i', 'f', 0, 0,    'M', 'M', 0, 0x2A, 0, 0, 0, 8,
-                        0,    1,    0x01, 0x12, 0,  3,   0,   0,   0, 1,    0,   o,   0, 0,    0, 0, 0, 0};
+    const Bytes app1 = {0xFF, 0xE1, 0x00, 34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 0x2A, 0, 0, 0, 8,
+                        0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0,   o,   0, 0,    0, 0, 0, 0};
     jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
     return jpeg;
 }

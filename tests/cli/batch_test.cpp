@@ -123,7 +123,8 @@ TEST(BatchCommand, WritesEachRowAndNamesTheOnesThatFail) {
                               "--progress", "jsonl", "--jobs", "2"});
     EXPECT_EQ(status, 1) << b.err;
     EXPECT_EQ(b.written("out"), (std::set<std::string>{"Oslo-1.png", "Kyiv-3.png"}));
-    EXPECT_NE(b.err.find("plakio-cli: row 2: picture \"photos/none.img\" not found"), std::string::npos) << b.err;
+    EXPECT_NE(b.err.find("plakio-cli: row 2: picture \"photos/none.img\" not found"), std::string::npos)
+        << b.err;
     EXPECT_NE(b.err.find("2 banners in"), std::string::npos) << b.err;
     EXPECT_NE(b.err.find("1 row failed"), std::string::npos) << b.err;
     // One JSON object a line: each row once, then the summary.

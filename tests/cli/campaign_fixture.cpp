@@ -27,7 +27,8 @@ namespace {
 // A picture of its own for every row: a diagonal blend between two colours the row's number picks.
 Image photo(int row, int width, int height) {
     Image image = Image::filled(width, height, 0xFF000000u);
-    const std::uint32_t r = static_cast<std::uint32_t>(row * 53 % 256), g = static_cast<std::uint32_t>(row * 97 % 256);
+    const std::uint32_t r = static_cast<std::uint32_t>(row * 53 % 256),
+                        g = static_cast<std::uint32_t>(row * 97 % 256);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t b = static_cast<std::uint32_t>((x + y) * 255 / (width + height));
@@ -37,8 +38,8 @@ Image photo(int row, int width, int height) {
     return image;
 }
 
-std::shared_ptr<TextStickerView> addLabel(DrawingCanvas& canvas, const std::string& id, const std::string& text,
-                                          Rect frame, double size) {
+std::shared_ptr<TextStickerView> addLabel(DrawingCanvas& canvas, const std::string& id,
+                                          const std::string& text, Rect frame, double size) {
     auto layer = std::make_shared<KVDrawingLayer>();
     layer->layerID = id;
     layer->layerName = kLayerText;
