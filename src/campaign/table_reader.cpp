@@ -162,8 +162,21 @@ bool TableReader::feedMore() {
         if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     }
     while (!bytes.empty() && !error_) {
-        const std::size_t newline = bytes.find('\n');
-        const std::size_t piece = newline == std::string_view::npos ? bytes.size() : newline + 1;
+        // The line feed of a CR LF pair split between two pieces of the file ends no line of its own.
+        const bool restOfBreak = afterCarriageReturn_ && bytes.front() == '\n';
+        afterCarriageReturn_ = false;
+        // A line ends at LF, CR LF, or a CR alone (as old Mac files have it), as the parser's records do.
+        const std::size_t breakAt = restOfBreak ? 0 : bytes.find_first_of("\r\n");
+        std::size_t piece = bytes.size();
+        if (breakAt != std::string_view::npos) {
+            piece = breakAt + 1;
+            if (bytes[breakAt] == '\r') {
+                if (piece < bytes.size() && bytes[piece] == '\n')
+                    ++piece;
+                else if (piece == bytes.size())
+                    afterCarriageReturn_ = true;
+            }
+        }
         const std::string_view segment = bytes.substr(0, piece);
         // A record starts at the first line that holds more than its line break.
         if (recordLine_ == 0 && segment != "\n" && segment != "\r\n" && segment != "\r") recordLine_ = line_;
@@ -178,7 +191,7 @@ bool TableReader::feedMore() {
                  "a cell is longer than " + std::to_string(kMaxCellBytes) + " bytes");
             return false;
         }
-        if (newline != std::string_view::npos) ++line_;
+        if (breakAt != std::string_view::npos && !restOfBreak) ++line_;
         bytes.remove_prefix(piece);
     }
     if (error_) return false;

@@ -68,6 +68,7 @@ class TableReader {
     std::size_t recordLine_ = 0; // where the record being read started; 0 between records
     std::size_t rowsMade_ = 0;
     bool atStart_ = true;
+    bool afterCarriageReturn_ = false; // the last piece fed ended in CR
     bool finished_ = false;
     std::optional<TableError> error_;
 };

@@ -49,6 +49,13 @@ TEST(TableReader, ReadsWhatRfc4180Allows) {
          {2, 3}},
         {"no final line break", "A,B\n1,2", TableKind::Csv, {"A", "B"}, {{"1", "2"}}, {2}},
         {"CRLF", "A,B\r\n1,2\r\n3,4\r\n", TableKind::Csv, {"A", "B"}, {{"1", "2"}, {"3", "4"}}, {2, 3}},
+        {"CR alone", "A,B\r1,2\r3,4\r", TableKind::Csv, {"A", "B"}, {{"1", "2"}, {"3", "4"}}, {2, 3}},
+        {"CR LF inside quotes is one line",
+         "A\r\n\"x\r\ny\"\r\n5\r\n",
+         TableKind::Csv,
+         {"A"},
+         {{"x\r\ny"}, {"5"}},
+         {2, 4}},
         {"comma in quotes", "A,B\n\"x, y\",z\n", TableKind::Csv, {"A", "B"}, {{"x, y", "z"}}, {2}},
         {"doubled quote", "A\n\"say \"\"hi\"\"\"\n", TableKind::Csv, {"A"}, {{"say \"hi\""}}, {2}},
         {"line breaks in quotes, later rows keep their lines",
@@ -171,6 +178,16 @@ TEST(TableReader, LongTablesStreamInOrder) {
     }
     EXPECT_FALSE(reader.error());
     EXPECT_EQ(seen, rows);
+}
+
+TEST(TableReader, ALineBreakSplitBetweenPiecesOfTheFileIsOne) {
+    // The CR of a CR LF is the last byte of the first 64 KiB the reader takes, its LF the first of the next.
+    const std::string header = "A\r\n";
+    const std::string longCell(65536 - header.size() - 1, 'x');
+    const Read r = readAll(header + longCell + "\r\nnext\r\n");
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.rows, (std::vector<Cells>{{longCell}, {"next"}}));
+    EXPECT_EQ(r.lines, (std::vector<std::size_t>{2, 3}));
 }
 
 TEST(TableReader, KindFromTheFileName) {
