@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace plakio::campaign {
@@ -188,6 +190,31 @@ TEST(TableReader, ALineBreakSplitBetweenPiecesOfTheFileIsOne) {
     EXPECT_FALSE(r.error);
     EXPECT_EQ(r.rows, (std::vector<Cells>{{longCell}, {"next"}}));
     EXPECT_EQ(r.lines, (std::vector<std::size_t>{2, 3}));
+}
+
+TEST(TableReader, TheSeedTablesAreReadOrRefusedWithTheirLine) {
+    struct Case {
+        const char* file;
+        std::size_t rows;
+        std::size_t errorLine;  // 0: read whole
+    };
+    const Case cases[] = {
+        {"quoted.csv", 3, 0},
+        {"utf8.csv", 1, 0},
+        {"bom.tsv", 2, 0},
+        {"unclosed.csv", 0, 3},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = std::filesystem::path(PLAKIO_CORPORA_DIR) / "tables" / c.file;
+        std::ifstream in(file, std::ios::binary);
+        ASSERT_TRUE(in) << c.file;
+        TableReader reader(in, tableKindOf(file));
+        std::size_t rows = 0;
+        while (reader.next())
+            ++rows;
+        EXPECT_EQ(rows, c.rows) << c.file;
+        EXPECT_EQ(reader.error() ? reader.error()->line : 0, c.errorLine) << c.file;
+    }
 }
 
 TEST(TableReader, KindFromTheFileName) {
