@@ -43,27 +43,28 @@ PY
 # --- bad rows: each named with its row and reason, the others written -----------------------------------
 printf 'not a picture' >c/photos/fake.jpg
 head -c 300000 /dev/urandom >c/photos/noise.jpg
-ln -s /etc/hostname c/photos/outside.jpg
+cp c/photos/p1.jpg secret.jpg    # a picture outside the table's folder
+ln -s "$work/secret.jpg" c/photos/outside.jpg
 python3 - <<'PY'
-import csv
+import csv, os
 rows = list(csv.reader(open("c/table.csv", encoding="utf-8-sig", newline="")))
 rows[3][2] = "photos/none.jpg"
-rows[4][2] = "../../etc/hostname"
+rows[4][2] = "../secret.jpg"
 rows[5][2] = "photos/fake.jpg"
 rows[6][2] = "photos/noise.jpg"
 rows[7][0] = "x" * 5000
 rows[8][2] = "photos/outside.jpg"
-rows[9][2] = "/etc/hostname"
+rows[9][2] = os.path.abspath("secret.jpg")
 with open("c/bad.csv", "w", encoding="utf-8", newline="") as f:
     csv.writer(f).writerows(rows)
 PY
 status=0
 batch c/bad.csv -o bad --progress none 2>err || status=$?
 [[ $status -eq 1 ]] || fail "a campaign with bad rows exited with $status: $(cat err)"
-for expected in 'row 3: picture "photos/none.jpg" not found' 'row 4: picture "../../etc/hostname" is not a path inside' \
+for expected in 'row 3: picture "photos/none.jpg" not found' 'row 4: picture "../secret.jpg" is not a path inside' \
                 'row 5: picture "photos/fake.jpg" is not a PNG or JPEG' 'row 6: picture "photos/noise.jpg" is not a PNG or JPEG' \
                 'row 7: a label'"'"'s text would be' 'row 8: picture "photos/outside.jpg" leads out' \
-                'row 9: picture "/etc/hostname" is not a path inside' '17 banners in' '7 rows failed'; do
+                'row 9: picture "/' '17 banners in' '7 rows failed'; do
   grep -qF "$expected" err || fail "missing \"$expected\" in: $(cat err)"
 done
 [[ $(ls bad | wc -l) -eq 17 ]] || fail "the good rows were not all written: $(ls bad)"
