@@ -24,6 +24,7 @@ declare -A CORPUS=(
   [png_header_fuzz]="png"
   [png_decode_fuzz]="png"
   [project_folder_fuzz]="project-folders"
+  [table_reader_fuzz]="tables"
 )
 # Inputs larger than the defaults (4 KiB) for targets whose files are larger.
 declare -A MAX_LEN=(
@@ -40,7 +41,7 @@ while (($#)); do
     *) targets+=("$1"); shift ;;
   esac
 done
-((${#targets[@]})) || targets=(keyed_archive_fuzz text_forms_fuzz png_header_fuzz png_decode_fuzz project_folder_fuzz)
+((${#targets[@]})) || targets=(keyed_archive_fuzz text_forms_fuzz png_header_fuzz png_decode_fuzz project_folder_fuzz table_reader_fuzz)
 
 say() { printf 'fuzz: %s\n' "$*"; }
 

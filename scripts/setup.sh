@@ -34,6 +34,9 @@ PACKAGES=(
   qml6-module-qt-labs-folderlistmodel
   # keyed archives; JSON (settings, credentials, the command line's output)
   libplist-dev nlohmann-json3-dev
+  # campaigns: the table of rows read as CSV or TSV (RFC 4180 quoting), and the test that runs the
+  # shards of one campaign side by side through GNU parallel
+  libcsv-dev parallel
   # our PNG and JPEG encoders and PNG reader (zlib, libjpeg-turbo; libdeflate reads the bands of our own
   # PNG files side by side)
   zlib1g-dev libjpeg62-turbo-dev libdeflate-dev

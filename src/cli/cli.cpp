@@ -1,5 +1,8 @@
 #include "cli/cli.h"
 
+#include "cli/batch.h"
+#include "cli/loaded_project.h"
+
 #include "export/export_flow.h"
 #include "export/export_image.h"
 #include "platform/content_limits.h"
@@ -51,6 +54,18 @@ Commands:
   resize FOLDER... --to all|WxH[,WxH...]
                                     the design re-laid into each size (all: the other ad formats) as a
                                     new project beside it; prints each new project's folder and size
+
+  batch DESIGN TABLE -o DIR|--projects [--format jpg|png|pdf] [--name PATTERN] [--jobs N] [--shard K/N]
+        [--resume] [--overwrite] [--projects] [--progress auto|bar|jsonl|none]
+                                    one banner per row of TABLE (CSV or TSV, the first row naming the
+                                    columns) from the project DESIGN: "{{Column}}" in a label's text is
+                                    the row's cell, a layer named "{{Column}}" takes the picture the
+                                    cell names (relative to the table's folder), fitted to cover it.
+                                    Files are named by --name (default {{row}}, the row's number);
+                                    --shard K/N makes the K-th of N equal parts of the rows, so that N
+                                    machines make the campaign together; --projects saves each row as a
+                                    project of the data directory instead. Exit 1 when some rows failed
+                                    (each is named), 2 when nothing could start, 130 when stopped.
 
 FOLDER is a project folder path, or the identifier of a project in the data directory.
 Options:
@@ -270,68 +285,6 @@ int info(const Context& ctx, std::ostream& out, std::ostream& err, const CliServ
     root["layers"] = layerList;
     out << json::serialize(root) << '\n';
     return 0;
-}
-
-// A project rebuilt from its layer files, ready to be drawn as "flat.png" would hold it: the canvas
-// measures the project's pixels divided by the scale it was saved at (or `scaleOverride`, taken as the
-// scale of the folder's points); without "flat.png" the layers' states are all there is, so the canvas
-// then spans the union of the layers' frames.
-struct LoadedProject {
-    DrawingCanvas canvas;
-    RenderOptions flat;               // the flat copy's drawing
-    exporting::PixelSize native;      // its pixels
-};
-
-std::optional<LoadedProject> loadProject(const fs::path& folder, std::optional<double> scaleOverride,
-                                         const CliServices& services, std::string* why) {
-    const FlatCopySize flat = flatPixelSize(folder, services);
-    if (flat.oversized) {
-        *why = flat.problem;
-        return std::nullopt;
-    }
-    const std::optional<Size> pixelSize = flat.pixels;
-    // Drawn at the scale of its points, nothing is converted.
-    const double scale = scaleOverride ? *scaleOverride : savedScaleOfFolder(folder, pixelSize).scale;
-    // Nothing here waits for a screen: the load's delayed steps run as soon as they are due.
-    VirtualTimeQueue clock;
-    // Drawn once, a band at a time: large pictures are decoded as each band needs them.
-    DrawingFolder format(
-        {services.codec, services.renderer, clock, scale, /*picturesDecodedAsDrawn=*/true, /*folderScale=*/scale});
-    Size points = pixelSize ? Size{pixelSize->width / scale, pixelSize->height / scale} : Size{0, 0};
-    LoadedProject project{DrawingCanvas::withSize(points), {}, {}};
-    DrawingCanvas& canvas = project.canvas;
-    if (auto status = format.loadDrawingLayers(folder, canvas); !status) {
-        *why = status.message;
-        return std::nullopt;
-    }
-    clock.advance(2.0); // let the delayed steps of the load settle
-    if (!pixelSize) {
-        Rect all;
-        for (const auto& v : canvas.layersView->subviews())
-            all = all.unionWith(v->frame());
-        points = Size{all.maxX(), all.maxY()};
-        char what[64];
-        std::snprintf(what, sizeof what, "at scale %g the layers reach", scale);
-        if (auto tooLarge = canvasSizeProblem({points.width * scale, points.height * scale}, what)) {
-            *why = *tooLarge;
-            return std::nullopt;
-        }
-        canvas.canvasView->setFrame(Rect{{0, 0}, points});
-        canvas.layersView->setFrame(Rect{{0, 0}, points});
-    }
-    if (!(points.width > 0 && points.height > 0)) {
-        *why = "the project has no size to render";
-        return std::nullopt;
-    }
-    project.flat = format.flatRenderOptions(canvas);
-    const PixelExtent pixels = renderedPixelSize(canvas.layersView->bounds().size, project.flat);
-    if (pixels.width <= 0 || pixels.height <= 0 || pixels.width > limits::kMaxCanvasPixels ||
-        pixels.height > limits::kMaxCanvasPixels) {
-        *why = "the canvas could not be drawn";
-        return std::nullopt;
-    }
-    project.native = {static_cast<std::uint64_t>(pixels.width), static_cast<std::uint64_t>(pixels.height)};
-    return project;
 }
 
 int render(const Context& ctx, std::ostream& err, const CliServices& services) {
@@ -653,6 +606,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (*command == "render") return render(ctx, err, services);
         if (*command == "export") return exportCommand(ctx, out, err, services);
         if (*command == "resize") return resize(ctx, out, err, services);
+        if (*command == "batch") return batch(ctx.rest, ctx.dataDir, out, err, services);
         throw Usage{"unknown command " + *command};
     } catch (const Usage& usage) {
         err << "plakio-cli: " << usage.message << "\nTry 'plakio-cli --help'.\n";
