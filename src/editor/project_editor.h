@@ -190,6 +190,8 @@ class ProjectEditor final : public EditorActions {
     }
     void setChromeEnabled(bool enabled) { selection_.setChromeEnabled(enabled); }
     const std::vector<storage::LayerRef>& layers() const { return s_.canvas.layers; }
+    // The canvas as it is now, for a copy laid out elsewhere (other formats).
+    const storage::DrawingCanvas& canvas() const { return s_.canvas; }
     const std::vector<std::shared_ptr<TextStickerView>>& labels() const { return s_.canvas.labels; }
 
     // --- Layers panel -------------------------------------------------------------------------------

@@ -75,13 +75,13 @@ bool FormatsBridge::openProject(const QString& identifier) {
 
 bool FormatsBridge::openEditor(EditorBridge* editor) {
     if (sheet_ || !editor || !editor->controller() || !editor->loaded()) return false;
-    const editor::EditorState& state = editor->controller()->state();
+    const editor::ProjectEditor& project = *editor->controller();
     const relayout::PixelSize pixels{static_cast<std::uint64_t>(std::max(0, editor->projectWidth())),
                                      static_cast<std::uint64_t>(std::max(0, editor->projectHeight()))};
     if (pixels.width == 0 || pixels.height == 0) return false;
     show(std::make_unique<relayout::FormatsSheet>(
         relayout::FormatsSheetServices{s_.queue, s_.alerts, s_.progress, designServices(), s_.documents},
-        relayout::copyOf(state.canvas), state.screenScale(), pixels));
+        relayout::copyOf(project.canvas()), project.screenScale(), pixels));
     return true;
 }
 
